@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     qint64 playing_at = -1;
-    QObject::connect(&w.memplay, &kerf::MediaPlayer::stateChanged, &w,
+    QObject::connect(&w.job().player(), &kerf::MediaPlayer::stateChanged, &w,
                      [&](kerf::MediaPlayer::State state) {
                          if (state == kerf::MediaPlayer::State::Playing && playing_at < 0)
                              playing_at = clock.nsecsElapsed();
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
                          w.cutlabel->text().toUtf8().constData());
             return false;
         }
-        if (!wait_until([&] { return w.memplay.currentTime() > 0; }, 20000)) return false;
+        if (!wait_until([&] { return w.job().player().currentTime() > 0; }, 20000)) return false;
         s.sound_ms = ms(clock.nsecsElapsed() - click);
         s.start_ms = ms(playing_at - click);
         s.done_ms = cached ? 0 : ms(done.at - click);

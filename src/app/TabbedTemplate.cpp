@@ -44,8 +44,9 @@ Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Kerfplanner"));
     setWindowIcon(QIcon(QStringLiteral(":/images/kerfplanner.svg")));
     create_controls();
-    connect_handlers();
     FormCreate();
+    connect_handlers();
+    connect_job();
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -78,8 +79,6 @@ void Tjoint_form::connect_handlers() {
     connect(maxfreq->Ed, &kerf::EntryEdit::exited, this, [this] { maxfreqEdExit(maxfreq->Ed); });
 
     connect(showerror, &QTimer::timeout, this, [this] { showerrorTimer(); });
-    connect(filewritten, &QTimer::timeout, this, [this] { filewrittenTimer(); });
-    connect(checktimer, &QTimer::timeout, this, [this] { checktimerTimer(); });
 
     connect(Saveset, &QPushButton::clicked, this, [this] { SavesetClick(); });
     connect(startstopbutton, &QPushButton::clicked, this, [this] { startstopbuttonClick(); });
@@ -97,25 +96,15 @@ void Tjoint_form::connect_handlers() {
 void Tjoint_form::FormCreate() {
     set_number_format();
     settings_read = false;
-    recalculate_wav_start = true;
-    recalculate_wav_Pin = true;
-    recalculate_wav_fill_cut = true;
-    recalculate_wav_home = true;
-    old_home_dist.clear();
-    old_start_x.clear();
-    old_pin = 0;
-    old_fill_cut = 0;
     thescale = 1.0f;
-    homing = false;
 
     const kerf::FilePaths paths = kerf::file_paths(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
-    DataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    Fill_cut_file_name = from_utf8(paths.fill_cut);
-    Home_file_name = from_utf8(paths.home);
-    Start_file_name = from_utf8(paths.start);
-    Pin_file_name = from_utf8(paths.pin);
+    // The cached files start unknown: each is built anew the first time it is wanted.
+    job_ = std::make_unique<kerf::JobController>(kerf::MoveCache(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
+        {paths.start, paths.fill_cut, paths.pin, paths.home}));
     IniFileName = from_utf8(paths.ini);
 
     bool is_checked = false;

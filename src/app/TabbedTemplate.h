@@ -1,6 +1,8 @@
 #pragma once
-// The window of Kerfplanner. It owns every control, the timers, the media player and all
-// state of a run. Controls carry their names as object names.
+// The window of Kerfplanner: the controls, their wiring and what they show. A job or a
+// manual move is run by the job controller (src/job); the window passes the operator's
+// requests to it and renders its state and reports. Controls carry their names as object
+// names.
 //
 // Its handlers are split by topic:
 //   TabbedTemplate.cpp           creation, access states, keys, activation, exceptions
@@ -9,17 +11,17 @@
 //   TabbedTemplate_fields.cpp    exit checks of the entry fields and their warning
 //   TabbedTemplate_settings.cpp  settings file and WAV cache
 //   TabbedTemplate_layout.cpp    adaptive layout and viewing scale
-//   TabbedTemplate_moves.cpp     moves, playback and stop
+//   TabbedTemplate_moves.cpp     the run buttons, Stop, and the rendering of a run
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <memory>
+#include <optional>
 
-#include "media_player.h"
-#include "window_steps.h"
+#include "job_controller.h"
 
 class QCheckBox;
 class QFrame;
@@ -42,11 +44,6 @@ class ProgressChart;
 class PushButton;
 class TabControl;
 class TrackBar;
-
-// Banner colours (ARGB).
-inline constexpr QRgb kBannerIdle = 0xFFE0FFFF;    // light cyan: nothing moves, no cut due
-inline constexpr QRgb kBannerMoving = 0xFFFF0000;  // red: the carriage moves, do not cut
-inline constexpr QRgb kBannerCut = 0xFF00FF00;     // green: in position, make the cut now
 
 inline constexpr int kLogCapacity = 251;
 }  // namespace kerf
@@ -124,50 +121,17 @@ class Tjoint_form : public QWidget {
     QVariantAnimation* FloatAnimation1 = nullptr;
 
     // Non-visual components
-    kerf::MediaPlayer memplay;
-    QTimer* filewritten = nullptr;
-    QTimer* checktimer = nullptr;
     QTimer* showerror = nullptr;
 
     // ---- State ----------------------------------------------------------------------
-    QString playfilename;  // the WAV file played next; "nil" when no movement is needed
     QString IniFileName;
-    std::int32_t total_steps = 0;
-    std::int32_t sub_total_steps = 0;
-    std::int32_t right_action = 0;  // 1 start position, 2 fill move, 3 pin move
-    std::int32_t cut_counter = 0;
-    std::int32_t fast_counter = 0;
-    std::int32_t w_Counter = 0;
-    std::int32_t stage_counter = 0;
-    double start_positionX = 0;
-    double fill_cut = 0;
-    double width_of_saw = 0;
-    double width_of_pin = 0;
-    double old_pin = 0;
-    double old_fill_cut = 0;
-    double curX = 0;
     float thescale = 1.0f;
-    bool homing = false;
     bool settings_read = false;
-    bool recalculate_wav_Pin = false;
-    bool recalculate_wav_home = false;
-    bool recalculate_wav_start = false;
-    bool recalculate_wav_fill_cut = false;
-    QString Fill_cut_file_name;
-    QString Home_file_name;
-    QString Start_file_name;
-    QString Pin_file_name;
-    QString old_start_x;
-    QString error_control;
-    QString old_min_freq;
-    QString old_max_freq;
-    QString old_steps_rev;
-    QString old_mm_rev;
-    QString old_st_time;
-    QString old_home_dist;
+    QString error_control;  // the warning of the field last left with a bad value
 
-    // The folder of the cached WAV files; created when a file is first written.
-    QString DataFolder;
+    // The run of jobs and moves.
+    kerf::JobController& job() { return *job_; }
+    const kerf::JobController& job() const { return *job_; }
 
     // ---- Operations -----------------------------------------------------------------
     // Creation
@@ -177,7 +141,6 @@ class Tjoint_form : public QWidget {
     void FormKeyDown(QKeyEvent* event);
     void FormActivate();
     void FormResize();
-    void FormCloseQuery(bool& CanClose);
     void report_exception(const std::exception& error);
 
     // Event log, banner, callout
@@ -198,10 +161,13 @@ class Tjoint_form : public QWidget {
 
     // Settings file and WAV cache
     void read_settings(const kerf::IniStore& store);
-    void save_settings();
+    // Checks every field, then writes the settings file. Returns the message of the first
+    // field that holds no number of its kind (nothing is written then), or of a file that
+    // cannot be written.
+    std::optional<QString> save_settings();
     void SavesetClick();
-    // Creates the data folder of the cached files when it is missing; throws when it cannot.
-    void ensure_data_folder() const;
+    // The motion settings of the Settings tab, or why they cannot be used.
+    kerf::MotionInput motion_settings() const;
 
     // Layout and viewing scale
     void arrange_layout();
@@ -215,22 +181,7 @@ class Tjoint_form : public QWidget {
     void startstopbuttonClick();
     void homebuttonClick();
     void jobquitClick();
-    void filewrittenTimer();
-    void checktimerTimer();
-    void quitjob();
-    // Puts the run button and the banner into the moving state.
-    void show_moving(kerf::ImageButton* AButton);
-    // Requests a move: show_moving, then Take_steps. on_complete runs on this thread when
-    // the writer reports the file complete (never for a stopped or failed move).
-    void right(double distance, QProgressBar* Aprogress, kerf::ImageButton* AButton,
-               const QString& am_name, std::function<void()> on_complete = {});
-    // Starts the move's worker and returns at once.
-    void Take_steps(double adist, QProgressBar* Aprogress, kerf::ImageButton* AButton,
-                    const QString& am_name, std::function<void()> on_complete = {});
-    // At least half a motor step for distance, by the present mm_rev and steps_rev.
-    bool movement_possible(double distance) const;
-    // The moves of this window: the current move's stop flag and the link of its workers.
-    kerf::MoveSession moves{this};
+    void FormCloseQuery(bool& CanClose);
 
     // Tab access: a hidden tab is not shown in the strip; a disabled one cannot be chosen.
     bool is_acknowledged() const;
@@ -250,15 +201,15 @@ class Tjoint_form : public QWidget {
     bool arranging_ = false;      // arrange_layout runs; a nested call asks for one more pass
     bool arrange_again_ = false;  // a size changed under arrange_layout: fit once more
 
-    // Moves (TabbedTemplate_moves.cpp)
-    void request_move(double distance, bool reusable, QProgressBar* Aprogress,
-                      kerf::ImageButton* AButton, const QString& am_name, bool& recalculate,
-                      std::function<void()> on_complete);
-    void move_error(const QString& message);
-    void job_move_ended();
-    void end_job();
-    void cancel_job();
-    void reject_job(const QString& message);
+    // Runs (TabbedTemplate_moves.cpp)
+    void connect_job();
+    // Buttons, tabs and fields as the controller's state wants them.
+    void render_run_state();
+    void show_progress(int value, int maximum);
+    // A check of the operator's input failed: the same report as any error of a handler.
+    void report_error(const QString& message);
+
+    std::unique_ptr<kerf::JobController> job_;
 
     void create_controls();
     void create_program_tab();

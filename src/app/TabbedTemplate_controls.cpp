@@ -324,7 +324,5 @@ void Tjoint_form::create_timers() {
         t->stop();
         return t;
     };
-    filewritten = timer("filewritten");
-    checktimer = timer("checktimer");
     showerror = timer("showerror");
 }

@@ -42,15 +42,9 @@ constexpr Key kTextKeys[] = {
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
-bool valid(const TFrame1& field, Kind kind) {
-    return kind == Kind::Decimal ? field.is_float() : field.is_integer();
-}
-
-void validate(const TFrame1& field, Kind kind) {
-    if (kind == Kind::Decimal)
-        field.validate_float();
-    else
-        field.validate_integer();
+// The field's number as text, or the message that says why it holds none.
+QString field_fault(const TFrame1& field, Kind kind) {
+    return kind == Kind::Decimal ? field.float_value().message : field.integer_value().message;
 }
 
 }  // namespace
@@ -59,12 +53,10 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     for (const Key& key : kTextKeys) {
         TFrame1* field = this->*key.field;
         field->setText(QString::fromStdString(store.text(key.name).value_or(utf8(field->text()))));
-        if (field == minfreq) old_min_freq = field->text();
-        if (field == maxfreq) old_max_freq = field->text();
-        if (field == steps_rev) old_steps_rev = field->text();
-        if (field == mm_rev) old_mm_rev = field->text();
-        if (field == st_time) old_st_time = field->text();
     }
+    // The cached files are judged against the settings as they were read.
+    if (const kerf::MotionInput motion = motion_settings(); motion.settings)
+        job_->motion_settings_loaded(*motion.settings);
 
     Safety_check->setChecked(store.boolean("is_checked").value_or(Safety_check->isChecked()));
     Safety_Panel->setVisible(!Safety_check->isChecked());
@@ -73,68 +65,59 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     // The slider stands at its design value 1 while the window is still unscaled, so a
     // stored 1 moves nothing: apply it all the same.
     if (thescale != kerf::viewing_scale(TrackBar1->value())) TrackBar1Tracking();
-
-    memplay.setVolume(1.0);
 }
 
-void Tjoint_form::save_settings() {
-    // A fresh account may have no configuration folder yet.
-    try {
-        kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
-    } catch (const std::exception& e) {
-        throw std::runtime_error("Cannot write the settings file " + utf8(IniFileName) + ": " +
-                                 e.what());
-    }
-    kerf::IniStore store(utf8(IniFileName));
-    bool changed = false;
+std::optional<QString> Tjoint_form::save_settings() {
+    // Every field is checked before anything is written.
     for (const Key& key : kTextKeys) {
-        const TFrame1& field = *(this->*key.field);
-        if (!valid(field, key.kind)) {
-            // The keys before the failed one stay written; it and the rest keep their values.
-            if (changed) store.save();
-            validate(field, key.kind);
-        }
-        store.set_text(key.name, utf8(field.text()));
-        changed = true;
+        if (QString fault = field_fault(*(this->*key.field), key.kind); !fault.isEmpty())
+            return fault;
     }
-    store.set_decimal("scale", TrackBar1->value());
-    store.set_boolean("is_checked", Safety_check->isChecked());
-    store.save();
-
-    if (minfreq->text() == old_min_freq && maxfreq->text() == old_max_freq &&
-        steps_rev->text() == old_steps_rev && mm_rev->text() == old_mm_rev &&
-        st_time->text() == old_st_time)
-        return;
-    old_min_freq = minfreq->text();
-    old_max_freq = maxfreq->text();
-    old_steps_rev = steps_rev->text();
-    old_mm_rev = mm_rev->text();
-    old_st_time = st_time->text();
-
-    memplay.clear();
-    for (const QString& name :
-         {Fill_cut_file_name, Start_file_name, Home_file_name, Pin_file_name}) {
-        const std::filesystem::path path(utf8(name));
-        std::error_code error;
-        if (std::filesystem::exists(path, error)) std::filesystem::remove(path, error);
-        if (std::filesystem::exists(path, error))
-            log(QStringLiteral("File: ") + name +
-                    QStringLiteral(" not deleted, might cause problems writing new file."),
-                true);
+    try {
+        // A fresh account may have no configuration folder yet.
+        kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
+        kerf::IniStore store(utf8(IniFileName));
+        for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
+        store.set_decimal("scale", TrackBar1->value());
+        store.set_boolean("is_checked", Safety_check->isChecked());
+        store.save();
+    } catch (const std::exception& e) {
+        return QStringLiteral("Cannot write the settings file ") + IniFileName +
+               QStringLiteral(": ") + QString::fromUtf8(e.what());
     }
-    recalculate_wav_start = true;
-    recalculate_wav_Pin = true;
-    recalculate_wav_fill_cut = true;
-    recalculate_wav_home = true;
+    if (const kerf::MotionInput motion = motion_settings(); motion.settings)
+        job_->motion_settings_saved(*motion.settings);
+    return std::nullopt;
+}
+
+kerf::MotionInput Tjoint_form::motion_settings() const {
+    kerf::MotionSettings settings;
+    const auto whole = minfreq->integer_value();
+    if (!whole) return {std::nullopt, whole.message};
+    settings.f_min = *whole;
+    const auto most = maxfreq->integer_value();
+    if (!most) return {std::nullopt, most.message};
+    settings.f_max = *most;
+    const auto ramp = st_time->float_value();
+    if (!ramp) return {std::nullopt, ramp.message};
+    settings.t_ramp = *ramp;
+    const auto steps = steps_rev->integer_value();
+    if (!steps) return {std::nullopt, steps.message};
+    settings.steps_rev = *steps;
+    const auto mm = mm_rev->float_value();
+    if (!mm) return {std::nullopt, mm.message};
+    settings.mm_rev = *mm;
+    return {settings, {}};
 }
 
 void Tjoint_form::SavesetClick() {
-    save_settings();
+    if (const auto fault = save_settings()) {
+        report_error(*fault);
+        return;
+    }
     kerf::show_message(this, QMessageBox::Information, QStringLiteral("Settings saved"),
                        QMessageBox::Ok, [this](QMessageBox::StandardButton button) {
                            if (button == QMessageBox::Ok)
                                log(QStringLiteral("Settings saved"), false);
                        });
 }
-
-void Tjoint_form::ensure_data_folder() const { kerf::ensure_folder(utf8(DataFolder)); }

@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include "numbers.h"
-#include "user_error.h"
 
 namespace kerf {
 
@@ -63,18 +62,14 @@ bool TFrame1::is_float() const { return kerf::parse_decimal(utf8(Ed->text())).ha
 
 bool TFrame1::is_integer() const { return kerf::parse_whole(utf8(Ed->text())).has_value(); }
 
-void TFrame1::validate_float() const { (void)float_value(); }
-
-void TFrame1::validate_integer() const { (void)integer_value(); }
-
-double TFrame1::float_value() const {
-    if (const auto value = kerf::parse_decimal(utf8(Ed->text()))) return *value;
-    throw kerf::UserError(utf8(Ed->text() + QStringLiteral(" inside ") + Label1->text() +
-                               QStringLiteral(" is not a valid floating point number.")));
+kerf::Checked<double> TFrame1::float_value() const {
+    if (const auto value = kerf::parse_decimal(utf8(Ed->text()))) return {*value, {}};
+    return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
+                              QStringLiteral(" is not a valid floating point number.")};
 }
 
-std::int32_t TFrame1::integer_value() const {
-    if (const auto value = kerf::parse_whole(utf8(Ed->text()))) return *value;
-    throw kerf::UserError(utf8(Ed->text() + QStringLiteral(" inside ") + Label1->text() +
-                               QStringLiteral(" is not a valid round number.")));
+kerf::Checked<std::int32_t> TFrame1::integer_value() const {
+    if (const auto value = kerf::parse_whole(utf8(Ed->text()))) return {*value, {}};
+    return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
+                              QStringLiteral(" is not a valid round number.")};
 }

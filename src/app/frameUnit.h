@@ -6,10 +6,20 @@
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 
 namespace kerf {
+
+// A field's number, or the message that says why its text is none.
+template <typename T>
+struct Checked {
+    std::optional<T> value;
+    QString message;
+    explicit operator bool() const { return value.has_value(); }
+    const T& operator*() const { return *value; }
+};
 
 // The edit of an entry frame. exited() is sent when the focus leaves it for another control
 // of the window; not when the window as a whole loses the focus or a menu pops up.
@@ -44,14 +54,10 @@ class TFrame1 : public QFrame {
     void setText(const QString& text);
     QString caption() const;
 
-    // Throw kerf::UserError naming the text and the field when the text is not a decimal
-    // number or not a whole number.
-    void validate_float() const;
-    void validate_integer() const;
-
-    // The checked values: validate, then convert.
-    double float_value() const;
-    std::int32_t integer_value() const;
+    // The field's number, or a message naming the text and the field when the text is not
+    // a decimal number or not a whole number.
+    kerf::Checked<double> float_value() const;
+    kerf::Checked<std::int32_t> integer_value() const;
 
     bool is_float() const;
     bool is_integer() const;

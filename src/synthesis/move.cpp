@@ -1,16 +1,11 @@
-// One move from distance to WAV file, and the worker threads that run moves one at a
-// time.
+// One move from distance to WAV file.
 
 #include "move.h"
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <new>
-#include <set>
-#include <thread>
 
 #include "planner.h"
 #include "wav_writer.h"
@@ -100,52 +95,6 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
     return result;
 }
 
-// Moves run one at a time, in the order they were started: each worker takes a ticket
-// when it is started and waits until every earlier worker has ended.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable turn;
-    std::uint64_t next_ticket = 0;
-    std::uint64_t serving = 0;
-    std::set<std::uint64_t> abandoned;  // tickets whose worker never started
-    int running = 0;
-
-    std::uint64_t take() {
-        std::lock_guard lock(mutex);
-        ++running;
-        return next_ticket++;
-    }
-    void wait_for(std::uint64_t ticket) {
-        std::unique_lock lock(mutex);
-        turn.wait(lock, [&] { return serving == ticket; });
-    }
-    // The worker with this ticket has ended (or never started).
-    void leave(std::uint64_t ticket) {
-        std::lock_guard lock(mutex);
-        --running;
-        if (serving != ticket) {
-            abandoned.insert(ticket);
-            return;
-        }
-        ++serving;
-        while (abandoned.erase(serving)) ++serving;
-        turn.notify_all();
-    }
-};
-
-Gate& gate() {
-    static Gate* const g = new Gate;  // never destroyed: detached workers may outlive main
-    return *g;
-}
-
-void report_error(MoveSteps& steps, const std::string& message) {
-    try {
-        steps.error(message);
-    } catch (...) {
-        // The window could not show it either; the worker ends all the same.
-    }
-}
-
 }  // namespace
 
 MoveResult run_move(const MoveRequest& request, MoveSteps& steps) {
@@ -161,40 +110,6 @@ MoveResult run_move(const MoveRequest& request, MoveSteps& steps) {
         steps.error(result.error);
         return result;
     }
-}
-
-void start_move(MoveRequest request, std::shared_ptr<MoveSteps> steps) {
-    Gate& g = gate();
-    const std::uint64_t ticket = g.take();
-    const auto worker = [ticket](MoveRequest req, std::shared_ptr<MoveSteps> st) {
-        Gate& g = gate();
-        g.wait_for(ticket);
-        {
-            // Everything of the move is released before the next one may start.
-            const MoveRequest move = std::move(req);
-            const std::shared_ptr<MoveSteps> move_steps = std::move(st);
-            try {
-                run_move(move, *move_steps);
-            } catch (const std::exception& e) {
-                report_error(*move_steps, std::string("The move failed: ") + e.what());
-            } catch (...) {
-                report_error(*move_steps, "The move failed.");
-            }
-        }
-        g.leave(ticket);
-    };
-    try {
-        std::thread(worker, std::move(request), std::move(steps)).detach();
-    } catch (...) {
-        g.leave(ticket);
-        throw;
-    }
-}
-
-int running_moves() {
-    Gate& g = gate();
-    std::lock_guard lock(g.mutex);
-    return g.running;
 }
 
 }  // namespace kerf

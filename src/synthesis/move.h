@@ -1,7 +1,6 @@
 #pragma once
 // One carriage move: plan the speed profile until the counted pulses match the
-// wanted steps, render it, write the WAV file. run_move does it on the calling
-// thread; start_move does it on a worker thread of its own.
+// wanted steps, render it, write the WAV file, on the calling thread.
 
 #include <atomic>
 #include <cstdint>
@@ -57,13 +56,5 @@ struct MoveResult {
 
 // Plans, renders and writes one move on the calling thread, reporting through steps.
 MoveResult run_move(const MoveRequest& request, MoveSteps& steps);
-
-// Starts one worker thread for the move and returns at once; nothing joins it.
-// A new move never renders or writes while an earlier (stopped) one still runs:
-// its worker waits until the earlier one has ended.
-void start_move(MoveRequest request, std::shared_ptr<MoveSteps> steps);
-
-// Workers that have not yet ended (for a clean shutdown).
-int running_moves();
 
 }  // namespace kerf

@@ -57,8 +57,8 @@ TEST_F(WindowTest, WindowAtStart) {
           "steps_rev",       "mm_rev",          "maxfreq",        "GroupBox2",      "TrackBar1",
           "Panel4",          "Saveset",         "Panel9",         "ImageControl2",  "Panel10",
           "Label11",         "Label12",         "Label13",        "Version",        "Safety",
-          "Safety_Panel",    "Safety_check",    "CalloutPanel1",  "Calloutlabel",   "filewritten",
-          "checktimer",      "showerror",       "FloatAnimation1"})
+          "Safety_Panel",    "Safety_check",    "CalloutPanel1",  "Calloutlabel",
+          "showerror",       "FloatAnimation1"})
         EXPECT_NE(w.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
 
     // The run buttons at rest, no Stop buttons, the picture instead of the chart.

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "frameUnit.h"
-#include "user_error.h"
 #include "window_fixture.h"
 
 namespace {
@@ -72,10 +71,9 @@ TEST_F(WindowTest, DecimalGrammar) {
         w.mm_rev->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(w.mm_rev->is_float(), c.valid);
         if (c.valid) {
-            EXPECT_DOUBLE_EQ(w.mm_rev->float_value(), c.value);
-            EXPECT_NO_THROW(w.mm_rev->validate_float());
+            EXPECT_DOUBLE_EQ(*w.mm_rev->float_value(), c.value);
         } else {
-            EXPECT_THROW(w.mm_rev->validate_float(), kerf::UserError);
+            EXPECT_FALSE(w.mm_rev->float_value());
         }
     }
 }
@@ -87,10 +85,9 @@ TEST_F(WindowTest, WholeNumberGrammar) {
         w.steps_rev->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(w.steps_rev->is_integer(), c.valid);
         if (c.valid) {
-            EXPECT_EQ(w.steps_rev->integer_value(), c.value);
-            EXPECT_NO_THROW(w.steps_rev->validate_integer());
+            EXPECT_EQ(*w.steps_rev->integer_value(), c.value);
         } else {
-            EXPECT_THROW(w.steps_rev->validate_integer(), kerf::UserError);
+            EXPECT_FALSE(w.steps_rev->integer_value());
         }
     }
 }
@@ -112,15 +109,9 @@ TEST_F(WindowTest, CheckMessagesNameTheTextAndTheField) {
     };
     for (const Case& c : cases) {
         c.field->setText(QString::fromLatin1(c.text));
-        try {
-            if (c.whole)
-                c.field->validate_integer();
-            else
-                c.field->validate_float();
-            ADD_FAILURE() << "no error for " << c.text;
-        } catch (const kerf::UserError& error) {
-            EXPECT_STREQ(error.what(), c.message);
-        }
+        const QString message =
+            c.whole ? c.field->integer_value().message : c.field->float_value().message;
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
     }
 }
 

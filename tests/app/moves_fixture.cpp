@@ -96,14 +96,14 @@ bool MovesTest::wait_for_idle() {
     return QTest::qWaitFor(
         [&] {
             return w.startstopbutton->imageIndex() == 0 && w.homebutton->imageIndex() == 0 &&
-                   !w.filewritten->isActive() && !w.checktimer->isActive();
+                   w.job().state() == kerf::RunState::Idle;
         },
         kMoveTimeoutMs);
 }
 
 bool MovesTest::wait_for_playing() {
     Tjoint_form& w = window();
-    return QTest::qWaitFor([&] { return w.memplay.state() == kerf::MediaPlayer::State::Playing; },
+    return QTest::qWaitFor([&] { return w.job().player().state() == kerf::MediaPlayer::State::Playing; },
                            kMoveTimeoutMs);
 }
 
@@ -113,7 +113,9 @@ bool MovesTest::wait_for_banner(const QString& prefix) {
 }
 
 bool MovesTest::wait_for_workers() {
-    return QTest::qWaitFor([] { return kerf::running_moves() == 0; }, kMoveTimeoutMs);
+    if (!window_) return true;
+    Tjoint_form& w = window();
+    return QTest::qWaitFor([&] { return w.job().worker_idle(); }, kMoveTimeoutMs);
 }
 
 std::int64_t MovesTest::steps_for(double mm) {

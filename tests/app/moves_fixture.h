@@ -43,7 +43,7 @@ class MovesTest : public WindowTest {
     // Waits until the banner shows text starting with prefix.
     bool wait_for_banner(const QString& prefix);
     // Waits for workers of earlier moves to end.
-    static bool wait_for_workers();
+    bool wait_for_workers();
 
     // The settings the tests use, for computing wanted steps.
     static constexpr double kStepsPerMm = 40.0;

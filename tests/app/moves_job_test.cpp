@@ -56,7 +56,7 @@ TEST_P(JobStages, RunThroughEveryStage) {
         EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem2));
         EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem3));
         // A cached file starts at once; a new one is prepared first.
-        EXPECT_EQ(w.memplay.state() == State::Playing, !k.built);
+        EXPECT_EQ(w.job().player().state() == State::Playing, !k.built);
 
         ASSERT_TRUE(wait_for_cut()) << w.cutlabel->text().toStdString();
         EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Make the cut now"));
@@ -123,7 +123,7 @@ TEST_P(JobStages, RunThroughEveryStage) {
     EXPECT_EQ(w.ProgressBar1->value(), 0);
     EXPECT_EQ(int(log_lines().size()), lines_before);  // the end writes no line
     QTest::qWait(300);
-    EXPECT_EQ(w.memplay.state(), State::Stopped);
+    EXPECT_EQ(w.job().player().state(), State::Stopped);
 }
 
 const double kFill = 6.8 / 3;  // saw 3.2, cut 10: three fill moves
@@ -241,7 +241,7 @@ TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=0\n");
     click(w.startstopbutton);
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_EQ(w.playfilename, QStringLiteral("nil"));
+    EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
     EXPECT_EQ(log_with(QStringLiteral("Distance less than half a step. no movement.")).size(), 1);
     EXPECT_TRUE(log_with(QStringLiteral(" : Playing: ")).isEmpty());
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
@@ -277,7 +277,7 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
     clear_banners();
     for (int i = 0; i < 5; ++i) {
         click(w.startstopbutton);
-        EXPECT_EQ(w.memplay.state(), State::Playing) << "click " << i + 1;
+        EXPECT_EQ(w.job().player().state(), State::Playing) << "click " << i + 1;
         ASSERT_TRUE(wait_for_cut());
     }
     EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
@@ -297,14 +297,24 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     press(dialogs().front(), QMessageBox::Yes);
     const auto fill_id = file_id(cache("Fillcut.wav"));
 
-    // "5.0" is another text for the same number: the start file is built anew all the same.
+    // "5.0" is another text for the same number: the start file is replayed.
     w.start_x->setText(QStringLiteral("5.0"));
     clear_banners();
     click(w.startstopbutton);
-    EXPECT_NE(w.memplay.state(), State::Playing);
+    ASSERT_TRUE(wait_for_cut());
+    EXPECT_TRUE(planner_banners().isEmpty());
+    EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(5));
+
+    // Another start position builds the start file anew.
+    click(w.jobquit);
+    press(dialogs().front(), QMessageBox::Yes);
+    w.start_x->setText(QStringLiteral("6"));
+    clear_banners();
+    click(w.startstopbutton);
+    EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(planner_banners().isEmpty());
-    EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(5));
+    EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(6));
     clear_banners();
     click(w.startstopbutton);
     ASSERT_TRUE(wait_for_cut());
@@ -354,7 +364,7 @@ TEST_P(Rejection, DialogThenBannerOnlyWithOk) {
     }
     EXPECT_TRUE(dialogs().isEmpty());
     EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_EQ(w.memplay.state(), State::Stopped);
+    EXPECT_EQ(w.job().player().state(), State::Stopped);
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
 }
 
@@ -373,27 +383,17 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_Ok" : "_Closed");
     });
 
-TEST_F(MovesTest, ValuesChangedOnTheWayToTheStartAreRejectedAtTheNextClick) {
+// The job runs with the values it started with: its fields are closed from the first move
+// on, so that what the window shows is what the job cuts.
+TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     click(w.startstopbutton);
-    w.saw_width->setText(QStringLiteral("12"));  // the fields stay open until the arrival
+    for (TFrame1* field : {w.saw_width, w.cut_width, w.Pin_width, w.no_cuts, w.start_x})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     ASSERT_TRUE(wait_for_cut());
-    click(w.startstopbutton);
-    ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(dialogs().front()->text(),
-              QStringLiteral("Saw width 12.00 is bigger than cut width 10.00"));
-    // Closed otherwise: the job waits where it was.
-    dialogs().front()->reject();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 1);
-    EXPECT_TRUE(w.jobquit->isVisible());
-    // With OK the job ends.
-    click(w.startstopbutton);
-    ASSERT_EQ(dialogs().size(), 1);
-    press(dialogs().front(), QMessageBox::Ok);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_FALSE(w.jobquit->isVisible());
+    click(w.jobquit);
+    press(dialogs().front(), QMessageBox::Yes);
     EXPECT_TRUE(w.saw_width->isEnabled());
 }
 

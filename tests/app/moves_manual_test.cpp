@@ -78,7 +78,7 @@ TEST_P(ManualAgain, ReplayOrRebuild) {
     }
     clear_banners();
     click(w.homebutton);
-    EXPECT_EQ(w.memplay.state() == State::Playing, c.replayed);
+    EXPECT_EQ(w.job().player().state() == State::Playing, c.replayed);
     ASSERT_TRUE(wait_for_idle());
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
     EXPECT_EQ(planner_banners().isEmpty(), c.replayed)
@@ -90,7 +90,7 @@ TEST_P(ManualAgain, ReplayOrRebuild) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ManualAgain,
     testing::Values(AgainCase{"SameText", "2", "", "", true, 2, 40},
-                    AgainCase{"SameNumberOtherText", "2.0", "", "", false, 2, 40},
+                    AgainCase{"SameNumberOtherText", "2.0", "", "", true, 2, 40},
                     AgainCase{"OtherDistance", "3", "", "", false, 3, 40},
                     AgainCase{"StepsPerRevolutionChanged", "2", "steps_rev", "400", false, 2, 80},
                     AgainCase{"MaximumFrequencyChanged", "2", "maxfreq", "15000", false, 2, 40}),
@@ -104,7 +104,7 @@ TEST_P(ManualNoMovement, FinishesWithoutSound) {
     click(w.homebutton);
     ASSERT_TRUE(wait_for_idle());
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
-    EXPECT_EQ(w.playfilename, QStringLiteral("nil"));
+    EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
     EXPECT_EQ(log_with(QStringLiteral(" : Distance less than half a step. no movement.")).size(),
               1);
     EXPECT_FALSE(QFile::exists(cache("Home.wav")));
@@ -186,7 +186,7 @@ TEST_P(StopIn, State) {
     }
     EXPECT_TRUE(dialogs().isEmpty()) << "a move is stopped without a question";
     // The sound ends at the click, not a tick later.
-    EXPECT_EQ(w.memplay.state(), State::Stopped);
+    EXPECT_EQ(w.job().player().state(), State::Stopped);
 
     const QString text = c.manual ? QStringLiteral("Movement stopped by user")
                                   : QStringLiteral("Job cancelled by user");
@@ -212,12 +212,14 @@ TEST_P(StopIn, State) {
     QTest::qWait(400);
     expect_idle();
     EXPECT_EQ(banners(), QStringList({text}));
-    EXPECT_EQ(w.memplay.state(), State::Stopped);
-    EXPECT_FALSE(w.filewritten->isActive());
-    EXPECT_FALSE(w.checktimer->isActive());
+    EXPECT_EQ(w.job().player().state(), State::Stopped);
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + text));
     if (c.when == When::preparing || c.when == When::failed) {
-        EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files), QStringList());
+        // The stopped worker may have completed its file, or removed what it had begun:
+        // never a partial file, under the cache name or any other.
+        for (const QString& name : QDir(data_dir()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_GT(file_pulses(data_dir() + QLatin1Char('/') + name), 0) << name.toStdString();
     }
 }
 

@@ -20,8 +20,9 @@ namespace {
 
 using State = kerf::MediaPlayer::State;
 
-// A manual move stopped before its file was written leaves the Home file of the previous
-// distance in place. It must never be played for the new distance.
+// A manual move stopped while it is prepared leaves the Home file of the previous distance
+// in place, or its own complete file, or none. None of them may be played for another
+// distance than its own.
 TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     Tjoint_form& w = open_moves("distance=2\n");
     w.TabControl1->setCurrentWidget(w.TabItem3);
@@ -31,13 +32,14 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
 
     w.distance->setText(QStringLiteral("40"));
     click(w.homebutton);
-    click(w.Homequit);  // stopped while it is prepared: Home.wav still holds 2 mm
+    click(w.Homequit);  // stopped while it is prepared
     ASSERT_TRUE(wait_for_workers());
-    ASSERT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
+    const std::int64_t left = file_pulses(cache("Home.wav"));
+    ASSERT_TRUE(left == steps_for(2) || left == steps_for(40) || left == 0) << left;
 
     clear_banners();
     click(w.homebutton);  // 40 mm again
-    EXPECT_NE(w.memplay.state(), State::Playing) << "the 2 mm file was started for 40 mm";
+    EXPECT_NE(w.job().player().state(), State::Playing) << "the 2 mm file was started for 40 mm";
     ASSERT_TRUE(wait_for_idle());
     EXPECT_FALSE(planner_banners().isEmpty());
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(40));
@@ -46,7 +48,7 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     w.distance->setText(QStringLiteral("2"));
     clear_banners();
     click(w.homebutton);
-    EXPECT_NE(w.memplay.state(), State::Playing);
+    EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_idle());
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
 }
@@ -63,34 +65,18 @@ TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     click(w.startstopbutton);
     click(w.jobquit);  // no question while the move is prepared
     ASSERT_TRUE(wait_for_workers());
-    ASSERT_EQ(file_pulses(cache("Start.wav")), steps_for(5));
+    const std::int64_t left = file_pulses(cache("Start.wav"));
+    ASSERT_TRUE(left == steps_for(5) || left == steps_for(30) || left == 0) << left;
 
     click(w.startstopbutton);
-    EXPECT_NE(w.memplay.state(), State::Playing);
+    EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(30));
 }
 
-// The writer has finished and handed the file over; the operator stops before the next tick
-// of filewritten. The file must not be loaded or started.
-TEST_F(MovesTest, AMoveStoppedWhileItsFileIsHandedOverDoesNotStart) {
-    Tjoint_form& w = open_moves("start_x=5\n");
-    click(w.startstopbutton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.filewritten->isActive(); }, 30000));
-    ASSERT_FALSE(w.memplay.hasMedia());
-    click(w.jobquit);
-    QTest::qWait(400);
-    EXPECT_FALSE(w.filewritten->isActive());
-    EXPECT_FALSE(w.checktimer->isActive());
-    EXPECT_FALSE(w.memplay.hasMedia());
-    EXPECT_EQ(w.memplay.state(), State::Stopped);
-    EXPECT_TRUE(log_with(QStringLiteral(" : Playing: ")).isEmpty());
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Job cancelled by user"));
-}
-
 // ---- Moves that did not play ----------------------------------------------------------
 
-enum class Fault { unloadable_file, sound_ends_early };
+enum class Fault { sound_ends_early };
 
 struct FaultCase {
     const char* name;
@@ -110,30 +96,10 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     const QString file = cache(c.manual ? "Home.wav" : "Start.wav");
     w.TabControl1->setCurrentWidget(c.manual ? w.TabItem3 : w.TabItem1);
 
-    if (c.fault == Fault::unloadable_file) {
-        // A first move builds the file; then it is damaged on disk.
-        click(run);
-        if (c.manual) {
-            ASSERT_TRUE(wait_for_idle());
-        } else {
-            ASSERT_TRUE(wait_for_cut());
-            click(stop);
-            press(dialogs().front(), QMessageBox::Yes);
-        }
-        QFile damaged(file);
-        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write("RIFF....WAVEjunk");
-        damaged.close();
-        click(run);  // the cached file is chosen and fails to load at once
-        const QStringList critical = log_with(
-            QStringLiteral(" : Wav file does exist but error loading .wav file into mediaplayer."));
-        ASSERT_EQ(critical.size(), 1);
-        EXPECT_TRUE(w.Calloutlabel->text().endsWith(
-            QStringLiteral("Wav file does exist but error loading .wav file into mediaplayer.")));
-    } else {
+    {
         click(run);
         ASSERT_TRUE(wait_for_playing());
-        w.memplay.stop();  // the sound ends, but not by the operator's Stop
+        w.job().player().stop();  // the sound ends, but not by the operator's Stop
         ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
         EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("has not reached its place")));
         EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
@@ -148,12 +114,10 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     EXPECT_EQ(run->imageIndex(), 4);
     EXPECT_FALSE(run->isEnabled());
     EXPECT_TRUE(stop->isVisible());
-    EXPECT_FALSE(w.checktimer->isActive());
-    EXPECT_FALSE(w.filewritten->isActive());
     if (!c.manual) {
         EXPECT_EQ(chart_points(w).size(), 2u);
         EXPECT_EQ(w.ProgressChart->title(), QStringLiteral("Moving to Start position"));
-        EXPECT_TRUE(w.start_x->isEnabled());
+        EXPECT_FALSE(w.start_x->isEnabled());  // the job's values until it ends
     }
 
     // Stop is the way back, without a question.
@@ -163,7 +127,7 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     EXPECT_EQ(w.cutlabel->text(), c.manual ? QStringLiteral("Movement stopped by user")
                                            : QStringLiteral("Job cancelled by user"));
 
-    // The next try plays (a damaged file is built anew).
+    // The next try plays.
     clear_banners();
     click(run);
     if (c.manual) {
@@ -172,17 +136,54 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     } else {
         ASSERT_TRUE(wait_for_cut());
     }
-    EXPECT_EQ(planner_banners().isEmpty(), c.fault == Fault::sound_ends_early);
+    EXPECT_TRUE(planner_banners().isEmpty());  // the file was fine: it is replayed
     EXPECT_EQ(file_pulses(file), steps_for(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotPlayed,
-    testing::Values(FaultCase{"JobUnloadableFile", false, Fault::unloadable_file},
-                    FaultCase{"ManualUnloadableFile", true, Fault::unloadable_file},
-                    FaultCase{"JobSoundEndsEarly", false, Fault::sound_ends_early},
+    testing::Values(FaultCase{"JobSoundEndsEarly", false, Fault::sound_ends_early},
                     FaultCase{"ManualSoundEndsEarly", true, Fault::sound_ends_early}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A cached file damaged behind the program's back is built anew, never loaded.
+class DamagedCache : public MovesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DamagedCache, IsBuiltAnewAndPlays) {
+    const bool manual = GetParam();
+    Tjoint_form& w = open_moves("distance=5\nstart_x=5\n");
+    kerf::ImageButton* run = manual ? w.homebutton : w.startstopbutton;
+    const QString file = cache(manual ? "Home.wav" : "Start.wav");
+    w.TabControl1->setCurrentWidget(manual ? w.TabItem3 : w.TabItem1);
+    click(run);
+    if (manual) {
+        ASSERT_TRUE(wait_for_idle());
+    } else {
+        ASSERT_TRUE(wait_for_cut());
+        click(w.jobquit);
+        press(dialogs().front(), QMessageBox::Yes);
+    }
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("RIFF....WAVEjunk");
+    damaged.close();
+
+    clear_banners();
+    click(run);
+    EXPECT_EQ(log_with(QStringLiteral(" is made anew: ")).size(), 1);
+    if (manual) {
+        ASSERT_TRUE(wait_for_idle());
+        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    } else {
+        ASSERT_TRUE(wait_for_cut());
+    }
+    EXPECT_FALSE(planner_banners().isEmpty());
+    EXPECT_TRUE(log_with(QStringLiteral("error loading")).isEmpty());
+    EXPECT_EQ(file_pulses(file), steps_for(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DamagedCache, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Manual" : "Job"; });
 
 TEST_F(MovesTest, AMoveThatCannotBeWrittenWaitsForStop) {
     // The data folder cannot be made: something that is not a folder has its name.
@@ -224,7 +225,7 @@ TEST_P(CloseWhile, SilencesStopsAndLeavesNoPartialFile) {
     switch (GetParam()) {
         case Moment::planning:
             QTest::qWait(50);
-            ASSERT_FALSE(w.filewritten->isActive());
+            ASSERT_EQ(w.job().state(), kerf::RunState::Preparing);
             break;
         case Moment::writing:
             ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar2->value() > 0; }, 60000));
@@ -237,14 +238,12 @@ TEST_P(CloseWhile, SilencesStopsAndLeavesNoPartialFile) {
     closing.start();
     EXPECT_TRUE(w.close());
     EXPECT_LT(closing.elapsed(), 5000);
-    EXPECT_EQ(w.memplay.state(), State::Stopped);
-    EXPECT_EQ(kerf::running_moves(), 0);
+    EXPECT_EQ(w.job().player().state(), State::Stopped);
+    EXPECT_TRUE(w.job().worker_idle());
     if (GetParam() != Moment::playing) {
         EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
-    window_.reset();  // the window goes; nothing of the move outlives it
-    QTest::qWait(200);
-    EXPECT_EQ(kerf::running_moves(), 0);
+    window_.reset();  // the window goes, and its worker with it
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CloseWhile,
@@ -261,8 +260,7 @@ TEST_F(MovesTest, DestroyingTheWindowDuringAMoveReleasesItsWorker) {
     w.TabControl1->setCurrentWidget(w.TabItem3);
     click(w.homebutton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar2->value() > 0; }, 60000));
-    window_.reset();
-    EXPECT_TRUE(wait_for_workers());
+    window_.reset();  // joins the worker
     EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -291,7 +289,7 @@ TEST_P(StopThenNewMove, TheNewMoveIsPlayedOnceItsOwnFileIsReady) {
     Tjoint_form& w = open_moves("distance=40\n");
     w.TabControl1->setCurrentWidget(w.TabItem3);
     QStringList banner_at_play;
-    QObject::connect(&w.memplay, &kerf::MediaPlayer::stateChanged, &w, [&](State state) {
+    QObject::connect(&w.job().player(), &kerf::MediaPlayer::stateChanged, &w, [&](State state) {
         if (state == State::Playing) banner_at_play << w.cutlabel->text();
     });
 
@@ -299,7 +297,9 @@ TEST_P(StopThenNewMove, TheNewMoveIsPlayedOnceItsOwnFileIsReady) {
     if (while_playing) {
         ASSERT_TRUE(wait_for_playing());
     } else {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.filewritten->isActive(); }, 30000));
+        // The writer has handed the file over; it is about to be loaded.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.cutlabel->text() == QStringLiteral("Moving, do not cut"); }, 30000));
     }
     banner_at_play.clear();
     click(w.Homequit);

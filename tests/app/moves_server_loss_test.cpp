@@ -29,7 +29,7 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
         "steps_rev=200\nmm_rev=5\nstart_x=100\n");
     Tjoint_form& w = open();
     QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.memplay.currentTime() > 0; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }, 30000))
         << w.cutlabel->text().toStdString();
     server.kill();
 

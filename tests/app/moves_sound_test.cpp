@@ -91,13 +91,13 @@ TEST_F(SoundTest, NothingSoundsAfterStop) {
     click(w.homebutton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return w.memplay.duration() > 0 && w.memplay.currentTime() > w.memplay.duration() / 3;
+            return w.job().player().duration() > 0 && w.job().player().currentTime() > w.job().player().duration() / 3;
         },
         30000));
-    const qint64 before = w.memplay.currentTime();
+    const qint64 before = w.job().player().currentTime();
     click(w.Homequit);
-    EXPECT_EQ(w.memplay.state(), kerf::MediaPlayer::State::Stopped);
-    const qint64 at = w.memplay.currentTime();
+    EXPECT_EQ(w.job().player().state(), kerf::MediaPlayer::State::Stopped);
+    const qint64 at = w.job().player().currentTime();
     QTest::qWait(500);  // a tick of the timers and more: nothing starts again
     const WavData rec = recorder->finish();
     ASSERT_GT(rec.frames(), 0) << recorder->why().toStdString();

@@ -10,7 +10,6 @@
 #include "frameUnit.h"
 #include "push_button.h"
 #include "track_bar.h"
-#include "user_error.h"
 #include "window_fixture.h"
 
 namespace {
@@ -31,21 +30,6 @@ QStringList existing(const QStringList& paths) {
     return found;
 }
 
-void clear_flags(Tjoint_form& w) {
-    w.recalculate_wav_start = w.recalculate_wav_Pin = false;
-    w.recalculate_wav_fill_cut = w.recalculate_wav_home = false;
-}
-
-bool all_flags(const Tjoint_form& w) {
-    return w.recalculate_wav_start && w.recalculate_wav_Pin && w.recalculate_wav_fill_cut &&
-           w.recalculate_wav_home;
-}
-
-bool any_flag(const Tjoint_form& w) {
-    return w.recalculate_wav_start || w.recalculate_wav_Pin || w.recalculate_wav_fill_cut ||
-           w.recalculate_wav_home;
-}
-
 }  // namespace
 
 TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
@@ -55,7 +39,7 @@ TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
     w.no_cuts->setText(QStringLiteral("$A"));
     w.TrackBar1->setValue(2.5);
     w.Safety_check->setChecked(true);
-    w.save_settings();
+    ASSERT_FALSE(w.save_settings().has_value());
 
     const QString text = QString::fromUtf8(read_ini());
     qsizetype at = text.indexOf(QStringLiteral("[program]"));
@@ -91,10 +75,6 @@ TEST_F(WindowTest, LoadingFillsEveryFieldAndTheSnapshot) {
     for (const auto& [field, text] : expected)
         EXPECT_EQ(field->text(), QString::fromLatin1(text)) << field->objectName().toStdString();
     EXPECT_EQ(w.TrackBar1->value(), 2.5);
-    EXPECT_EQ(
-        (QStringList{w.old_min_freq, w.old_max_freq, w.old_steps_rev, w.old_mm_rev, w.old_st_time}),
-        (QStringList{QStringLiteral("60"), QStringLiteral("9000"), QStringLiteral("4000"),
-                     QStringLiteral("4"), QStringLiteral("0.2")}));
 }
 
 TEST_F(WindowTest, PartialEmptyAndJunkValues) {
@@ -147,7 +127,7 @@ TEST_F(WindowTest, SavingKeepsCommentsUnknownKeysAndOtherSections) {
         "\n[machine]\nname=bench saw\n");
     Tjoint_form& w = open();
     w.saw_width->setText(QStringLiteral("3.0"));
-    w.save_settings();
+    ASSERT_FALSE(w.save_settings().has_value());
     const QString text = QString::fromUtf8(read_ini());
     for (const char* kept : {"; written by hand", "# the saw of the workshop", "note=keep me",
                              "[machine]", "name=bench saw"})
@@ -156,11 +136,10 @@ TEST_F(WindowTest, SavingKeepsCommentsUnknownKeysAndOtherSections) {
     EXPECT_EQ(text.count(QStringLiteral("saw_width")), 1);
 }
 
-TEST_F(WindowTest, FailedCheckLeavesTheEarlierKeysWritten) {
+TEST_F(WindowTest, FailedCheckWritesNothing) {
     write_ini(kFullFile);
     Tjoint_form& w = open();
     const QStringList cached = make_cached_files();
-    clear_flags(w);
     // New texts for every key; mm_rev, the tenth, is not a number.
     const std::pair<TFrame1*, const char*> edits[] = {
         {w.saw_width, "3.1"},  {w.distance, "30"}, {w.Pin_width, "9"}, {w.cut_width, "11"},
@@ -174,14 +153,7 @@ TEST_F(WindowTest, FailedCheckLeavesTheEarlierKeysWritten) {
     w.TabControl1->setCurrentWidget(w.TabItem2);
     QTest::mouseClick(w.Saveset, Qt::LeftButton);
 
-    const std::pair<const char*, const char*> file[] = {
-        {"saw_width", "3.1"},  {"distance", "30"}, {"pin_width", "9"}, {"cut_width", "11"},
-        {"no_cuts", "3"},      {"start_x", "1"},   {"minfreq", "55"},  {"maxfreq", "8000"},
-        {"steps_rev", "3000"}, {"mm_rev", "4"},    {"st_time", "0.2"}, {"scale", "2.5"},
-        {"is_checked", "1"},
-    };
-    for (const auto& [key, value] : file)
-        EXPECT_EQ(ini_value(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
+    EXPECT_EQ(read_ini(), kFullFile);  // every field is checked before anything is written
 
     // The error is reported, "Settings saved" is not; the cache is as it was.
     ASSERT_EQ(dialogs().size(), 1);
@@ -193,8 +165,6 @@ TEST_F(WindowTest, FailedCheckLeavesTheEarlierKeysWritten) {
         QStringLiteral(" : Exception caught: 4,5 inside Spindle advancement (mm/ rev.) is not a "
                        "valid floating point number.")));
     EXPECT_EQ(existing(cached), cached);
-    EXPECT_FALSE(any_flag(w));
-    EXPECT_EQ(w.old_min_freq, QStringLiteral("60"));
 }
 
 TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
@@ -208,7 +178,7 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
         if (c.file_before) write_ini(kFullFile);
         Tjoint_form& w = open();
         w.saw_width->setText(QStringLiteral("wide"));
-        EXPECT_THROW(w.save_settings(), kerf::UserError);
+        EXPECT_TRUE(w.save_settings().has_value());
         if (c.file_before)
             EXPECT_EQ(read_ini(), kFullFile);
         else
@@ -217,22 +187,17 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
     }
 }
 
-TEST_F(WindowTest, MotionSettingWrittenDifferentlyInvalidatesTheCache) {
+TEST_F(WindowTest, MotionSettingWrittenDifferentlyKeepsTheCache) {
     Tjoint_form& w = open();
     const QStringList cached = make_cached_files();
-    clear_flags(w);
     w.minfreq->setText(QStringLiteral("050"));  // the same number, another text
-    w.save_settings();
-    EXPECT_TRUE(existing(cached).isEmpty());
-    EXPECT_TRUE(all_flags(w));
-    EXPECT_EQ(w.old_min_freq, QStringLiteral("050"));
+    ASSERT_FALSE(w.save_settings().has_value());
+    EXPECT_EQ(existing(cached), cached);  // the files still move the carriage as built
 
-    // Saving again with nothing changed deletes nothing and leaves the flags alone.
+    // Saving again with nothing changed deletes nothing.
     const QStringList rebuilt = make_cached_files();
-    clear_flags(w);
-    w.save_settings();
+    ASSERT_FALSE(w.save_settings().has_value());
     EXPECT_EQ(existing(rebuilt), rebuilt);
-    EXPECT_FALSE(any_flag(w));
 }
 
 TEST_F(WindowTest, EachMotionSettingCountsAndOthersDoNot) {
@@ -244,11 +209,14 @@ TEST_F(WindowTest, EachMotionSettingCountsAndOthersDoNot) {
         Outcome outcome;
     };
     const Case cases[] = {
+        {w.steps_rev, " 5000", Keeps},  // the same numbers written differently
+        {w.mm_rev, "5.0", Keeps},
+        {w.st_time, "0.10", Keeps},
         {w.minfreq, "51", Invalidates},
         {w.maxfreq, "9999", Invalidates},
-        {w.steps_rev, " 5000", Invalidates},
-        {w.mm_rev, "5.0", Invalidates},
-        {w.st_time, "0.10", Invalidates},
+        {w.steps_rev, "5001", Invalidates},
+        {w.mm_rev, "5.5", Invalidates},
+        {w.st_time, "0.11", Invalidates},
         {w.maxfreq, "10000.", Fails},
         {w.saw_width, "3", Keeps},
         {w.distance, "50", Keeps},
@@ -261,18 +229,15 @@ TEST_F(WindowTest, EachMotionSettingCountsAndOthersDoNot) {
         SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
         const QString before = c.field->text();
         const QStringList cached = make_cached_files();
-        clear_flags(w);
         c.field->setText(QString::fromLatin1(c.text));
         if (c.outcome == Fails) {
-            EXPECT_THROW(w.save_settings(), kerf::UserError);
+            EXPECT_TRUE(w.save_settings().has_value());
             c.field->setText(before);
         } else {
-            w.save_settings();
+            ASSERT_FALSE(w.save_settings().has_value());
         }
         EXPECT_EQ(existing(cached).isEmpty(), c.outcome == Invalidates);
         EXPECT_EQ(existing(cached) == cached, c.outcome != Invalidates);
-        EXPECT_EQ(all_flags(w), c.outcome == Invalidates);
-        EXPECT_EQ(any_flag(w), c.outcome == Invalidates);
     }
 }
 
@@ -282,14 +247,13 @@ TEST_F(WindowTest, CachedFileThatStaysIsReportedAndTheRestGoes) {
     // A folder under the name of the Fillcut file cannot be deleted as a file.
     ASSERT_TRUE(QFile::remove(cached.front()));
     ASSERT_TRUE(QDir().mkpath(cached.front() + QStringLiteral("/inside")));
-    clear_flags(w);
     w.maxfreq->setText(QStringLiteral("9000"));
-    w.save_settings();
+    ASSERT_FALSE(w.save_settings().has_value());
 
     EXPECT_EQ(existing(cached), QStringList{cached.front()});
-    EXPECT_TRUE(all_flags(w));
     ASSERT_FALSE(log_lines().isEmpty());
-    const QString line = QStringLiteral("File: ") + w.Fill_cut_file_name +
+    const QString line = QStringLiteral("File: ") +
+                         QString::fromStdString(w.job().cache().path(kerf::CacheSlot::fill)) +
                          QStringLiteral(" not deleted, might cause problems writing new file.");
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + line));
     EXPECT_TRUE(w.Calloutlabel->text().endsWith(line));  // a critical line

@@ -47,11 +47,12 @@ TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
     EXPECT_FLOAT_EQ(w.thescale, 1.0f);
     EXPECT_FALSE(w.Safety_check->isChecked());
     EXPECT_TRUE(w.Safety_Panel->isVisible());
-    EXPECT_TRUE(w.recalculate_wav_start && w.recalculate_wav_Pin && w.recalculate_wav_fill_cut &&
-                w.recalculate_wav_home);
-    // The motion settings under which the cache is judged are the loaded ones.
-    EXPECT_EQ(w.old_min_freq, QStringLiteral("50"));
-    EXPECT_EQ(w.old_st_time, QStringLiteral("0.1"));
+    // No cached file is known yet: each is built anew when it is first wanted.
+    const kerf::CacheKey any = kerf::cache_key(1, kerf::MotionSettings{});
+    for (auto slot : {kerf::CacheSlot::start, kerf::CacheSlot::fill, kerf::CacheSlot::pin,
+                      kerf::CacheSlot::home})
+        EXPECT_FALSE(w.job().cache().usable(slot, any));
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
 
     // Starting writes nothing: no settings file, no data folder.
     EXPECT_FALSE(QFileInfo::exists(ini_path()));
@@ -61,13 +62,16 @@ TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
 TEST_F(WindowTest, FilesLieDirectlyInTheUsersFolders) {
     Tjoint_form& w = open(false);
     EXPECT_EQ(w.IniFileName, config_dir() + QStringLiteral("/Kerfplanner.ini"));
-    EXPECT_EQ(w.Fill_cut_file_name, data_dir() + QStringLiteral("/Fillcut.wav"));
-    EXPECT_EQ(w.Home_file_name, data_dir() + QStringLiteral("/Home.wav"));
-    EXPECT_EQ(w.Start_file_name, data_dir() + QStringLiteral("/Start.wav"));
-    EXPECT_EQ(w.Pin_file_name, data_dir() + QStringLiteral("/Pin.wav"));
+    const auto path = [&](kerf::CacheSlot slot) {
+        return QString::fromStdString(w.job().cache().path(slot));
+    };
+    EXPECT_EQ(path(kerf::CacheSlot::fill), data_dir() + QStringLiteral("/Fillcut.wav"));
+    EXPECT_EQ(path(kerf::CacheSlot::home), data_dir() + QStringLiteral("/Home.wav"));
+    EXPECT_EQ(path(kerf::CacheSlot::start), data_dir() + QStringLiteral("/Start.wav"));
+    EXPECT_EQ(path(kerf::CacheSlot::pin), data_dir() + QStringLiteral("/Pin.wav"));
     // A fresh account may lack the data folder: it is made before a file is first written.
     ASSERT_FALSE(QFileInfo::exists(data_dir()));
-    w.ensure_data_folder();
+    EXPECT_FALSE(w.job().cache().ensure_folder().has_value());
     EXPECT_TRUE(QFileInfo(data_dir()).isDir());
 }
 
@@ -191,15 +195,15 @@ TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     w.saw_width->setText(QStringLiteral("3.2"));
-    EXPECT_DOUBLE_EQ(w.saw_width->float_value(), 3.2);
+    EXPECT_DOUBLE_EQ(*w.saw_width->float_value(), 3.2);
     w.saw_width->setText(QStringLiteral("3,2"));
     EXPECT_FALSE(w.saw_width->is_float());
     w.mm_rev->setText(QStringLiteral("1.5e3"));
-    EXPECT_DOUBLE_EQ(w.mm_rev->float_value(), 1500.0);
+    EXPECT_DOUBLE_EQ(*w.mm_rev->float_value(), 1500.0);
 
     w.saw_width->setText(QStringLiteral("3.2"));
     w.TrackBar1->setValue(2.5);
-    w.save_settings();
+    EXPECT_FALSE(w.save_settings().has_value());
     EXPECT_EQ(ini_value(QStringLiteral("scale")), QStringLiteral("2.5"));
     EXPECT_EQ(ini_value(QStringLiteral("mm_rev")), QStringLiteral("1.5e3"));
 
@@ -208,10 +212,8 @@ TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
     if (!german_c) GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed; checked Qt's locale only";
 }
 
-TEST_F(WindowTest, TimersAreStoppedAt100Milliseconds) {
+TEST_F(WindowTest, TheWarningTimerIsStoppedAt100Milliseconds) {
     Tjoint_form& w = open(false);
-    for (QTimer* timer : {w.filewritten, w.checktimer, w.showerror}) {
-        EXPECT_EQ(timer->interval(), 100) << timer->objectName().toStdString();
-        EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
-    }
+    EXPECT_EQ(w.showerror->interval(), 100);
+    EXPECT_FALSE(w.showerror->isActive());
 }

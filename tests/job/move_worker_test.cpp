@@ -1,6 +1,6 @@
-// Moves on worker threads: one worker per move, nothing joins it, a new move never
-// renders or writes while an earlier (stopped) one is still running, and nothing a
-// worker meets escapes its thread.
+// The worker thread of moves: it runs the moves in order, a new move never renders or
+// writes while an earlier (stopped) one still runs, a stop ends a long plan at once,
+// nothing a move meets escapes the thread, and shutdown joins it.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "move.h"
+#include "move_worker.h"
+#include "synthesis/move.h"
 #include "recording_steps.h"
 #include "scratch_dir.h"
-#include "wav_reader.h"
+#include "synthesis/wav_reader.h"
 
 namespace kerf {
 namespace {
@@ -27,10 +28,10 @@ MoveRequest request(double distance, const std::string& file) {
     return r;
 }
 
-// Waits until every worker has ended; a hang guard, not a time limit on the work.
-bool all_ended() {
+// Waits until the worker has nothing left to do; a hang guard, not a time limit.
+bool all_ended(const MoveWorker& worker) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (running_moves() != 0) {
+    while (!worker.idle()) {
         if (std::chrono::steady_clock::now() > give_up) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -39,9 +40,10 @@ bool all_ended() {
 
 TEST(MoveWorker, WritesTheFileOnItsOwnThread) {
     ScratchDir dir;
+    MoveWorker worker;
     auto steps = std::make_shared<RecordingSteps>();
-    start_move(request(12.7, dir.file("Start.wav")), steps);
-    ASSERT_TRUE(all_ended());
+    worker.submit(request(12.7, dir.file("Start.wav")), steps);
+    ASSERT_TRUE(all_ended(worker));
     const std::vector<Event> events = steps->events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "done");
@@ -54,6 +56,7 @@ TEST(MoveWorker, WritesTheFileOnItsOwnThread) {
 // second makes no step before the first has ended, then runs to its end.
 TEST(MoveWorker, SecondMoveWaitsForTheStoppedFirst) {
     ScratchDir dir;
+    MoveWorker worker;
     auto first_steps = std::make_shared<RecordingSteps>();
     auto second_steps = std::make_shared<RecordingSteps>();
     MoveRequest first = request(100, dir.file("Fillcut.wav"));
@@ -66,15 +69,15 @@ TEST(MoveWorker, SecondMoveWaitsForTheStoppedFirst) {
     first_steps->on_event = [&](const Event& e) {
         if (e.kind != "banner" || e.text != "Calculating phase 1 of 3") return;
         first_stop->store(true);
-        start_move(request(1, dir.file("Home.wav")), second_steps);
+        worker.submit(request(1, dir.file("Home.wav")), second_steps);
         if (second_steps->wait_for("banner", 0.5)) second_started_early = true;
         first_returned = true;
     };
     second_steps->on_event = [&](const Event&) {
         if (!first_returned) second_started_early = true;
     };
-    start_move(first, first_steps);
-    ASSERT_TRUE(all_ended());
+    worker.submit(first, first_steps);
+    ASSERT_TRUE(all_ended(worker));
 
     EXPECT_FALSE(second_started_early);
     EXPECT_EQ(first_steps->kinds(), std::vector<std::string>{"banner"});
@@ -88,6 +91,7 @@ TEST(MoveWorker, SecondMoveWaitsForTheStoppedFirst) {
 // Moves started back to back run one after the other, in the order they were started.
 TEST(MoveWorker, MovesRunOneAtATimeInOrder) {
     ScratchDir dir;
+    MoveWorker worker;
     RecordingSteps shared;  // every move's steps, in the order they were made
     struct Tagged : MoveSteps {
         Tagged(RecordingSteps& to, std::string tag) : to(to), tag(std::move(tag)) {}
@@ -109,10 +113,10 @@ TEST(MoveWorker, MovesRunOneAtATimeInOrder) {
     const std::vector<std::pair<std::string, double>> moves = {
         {"a", 3.2}, {"b", 0.0001}, {"c", 1}, {"d", 12.7}};
     for (const auto& [tag, distance] : moves) {
-        start_move(request(distance, dir.file(tag + ".wav")),
+        worker.submit(request(distance, dir.file(tag + ".wav")),
                    std::make_shared<Tagged>(shared, tag));
     }
-    ASSERT_TRUE(all_ended());
+    ASSERT_TRUE(all_ended(worker));
 
     std::string order;
     for (const Event& e : shared.events()) {
@@ -127,12 +131,13 @@ TEST(MoveWorker, MovesRunOneAtATimeInOrder) {
 // test, shows nothing, and writes nothing.
 TEST(MoveWorker, StopDuringPlanningShowsNothing) {
     ScratchDir dir;
+    MoveWorker worker;
     auto steps = std::make_shared<RecordingSteps>();
     MoveRequest r = request(1000, dir.file("Pin.wav"));
     const StopFlag stop = r.stop;
-    start_move(r, steps);
+    worker.submit(r, steps);
     stop->store(true);
-    ASSERT_TRUE(all_ended());
+    ASSERT_TRUE(all_ended(worker));
     EXPECT_TRUE(steps->events().empty());
     EXPECT_TRUE(dir.names().empty());
 }
@@ -140,12 +145,13 @@ TEST(MoveWorker, StopDuringPlanningShowsNothing) {
 // Whatever a step throws ends the move with the error step; the thread never throws.
 TEST(MoveWorker, ExceptionsStayOnTheWorker) {
     ScratchDir dir;
+    MoveWorker worker;
     auto steps = std::make_shared<RecordingSteps>();
     steps->on_event = [](const Event& e) {
         if (e.kind == "banner") throw std::runtime_error("window went away");
     };
-    start_move(request(1, dir.file("Start.wav")), steps);
-    ASSERT_TRUE(all_ended());
+    worker.submit(request(1, dir.file("Start.wav")), steps);
+    ASSERT_TRUE(all_ended(worker));
     const Event last = steps->events().back();
     EXPECT_EQ(last.kind, "error");
     EXPECT_NE(last.text.find("window went away"), std::string::npos) << last.text;

@@ -88,4 +88,89 @@ std::string in_position_title(std::int64_t pass, std::int64_t passes, std::int64
            " for cut: " + std::to_string(cut);
 }
 
+// ---- JobPlan --------------------------------------------------------------------------
+
+std::optional<std::string> JobPlan::rejection(const JobInputs& in) {
+    return reject_job(in.saw_width, in.cut_width, in.pin_width, in.cuts);
+}
+
+std::variant<JobPlan, std::string> JobPlan::make(const JobInputs& in) {
+    if (auto message = rejection(in)) return *message;
+    return JobPlan(in, plan_fill(in.cut_width, in.saw_width));
+}
+
+std::int64_t JobPlan::stage_count() const {
+    return std::int64_t(inputs_.cuts) * (std::int64_t(fill_.w_Counter) + 1) + 1;
+}
+
+PlannedStage JobPlan::stage(std::int64_t number) const {
+    PlannedStage s;
+    s.number = number;
+    s.saw_width = inputs_.saw_width;
+    const std::int64_t passes = std::int64_t(fill_.w_Counter) + 1;
+    if (number == 1) {
+        s.kind = PlannedStage::Kind::start;
+        s.slot = CacheSlot::start;
+        s.distance_mm = inputs_.start_x;
+        s.moving_title = "Moving to Start position";
+        s.arrival_title = in_position_title(1, passes, 1);
+        return s;
+    }
+    const Stage at = walk_stages(number, fill_.w_Counter, inputs_.cuts);
+    const auto counters = [&] {
+        return "Fastcounter: " + std::to_string(at.fast_counter) + ", cutcounter " +
+               std::to_string(at.cut_counter) + ", processcounter: " +
+               std::to_string(at.processcounter) + ", stagecounter: " + std::to_string(number) +
+               ", wcounter: " + std::to_string(fill_.w_Counter);
+    };
+    switch (at.kind) {
+        case StageKind::fill: {
+            const std::int64_t pass = std::int64_t(at.fast_counter) + 2;
+            const std::int64_t cut = std::int64_t(at.cut_counter) + 1;
+            s.kind = PlannedStage::Kind::fill;
+            s.slot = CacheSlot::fill;
+            s.distance_mm = fill_.fill_cut;
+            s.moving_title = moving_title(fill_.fill_cut, pass, passes, cut);
+            s.arrival_title = in_position_title(pass, passes, cut);
+            s.counters_line = counters();
+            return s;
+        }
+        case StageKind::pin: {
+            const std::int64_t cut = std::int64_t(at.cut_counter) + 1;
+            s.kind = PlannedStage::Kind::pin;
+            s.slot = CacheSlot::pin;
+            s.distance_mm = inputs_.pin_width + inputs_.saw_width;
+            s.moving_title = moving_title(s.distance_mm, 1, passes, cut);
+            s.arrival_title = in_position_title(1, passes, cut);
+            s.counters_line = counters();
+            return s;
+        }
+        case StageKind::end:
+        case StageKind::none:
+            break;
+    }
+    s.kind = PlannedStage::Kind::end;
+    return s;
+}
+
+std::vector<ChartPoint> PlannedStage::points_at_begin(double position) const {
+    // A pin move leaves the slot just cut: its far edge at the surface.
+    if (kind == Kind::pin) return {{position + saw_width, 100}};
+    return {};
+}
+
+std::vector<ChartPoint> PlannedStage::points_on_arrival(double position) const {
+    switch (kind) {
+        case Kind::start:
+        case Kind::pin:
+            // The near edge of a new slot: down from the surface, the kerf at the bottom.
+            return {{position, 100}, {position, 50}, {position + saw_width, 50}};
+        case Kind::fill:
+            return {{position + saw_width, 50}};
+        case Kind::end:
+            break;
+    }
+    return {};
+}
+
 }  // namespace kerf

@@ -1,0 +1,403 @@
+#include "job_controller.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <algorithm>
+#include <limits>
+
+namespace kerf {
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+int bar_value(qint64 frames) {
+    return int(std::clamp<qint64>(frames, 0, std::numeric_limits<int>::max()));
+}
+
+constexpr int kProgressTickMs = 100;
+
+}  // namespace
+
+// The worker's reports, handed to the controller's thread without waiting: the worker
+// never blocks on the window, and a controller that is gone receives nothing.
+class PostedSteps : public MoveSteps {
+  public:
+    PostedSteps(JobController* controller, std::uint64_t id) : controller_(controller), id_(id) {}
+
+    void no_movement() override {
+        post([](JobController* c, std::uint64_t id) { c->worker_no_movement(id); });
+    }
+    void banner(const std::string& text) override {
+        post([t = qs(text)](JobController* c, std::uint64_t id) { c->worker_banner(id, t); });
+    }
+    void writer_start() override {
+        post([](JobController* c, std::uint64_t id) { c->worker_writer_start(id); });
+    }
+    void progress() override {
+        post([](JobController* c, std::uint64_t id) { c->worker_progress(id); });
+    }
+    void done(const std::string&, std::int32_t pulses) override {
+        post([pulses](JobController* c, std::uint64_t id) { c->worker_done(id, pulses); });
+    }
+    void error(const std::string& message) override {
+        post([m = qs(message)](JobController* c, std::uint64_t id) { c->worker_error(id, m); });
+    }
+    void log(const std::string& message, bool critical) override {
+        post([m = qs(message), critical](JobController* c, std::uint64_t id) {
+            c->worker_log(id, m, critical);
+        });
+    }
+
+  private:
+    template <typename F>
+    void post(F f) {
+        // The controller joins the worker before it goes, so it exists while this runs; a
+        // call still queued when it goes is dropped with it.
+        QMetaObject::invokeMethod(
+            controller_, [c = controller_, id = id_, f = std::move(f)] { f(c, id); },
+            Qt::QueuedConnection);
+    }
+
+    JobController* controller_;
+    std::uint64_t id_;
+};
+
+JobController::JobController(MoveCache cache, QObject* parent)
+    : QObject(parent), cache_(std::move(cache)) {
+    qRegisterMetaType<kerf::RunState>();
+    progress_timer_.setInterval(kProgressTickMs);
+    connect(&progress_timer_, &QTimer::timeout, this, [this] { on_progress_tick(); });
+    connect(&player_, &MediaPlayer::stateChanged, this,
+            [this](MediaPlayer::State state) { on_player_state(state); });
+    player_.setVolume(1.0);
+}
+
+JobController::~JobController() { shutdown(); }
+
+void JobController::set_motion_source(std::function<MotionInput()> source) {
+    motion_source_ = std::move(source);
+}
+
+bool JobController::stop_needs_confirmation() const {
+    return kind_ == RunKind::Job && state_ == RunState::AwaitingCut;
+}
+
+// ---- State and what is shown ----------------------------------------------------------
+
+void JobController::set_state(RunState state) {
+    if (state == state_) return;
+    state_ = state;
+    Q_EMIT stateChanged(state_);
+}
+
+void JobController::banner(const QString& text, QRgb colour) {
+    banner_colour_ = colour;
+    Q_EMIT bannerChanged(text, colour);
+}
+
+void JobController::banner_text(const QString& text) { banner(text, banner_colour_); }
+
+void JobController::log(const QString& text, bool critical) { Q_EMIT logLine(text, critical); }
+
+void JobController::progress(int value, int maximum) {
+    progress_maximum_ = std::max(maximum, 0);
+    progress_value_ = std::clamp(value, 0, progress_maximum_);
+    Q_EMIT progressChanged(progress_value_, progress_maximum_);
+}
+
+bool JobController::current(std::uint64_t id) const {
+    return id == move_.id && move_.stop && !move_.stop->load() && state_ == RunState::Preparing;
+}
+
+// ---- Requests -------------------------------------------------------------------------
+
+std::optional<QString> JobController::start_job(const JobInputs& inputs) {
+    if (state_ != RunState::Idle) return QString();
+    auto made = JobPlan::make(inputs);
+    if (auto* message = std::get_if<std::string>(&made)) return qs(*message);
+    player_.clear();
+    plan_ = std::get<JobPlan>(std::move(made));
+    kind_ = RunKind::Job;
+    fields_locked_ = true;  // the job runs with these values: what is shown is what is cut
+    position_ = 0;
+    log(QStringLiteral("New program"));
+    Q_EMIT chartCleared();
+    stage_number_ = 1;
+    const PlannedStage first = plan_->stage(1);
+    Q_EMIT chartTitleChanged(qs(first.moving_title));
+    Q_EMIT chartPointAdded(0, 0);
+    Q_EMIT chartPointAdded(0, 100);
+    begin_stage(first);
+    return std::nullopt;
+}
+
+void JobController::continue_job() {
+    if (kind_ != RunKind::Job || state_ != RunState::AwaitingCut || !plan_) return;
+    ++stage_number_;
+    const PlannedStage stage = plan_->stage(stage_number_);
+    if (stage.kind == PlannedStage::Kind::end) {
+        end_job();
+        return;
+    }
+    Q_EMIT chartTitleChanged(qs(stage.moving_title));
+    for (const ChartPoint& p : stage.points_at_begin(position_)) Q_EMIT chartPointAdded(p.x, p.y);
+    begin_stage(stage);
+}
+
+bool JobController::move_by(double distance_mm) {
+    if (state_ != RunState::Idle) return false;
+    player_.clear();
+    kind_ = RunKind::Manual;
+    log(QStringLiteral("Make movement"));
+    begin_move(distance_mm, CacheSlot::home);
+    return true;
+}
+
+void JobController::begin_stage(const PlannedStage& stage) {
+    stage_ = stage;
+    log(QStringLiteral("playfilename: ") + qs(cache_.path(stage.slot)));
+    if (!stage.counters_line.empty()) log(qs(stage.counters_line));
+    begin_move(stage.distance_mm, stage.slot);
+}
+
+// ---- A move ---------------------------------------------------------------------------
+
+void JobController::begin_move(double distance_mm, CacheSlot slot) {
+    // A new move: nothing of an earlier one may act on it.
+    progress_timer_.stop();
+    move_ = Move{};
+    move_.id = next_id_++;
+    move_.stop = make_stop_flag();
+    move_.distance_mm = distance_mm;
+    move_.slot = slot;
+    play_file_.clear();
+    set_state(RunState::Preparing);
+    banner(QStringLiteral("Moving do not cut"), kBannerMoving);
+
+    const MotionInput input = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
+    if (!input.settings) {
+        fail(input.fault);
+        return;
+    }
+    if (const auto fault = check_motion_settings(*input.settings)) {
+        fail(qs(*fault));
+        return;
+    }
+    move_.key = cache_key(distance_mm, *input.settings);
+    std::string why;
+    if (movement_possible(distance_mm, *input.settings) && cache_.usable(slot, move_.key, &why)) {
+        play_current();
+        return;
+    }
+    if (!why.empty()) {
+        log(QStringLiteral("The cached file ") + qs(cache_.path(slot)) +
+            QStringLiteral(" is made anew: ") + qs(why) + QStringLiteral("."));
+    }
+    cache_.forget(slot);
+    if (const auto problem = cache_.ensure_folder()) {
+        fail(qs(*problem));
+        return;
+    }
+    MoveRequest request;
+    request.distance_mm = distance_mm;
+    request.settings = *input.settings;
+    request.file = cache_.path(slot);
+    request.stop = move_.stop;
+    if (!worker_.submit(std::move(request), std::make_shared<PostedSteps>(this, move_.id)))
+        fail(QStringLiteral("The move could not be started: the program is closing."));
+}
+
+void JobController::play_current() {
+    play_file_ = qs(cache_.path(move_.slot));
+    player_.clear();
+    player_.setFileName(play_file_);
+    if (!player_.hasMedia()) {
+        const QString why = player_.lastError();
+        if (!why.isEmpty()) log(why);
+        const QString text =
+            QStringLiteral("Wav file does exist but error loading .wav file into mediaplayer.");
+        log(text, true);
+        banner_text(QStringLiteral("Error: ") + text);
+        cache_.forget(move_.slot);  // built anew the next time it is wanted
+        set_state(RunState::Failed);
+        return;
+    }
+    if (kind_ == RunKind::Job) log(QStringLiteral("Playing: ") + player_.fileName());
+    progress(0, bar_value(player_.duration()));
+    set_state(RunState::Playing);
+    player_.play();
+    if (state_ != RunState::Playing) return;  // judged already
+    if (player_.state() != MediaPlayer::State::Playing) {
+        on_player_state(MediaPlayer::State::Stopped);  // the output did not start
+        return;
+    }
+    progress_timer_.start();
+}
+
+void JobController::on_progress_tick() {
+    if (state_ != RunState::Playing) {
+        progress_timer_.stop();
+        return;
+    }
+    progress(bar_value(player_.currentTime()), progress_maximum_);
+}
+
+void JobController::on_player_state(MediaPlayer::State state) {
+    if (state != MediaPlayer::State::Stopped || state_ != RunState::Playing) return;
+    progress_timer_.stop();
+    progress(bar_value(player_.currentTime()), progress_maximum_);
+    // A move whose sound ended before the end of its file has not brought the carriage to
+    // its place: it is not reported as done.
+    if (player_.failed() || !player_.hasMedia() || player_.currentTime() != player_.duration()) {
+        QString why = player_.lastError();
+        if (why.isEmpty()) why = QStringLiteral("The sound of the move ended before its end.");
+        fail(why + QStringLiteral(" The carriage has not reached its place."));
+        return;
+    }
+    arrived();
+}
+
+void JobController::fail(const QString& message) {
+    // The run does not go on: the banner says why until the operator presses Stop.
+    progress_timer_.stop();
+    if (move_.stop) move_.stop->store(true);
+    const QString text = QStringLiteral("Error: ") + message;
+    banner_text(text);
+    log(text, true);
+    set_state(RunState::Failed);
+}
+
+void JobController::arrived() {
+    if (kind_ == RunKind::Manual) {
+        progress(0, progress_maximum_);
+        reset_run();
+        banner(QStringLiteral("Finished movement"), kBannerIdle);
+        set_state(RunState::Idle);
+        return;
+    }
+    const PlannedStage stage = *stage_;
+    position_ = stage.kind == PlannedStage::Kind::start ? stage.distance_mm
+                                                        : position_ + stage.distance_mm;
+    banner(QStringLiteral("Make the cut now"), kBannerCut);
+    const auto points = stage.points_on_arrival(position_);
+    // The new slot's near edge comes down to the surface before the title changes.
+    std::size_t i = 0;
+    if (stage.kind != PlannedStage::Kind::fill && !points.empty())
+        Q_EMIT chartPointAdded(points[i].x, points[i].y), ++i;
+    Q_EMIT chartTitleChanged(qs(stage.arrival_title));
+    for (; i < points.size(); ++i) Q_EMIT chartPointAdded(points[i].x, points[i].y);
+    set_state(RunState::AwaitingCut);
+}
+
+void JobController::end_job() {
+    progress(0, progress_maximum_);
+    reset_run();
+    banner(QStringLiteral("Kerfplanner"), kBannerIdle);
+    set_state(RunState::Idle);
+}
+
+void JobController::reset_run() {
+    progress_timer_.stop();
+    if (move_.stop) move_.stop->store(true);
+    kind_ = RunKind::None;
+    plan_.reset();
+    stage_.reset();
+    stage_number_ = 0;
+    fields_locked_ = false;
+}
+
+// ---- Stop -----------------------------------------------------------------------------
+
+void JobController::stop() {
+    if (kind_ == RunKind::None) return;
+    const bool manual = kind_ == RunKind::Manual;
+    // The move's worker ends at its next test and nothing of it reaches the window; its
+    // sound ends now.
+    if (move_.stop) move_.stop->store(true);
+    const RunState was = state_;
+    state_ = RunState::Idle;  // the player's end report below is not a move's end
+    player_.stop();
+    state_ = was;
+    progress(0, progress_maximum_);
+    reset_run();
+    const QString text = manual ? QStringLiteral("Movement stopped by user")
+                                : QStringLiteral("Job cancelled by user");
+    log(text);
+    banner(text, kBannerIdle);
+    set_state(RunState::Idle);
+}
+
+void JobController::acknowledge_rejection(const QString& message) {
+    log(message, true);
+    banner(message, kBannerIdle);
+}
+
+// ---- Settings -------------------------------------------------------------------------
+
+void JobController::motion_settings_loaded(const MotionSettings& settings) {
+    saved_motion_ = settings;
+}
+
+void JobController::motion_settings_saved(const MotionSettings& settings) {
+    if (saved_motion_ && cache_key(0, *saved_motion_) == cache_key(0, settings)) return;
+    saved_motion_ = settings;
+    player_.clear();
+    for (const std::string& path : cache_.invalidate_all())
+        log(QStringLiteral("File: ") + qs(path) +
+                QStringLiteral(" not deleted, might cause problems writing new file."),
+            true);
+}
+
+void JobController::shutdown() {
+    // Nothing of the run reaches the window any more: it is closing.
+    disconnect(&player_, nullptr, this, nullptr);
+    progress_timer_.stop();
+    if (move_.stop) move_.stop->store(true);
+    player_.stop();
+    worker_.shutdown();
+}
+
+// ---- The worker's reports -------------------------------------------------------------
+
+void JobController::worker_no_movement(std::uint64_t id) {
+    if (!current(id)) return;
+    log(QStringLiteral("Distance less than half a step. no movement."));
+    play_file_.clear();
+    arrived();
+}
+
+void JobController::worker_banner(std::uint64_t id, const QString& text) {
+    if (current(id)) banner_text(text);
+}
+
+void JobController::worker_writer_start(std::uint64_t id) {
+    if (!current(id)) return;
+    player_.clear();
+    progress(0, 100);
+}
+
+void JobController::worker_progress(std::uint64_t id) {
+    if (current(id)) progress(std::min(progress_value_ + 2, progress_maximum_), progress_maximum_);
+}
+
+void JobController::worker_done(std::uint64_t id, std::int32_t) {
+    if (!current(id)) return;
+    banner_text(QStringLiteral("Moving, do not cut"));
+    std::string why;
+    if (!cache_.record(move_.slot, move_.key, &why)) {
+        fail(QStringLiteral("The step-signal file ") + qs(cache_.path(move_.slot)) +
+             QStringLiteral(" cannot be read back: ") + qs(why));
+        return;
+    }
+    play_current();
+}
+
+void JobController::worker_error(std::uint64_t id, const QString& message) {
+    if (current(id)) fail(message);
+}
+
+void JobController::worker_log(std::uint64_t id, const QString& message, bool critical) {
+    if (current(id)) log(message, critical);
+}
+
+}  // namespace kerf

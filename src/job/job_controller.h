@@ -1,0 +1,173 @@
+#pragma once
+// The run of the program: a joint job stage by stage, or a manual move, from the request
+// to the sound and back. It has one state, set in one place, and tells through its signals
+// what the window shows: the banner, the log, the progress, the chart. The window only
+// renders them and passes the operator's requests on; it decides nothing about a run.
+//
+// Main thread. Moves are planned and written by the MoveWorker's thread, whose reports
+// come back here as queued calls tagged with the move's number: a report of a move that
+// is no longer the current one changes nothing.
+
+#include <QObject>
+#include <QRgb>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "job_plan.h"
+#include "media_player.h"
+#include "move_cache.h"
+#include "move_worker.h"
+
+namespace kerf {
+
+// Banner colours (ARGB).
+inline constexpr QRgb kBannerIdle = 0xFFE0FFFF;    // light cyan: nothing moves, no cut due
+inline constexpr QRgb kBannerMoving = 0xFFFF0000;  // red: the carriage moves, do not cut
+inline constexpr QRgb kBannerCut = 0xFF00FF00;     // green: in position, make the cut now
+
+enum class RunState {
+    Idle,         // nothing moves, no job
+    Preparing,    // the move's file is planned and written, or checked
+    Playing,      // the move's sound plays: the carriage moves
+    AwaitingCut,  // a job's move has arrived: the operator cuts, then continues
+    Failed,       // a move did not arrive; the run waits for Stop
+};
+
+enum class RunKind { None, Job, Manual };
+
+// The motion settings as the window has them: the numbers, or why they cannot be used.
+struct MotionInput {
+    std::optional<MotionSettings> settings;
+    QString fault;
+};
+
+class JobController : public QObject {
+    Q_OBJECT
+  public:
+    explicit JobController(MoveCache cache, QObject* parent = nullptr);
+    ~JobController() override;
+
+    // Where the motion settings of each move come from (read when the move begins).
+    void set_motion_source(std::function<MotionInput()> source);
+
+    RunState state() const { return state_; }
+    RunKind kind() const { return kind_; }
+    // The job's fields may not change: a job runs with the values it started with.
+    bool job_fields_locked() const { return fields_locked_; }
+    // Stop asks the operator first: the job waits for a cut.
+    bool stop_needs_confirmation() const;
+    // The job's stage in progress or reached (1 = the move to the start position), 0 idle.
+    std::int64_t stage_number() const { return stage_number_; }
+    const std::optional<JobPlan>& plan() const { return plan_; }
+    // The position reached, mm from the job's origin, as the chart shows it.
+    double position() const { return position_; }
+
+    // Starts a job with its move to the start position. Returns the rejection message,
+    // without changing anything, when the inputs cannot make a joint, or when a run is
+    // already in progress (an empty message).
+    std::optional<QString> start_job(const JobInputs& inputs);
+    // The operator has cut: the next stage (a move, or the job's end).
+    void continue_job();
+    // Moves the carriage by distance_mm (the Move tab). False when a run is in progress.
+    bool move_by(double distance_mm);
+
+    // Stop: ends the run at once (the sound stops now). The log and banner say "Job
+    // cancelled by user" or "Movement stopped by user".
+    void stop();
+    // A rejected job: the operator has read why.
+    void acknowledge_rejection(const QString& message);
+
+    // The motion settings were saved: when they differ from the last ones, every cached
+    // file is deleted (they no longer move the carriage as built).
+    void motion_settings_saved(const MotionSettings& settings);
+    // The settings read at start: the cached files are judged against these.
+    void motion_settings_loaded(const MotionSettings& settings);
+
+    // Closing: silences the output, stops every move and joins the worker.
+    void shutdown();
+
+    MediaPlayer& player() { return player_; }
+    MoveCache& cache() { return cache_; }
+    // No move is planned or written.
+    bool worker_idle() const { return worker_.idle(); }
+    // The file the current move plays (empty when none).
+    const QString& play_file() const { return play_file_; }
+
+  Q_SIGNALS:
+    void stateChanged(kerf::RunState state);
+    void bannerChanged(const QString& text, QRgb colour);
+    void logLine(const QString& text, bool critical);
+    // The progress of the current run's bar.
+    void progressChanged(int value, int maximum);
+    void chartCleared();
+    void chartTitleChanged(const QString& title);
+    void chartPointAdded(double x, double y);
+
+  private:
+    struct Move {
+        std::uint64_t id = 0;
+        double distance_mm = 0;
+        CacheSlot slot = CacheSlot::home;
+        CacheKey key;
+        StopFlag stop;
+    };
+
+    void set_state(RunState state);
+    void banner(const QString& text, QRgb colour);
+    void banner_text(const QString& text);
+    void log(const QString& text, bool critical = false);
+    void progress(int value, int maximum);
+
+    void begin_stage(const PlannedStage& stage);
+    void begin_move(double distance_mm, CacheSlot slot);
+    void build(bool log_reason, const std::string& why);
+    void play_current();
+    void fail(const QString& message);
+    void arrived();
+    void end_job();
+    void reset_run();
+    void on_player_state(MediaPlayer::State state);
+    void on_progress_tick();
+    bool current(std::uint64_t id) const;
+
+    // Reports of the worker, on this thread.
+    friend class PostedSteps;
+    void worker_no_movement(std::uint64_t id);
+    void worker_banner(std::uint64_t id, const QString& text);
+    void worker_writer_start(std::uint64_t id);
+    void worker_progress(std::uint64_t id);
+    void worker_done(std::uint64_t id, std::int32_t pulses);
+    void worker_error(std::uint64_t id, const QString& message);
+    void worker_log(std::uint64_t id, const QString& message, bool critical);
+
+    RunState state_ = RunState::Idle;
+    RunKind kind_ = RunKind::None;
+    QRgb banner_colour_ = kBannerIdle;
+    int progress_value_ = 0;
+    int progress_maximum_ = 100;
+
+    std::optional<JobPlan> plan_;
+    std::int64_t stage_number_ = 0;
+    std::optional<PlannedStage> stage_;
+    double position_ = 0;
+    bool fields_locked_ = false;
+
+    std::function<MotionInput()> motion_source_;
+    std::optional<MotionSettings> saved_motion_;
+    Move move_;
+    std::uint64_t next_id_ = 1;
+    QString play_file_;
+
+    MoveCache cache_;
+    MediaPlayer player_;
+    QTimer progress_timer_;
+    MoveWorker worker_;  // last: joined first
+};
+
+}  // namespace kerf
+
+Q_DECLARE_METATYPE(kerf::RunState)

@@ -1,0 +1,136 @@
+// The cache of step-signal files: a file is replayed only for the step count and settings
+// it was built for, and only while the disk still holds what was written.
+
+#include "move_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/scratch_dir.h"
+#include "synthesis/move.h"
+
+namespace kerf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NoSteps : public MoveSteps {
+  public:
+    void no_movement() override {}
+    void banner(const std::string&) override {}
+    void writer_start() override {}
+    void progress() override {}
+    void done(const std::string&, std::int32_t) override {}
+    void error(const std::string&) override {}
+    void log(const std::string&, bool) override {}
+};
+
+// 40 steps per mm, short ramps: files of a few thousand frames.
+MotionSettings fast() {
+    MotionSettings s;
+    s.f_min = 1000;
+    s.f_max = 20000;
+    s.t_ramp = 0.01;
+    s.steps_rev = 200;
+    s.mm_rev = 5;
+    return s;
+}
+
+void write_move(double mm, const MotionSettings& s, const std::string& file) {
+    MoveRequest request;
+    request.distance_mm = mm;
+    request.settings = s;
+    request.file = file;
+    NoSteps steps;
+    ASSERT_EQ(run_move(request, steps).end, MoveResult::End::written);
+}
+
+class MoveCacheTest : public testing::Test {
+  protected:
+    test::ScratchDir dir;
+    MoveCache cache{dir.path().string(),
+                    {dir.file("Start.wav"), dir.file("Fillcut.wav"), dir.file("Pin.wav"),
+                     dir.file("Home.wav")}};
+};
+
+TEST_F(MoveCacheTest, RecordedFileIsUsableForItsKeyOnly) {
+    const CacheKey key = cache_key(2, fast());
+    write_move(2, fast(), cache.path(CacheSlot::pin));
+    EXPECT_FALSE(cache.usable(CacheSlot::pin, key));  // nothing recorded yet
+    ASSERT_TRUE(cache.record(CacheSlot::pin, key));
+    EXPECT_TRUE(cache.usable(CacheSlot::pin, key));
+    // The same steps by another distance share the file; other steps do not.
+    EXPECT_TRUE(cache.usable(CacheSlot::pin, cache_key(2.001, fast())));
+    EXPECT_FALSE(cache.usable(CacheSlot::fill, key));
+    std::string why;
+    EXPECT_FALSE(cache.usable(CacheSlot::pin, cache_key(3, fast()), &why));
+    EXPECT_NE(why.find("another distance"), std::string::npos) << why;
+    // A mismatch forgets the record: the file is rebuilt before it plays again.
+    EXPECT_FALSE(cache.usable(CacheSlot::pin, key));
+}
+
+TEST_F(MoveCacheTest, OtherSettingsNeverMatch) {
+    const CacheKey key = cache_key(2, fast());
+    write_move(2, fast(), cache.path(CacheSlot::start));
+    ASSERT_TRUE(cache.record(CacheSlot::start, key));
+    MotionSettings slower = fast();
+    slower.f_max = 10000;
+    EXPECT_FALSE(cache.usable(CacheSlot::start, cache_key(2, slower)));
+}
+
+// A file replaced behind the program's back is never played.
+struct Replacement {
+    const char* name;
+    void (*replace)(const std::string& path);
+};
+
+class ReplacedFileTest : public MoveCacheTest, public testing::WithParamInterface<Replacement> {};
+
+TEST_P(ReplacedFileTest, IsRebuiltNotPlayed) {
+    const std::string path = cache.path(CacheSlot::home);
+    const CacheKey key = cache_key(5, fast());
+    write_move(5, fast(), path);
+    ASSERT_TRUE(cache.record(CacheSlot::home, key));
+    GetParam().replace(path);
+    std::string why;
+    EXPECT_FALSE(cache.usable(CacheSlot::home, key, &why));
+    EXPECT_FALSE(why.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacedFileTest,
+    testing::Values(
+        Replacement{"OtherPulseCount", [](const std::string& p) { write_move(4, fast(), p); }},
+        Replacement{"OtherSettings",
+                    [](const std::string& p) {
+                        MotionSettings s = fast();
+                        s.f_max = 15000;  // same steps, other frames
+                        write_move(5, s, p);
+                    }},
+        Replacement{"Truncated",
+                    [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+        Replacement{"NotAWav", [](const std::string& p) { std::ofstream(p) << "RIFF? no."; }},
+        Replacement{"Removed", [](const std::string& p) { fs::remove(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MoveCacheTest, InvalidateAllDeletesTheFourFilesAndForgets) {
+    const CacheKey key = cache_key(1, fast());
+    write_move(1, fast(), cache.path(CacheSlot::fill));
+    ASSERT_TRUE(cache.record(CacheSlot::fill, key));
+    EXPECT_TRUE(cache.invalidate_all().empty());
+    EXPECT_FALSE(fs::exists(cache.path(CacheSlot::fill)));
+    write_move(1, fast(), cache.path(CacheSlot::fill));  // the same file again
+    EXPECT_FALSE(cache.usable(CacheSlot::fill, key));    // but nothing says what it is for
+}
+
+TEST_F(MoveCacheTest, RecordRefusesAFileThatCannotBeReadBack) {
+    std::ofstream(cache.path(CacheSlot::start)) << "junk";
+    std::string why;
+    EXPECT_FALSE(cache.record(CacheSlot::start, cache_key(1, fast()), &why));
+    EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+}  // namespace kerf
