@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "move.h"
+#include "planner.h"
 #include "recording_steps.h"
 #include "scratch_dir.h"
 #include "wav_reader.h"
@@ -35,6 +36,25 @@ bool all_ended() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// A stop set from another thread while one long planning pass runs (100000 mm: about
+// ten thousand seconds of signal per pass) ends that pass, not only the next one. The
+// slack is generous: a pass that ran to its end would take many times longer.
+TEST(MoveWorker, StopDuringALongPlanningPassEndsIt) {
+    std::atomic<bool> stop{false};
+    const MotionSettings s;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Plan plan = plan_move(wanted_steps(100000, s), s, stop);
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopper.join();
+    EXPECT_TRUE(plan.cancelled);
+    EXPECT_EQ(plan.passes, 1);
+    EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 TEST(MoveWorker, WritesTheFileOnItsOwnThread) {
