@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "numbers.h"
@@ -40,15 +41,13 @@ std::string readable_text(const std::string& path) {
     struct stat st {};
     std::string data;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        data.resize(kMaxRead + 1);
-        std::size_t got = 0;
-        while (got < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        char chunk[16384];
+        while (data.size() <= kMaxRead) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            got += std::size_t(n);
+            data.append(chunk, std::size_t(n));
         }
-        data.resize(got);
         if (data.size() > kMaxRead) {
             data.resize(kMaxRead);
             const auto last_break = data.find_last_of("\r\n");
@@ -177,40 +176,41 @@ std::string reason(int error) { return std::strerror(error); }
 
 struct IniStore::Impl {
     std::vector<Line> lines;
+    // Where each key of section "program" stands (its last line, by its name in lower
+    // case), and where a new key goes: after the last entry (or the header) of the last
+    // section "program", so that comments and blank lines before the next section stay
+    // with it (npos without such a section). Made again after every change of lines.
+    std::unordered_map<std::string, std::size_t> keys;
+    std::size_t insert_at = std::string::npos;
 
-    // Index of the line that holds the key's value in section "program" (the last one,
-    // when the key is there twice), or npos.
-    std::size_t find(std::string_view key) const {
-        std::size_t found = std::string::npos;
-        bool ours = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Parsed p = parse_line(lines[i].text);
-            if (p.kind == Kind::section) {
-                ours = same_name(p.name, kSection);
-            } else if (p.kind == Kind::entry && ours && same_name(p.name, key)) {
-                found = i;
-            }
-        }
-        return found;
+    static std::string folded(std::string_view name) {
+        std::string s(name);
+        for (char& c : s) c = lower(c);
+        return s;
     }
 
-    // Where a new key goes: after the last entry (or the header) of the last section
-    // "program", so that comments and blank lines before the next section stay with it.
-    // npos when there is no such section.
-    std::size_t insertion_point() const {
-        std::size_t at = std::string::npos;
+    void index() {
+        keys.clear();
+        insert_at = std::string::npos;
         bool ours = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Parsed p = parse_line(lines[i].text);
             if (p.kind == Kind::section) {
                 ours = same_name(p.name, kSection);
-                if (ours) at = i + 1;
+                if (ours) insert_at = i + 1;
             } else if (p.kind == Kind::entry && ours) {
-                at = i + 1;
+                keys[folded(p.name)] = i;
+                insert_at = i + 1;
             }
         }
-        return at;
     }
+
+    std::size_t find(std::string_view key) const {
+        const auto it = keys.find(folded(key));
+        return it == keys.end() ? std::string::npos : it->second;
+    }
+
+    std::size_t insertion_point() const { return insert_at; }
 
     void set(const std::string& key, const std::string& value) {
         const std::size_t at = find(key);
@@ -232,6 +232,7 @@ struct IniStore::Impl {
         }
         if (insert > 0 && lines[insert - 1].end.empty()) lines[insert - 1].end = "\n";
         lines.insert(lines.begin() + std::ptrdiff_t(insert), Line{key + "=" + encoded(value), "\n"});
+        index();
     }
 
     std::string text() const {
@@ -246,6 +247,7 @@ struct IniStore::Impl {
 
 IniStore::IniStore(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     impl_->lines = split_lines(readable_text(path_));
+    impl_->index();
 }
 
 IniStore::~IniStore() = default;
