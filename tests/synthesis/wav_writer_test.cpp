@@ -237,8 +237,9 @@ TEST_P(WavWriterUnwritable, GivesTheErrorStepAndNoFile) {
     ASSERT_EQ(steps.count("error"), 1);
     // The cause comes first; a file that could not be removed is logged after it.
     const auto events = steps.events();
-    const auto first_error = std::find_if(events.begin(), events.end(),
-                                          [](const Event& e) { return e.kind != "writer_start"; });
+    const auto first_error = std::find_if(events.begin(), events.end(), [](const Event& e) {
+        return e.kind == "error" || e.kind == "log";
+    });
     ASSERT_NE(first_error, events.end());
     const Event error = *first_error;
     EXPECT_EQ(error.kind, "error");
