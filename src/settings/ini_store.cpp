@@ -145,7 +145,13 @@ Parsed parse_line(std::string_view text) {
 std::string encoded(const std::string& value) {
     const bool padded = !value.empty() && (is_blank_char(value.front()) || is_blank_char(value.back()));
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-    return padded || quoted ? "\"" + value + "\"" : value;
+    if (!padded && !quoted) return value;
+    std::string text;
+    text.reserve(value.size() + 2);
+    text.push_back('"');
+    text.append(value);
+    text.push_back('"');
+    return text;
 }
 
 bool has_line_break(const std::string& s) {
@@ -227,11 +233,13 @@ struct IniStore::Impl {
         if (insert == std::string::npos) {
             if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\n";
             if (!lines.empty() && !trimmed(lines.back().text).empty()) lines.push_back({"", "\n"});
-            lines.push_back({"[" + std::string(kSection) + "]", "\n"});
+            lines.push_back({"[program]", "\n"});
             insert = lines.size();
         }
         if (insert > 0 && lines[insert - 1].end.empty()) lines[insert - 1].end = "\n";
-        lines.insert(lines.begin() + std::ptrdiff_t(insert), Line{key + "=" + encoded(value), "\n"});
+        std::string entry = key;
+        entry.append("=").append(encoded(value));
+        lines.insert(lines.begin() + std::ptrdiff_t(insert), Line{std::move(entry), "\n"});
         index();
     }
 

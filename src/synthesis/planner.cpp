@@ -126,8 +126,8 @@ void check_move_memory(double samples) {
     throw MoveFailure("Not enough memory for this move: its step signal needs about " +
                       format_number(std::ceil(bytes / 1e6)) + " MB, and a move may use at most " +
                       format_number(std::floor(double(limit) / 1e6)) +
-                      " MB (half of the memory the computer has free now). Close other "
-                      "programs, or make the move in shorter parts.");
+                      " MB (half of the memory that is free now, or of the memory limit set for the "
+                      "program). Close other programs, or make the move in shorter parts.");
 }
 
 PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnant,
