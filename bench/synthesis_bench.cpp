@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "move.h"
@@ -135,6 +137,35 @@ void BM_SoxSweep(benchmark::State& state) {
         samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SoxSweep)->Name("SoxSweep/100mm")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A stop while a 100000 mm move plans (each pass about ten thousand seconds of signal):
+// the time from setting the flag to plan_move's return. The stop comes 200 ms into the
+// first pass; the planner tests the flag every few thousand samples.
+void BM_StopDuringPlanning(benchmark::State& state) {
+    const MotionSettings s;
+    double stop_to_return_ms = 0;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::chrono::steady_clock::time_point stopped_at;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stopped_at = std::chrono::steady_clock::now();
+            stop = true;
+        });
+        const Plan plan = plan_move(wanted_steps(100000, s), s, stop);
+        const auto returned = std::chrono::steady_clock::now();
+        stopper.join();
+        if (!plan.cancelled) state.SkipWithError("the planning was not stopped");
+        stop_to_return_ms =
+            std::chrono::duration<double, std::milli>(returned - stopped_at).count();
+    }
+    state.counters["stop_to_return_ms"] = stop_to_return_ms;
+}
+BENCHMARK(BM_StopDuringPlanning)
+    ->Name("StopDuringPlanning/100000mm")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Peak memory of preparing one move, in a fresh process of its own (this program again,
 // started with --peak-child=MM): the growth of its largest resident set while it plans,
@@ -269,6 +300,14 @@ int summary(const Collector& c) {
         std::printf("\n");
     }
 
+    if (const Figures* f = find("StopDuringPlanning/100000mm")) {
+        const double ms = f->counters.at("stop_to_return_ms");
+        const bool met = ms <= 100;
+        missed += !met;
+        std::printf("stop during the planning of 100000 mm: %.3f ms from the stop to the return"
+                    " (target at most 100 ms): %s\n",
+                    ms, verdict(met));
+    }
     std::printf("peak memory while preparing a move (limit 1.2 x stream + 10 MB):\n");
     for (const char* mm : {"100", "1000"}) {
         const Figures* f = find(std::string("PeakMemory/") + mm + "mm");

@@ -1,17 +1,22 @@
+// The settings file: a line editor. The file is kept as the lines it was read as, each
+// with its own line break, and writing a key changes one line (or adds one): every
+// other byte of the file is written back as it was read.
+
 #include "ini_store.h"
 
-#include <SimpleIni.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "numbers.h"
@@ -22,86 +27,131 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSection = "program";
+constexpr std::string_view kSection = "program";
 
 // A settings file is a few hundred bytes; anything beyond this is not ours to read.
 constexpr std::size_t kMaxRead = 1 << 20;
 
 // What can be read of the file: at most kMaxRead bytes of a regular file (a pipe or a
-// device would block or never end), cut back to the last whole line when the cap is
-// reached, and without the lines that hold a NUL byte (binary junk). SimpleIni stops at
-// the first NUL, so without this one stray byte would hide every line after it.
+// device would block or never end: it is opened without waiting and refused), cut back
+// to the last whole line when the cap is reached.
 std::string readable_text(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string data(kMaxRead, '\0');
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    if (data.size() == kMaxRead && in.peek() != std::ifstream::traits_type::eof()) {
-        const auto last_newline = data.find_last_of("\r\n");
-        data.resize(last_newline == std::string::npos ? 0 : last_newline + 1);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string data;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char chunk[16384];
+        while (data.size() <= kMaxRead) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            data.append(chunk, std::size_t(n));
+        }
+        if (data.size() > kMaxRead) {
+            data.resize(kMaxRead);
+            const auto last_break = data.find_last_of("\r\n");
+            data.resize(last_break == std::string::npos ? 0 : last_break + 1);
+        }
     }
-    if (data.find('\0') == std::string::npos) return data;
-
-    std::string clean;
-    clean.reserve(data.size());
-    std::size_t start = 0;
-    while (start < data.size()) {
-        std::size_t end = data.find('\n', start);
-        end = end == std::string::npos ? data.size() : end + 1;
-        const std::string_view line(data.data() + start, end - start);
-        if (line.find('\0') == std::string_view::npos) clean.append(line);
-        start = end;
-    }
-    return clean;
+    ::close(fd);
+    return data;
 }
 
-std::vector<std::string_view> split_lines(std::string_view data) {
-    std::vector<std::string_view> lines;
+bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && is_blank_char(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank_char(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Keys and section names match whatever their case (ASCII letters).
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// One line of the file as read: its text and the line break that ended it ("\n", "\r\n",
+// "\r", or none for an unterminated last line).
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+std::vector<Line> split_lines(std::string_view data) {
+    std::vector<Line> lines;
     std::size_t pos = 0;
     while (pos < data.size()) {
-        std::size_t next = data.find('\n', pos);
-        next = next == std::string_view::npos ? data.size() : next + 1;
-        std::string_view line = data.substr(pos, next - pos);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        pos = next;
+        const std::size_t brk = data.find_first_of("\r\n", pos);
+        if (brk == std::string_view::npos) {
+            lines.push_back({std::string(data.substr(pos)), ""});
+            break;
+        }
+        const std::size_t len = (data[brk] == '\r' && brk + 1 < data.size() && data[brk + 1] == '\n') ? 2 : 1;
+        lines.push_back({std::string(data.substr(pos, brk - pos)), std::string(data.substr(brk, len))});
+        pos = brk + len;
     }
     return lines;
 }
 
-bool is_comment(std::string_view line) {
-    const auto first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
+enum class Kind { other, section, entry };
+
+// What a line is:
+// - "[name]" (spaces around allowed, anything after "]" ignored): a section header;
+// - "key=value" whose key is not empty: an entry. Spaces and tabs around key and value
+//   are not part of them; a value in double quotes is what stands between them;
+// - anything else (blank, ";" or "#" comments, a "[" without "]", a line without "=",
+//   a line holding a NUL byte): kept as it stands, read as nothing.
+struct Parsed {
+    Kind kind = Kind::other;
+    std::string_view name;   // section name or key
+    std::string_view value;  // value of an entry, its quotes taken off
+};
+
+Parsed parse_line(std::string_view text) {
+    Parsed p;
+    if (text.find('\0') != std::string_view::npos) return p;
+    const std::string_view t = trimmed(text);
+    if (t.empty() || t.front() == ';' || t.front() == '#') return p;
+    if (t.front() == '[') {
+        const auto close = t.find(']');
+        if (close == std::string_view::npos) return p;
+        p.kind = Kind::section;
+        p.name = trimmed(t.substr(1, close - 1));
+        return p;
+    }
+    const auto equals = t.find('=');
+    if (equals == std::string_view::npos) return p;
+    const std::string_view key = trimmed(t.substr(0, equals));
+    if (key.empty()) return p;
+    std::string_view value = trimmed(t.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    p.kind = Kind::entry;
+    p.name = key;
+    p.value = value;
+    return p;
 }
 
-bool is_blank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// SimpleIni keeps a comment only with the section or key that follows it (and the block
-// of comment lines that opens the file); comment lines after the last entry would be
-// dropped on the next save. They are kept here and written back at the end.
-std::string trailing_comments(std::string_view data) {
-    const auto lines = split_lines(data);
-    std::size_t from = lines.size();
-    while (from > 0 && (is_blank(lines[from - 1]) || is_comment(lines[from - 1]))) --from;
-    if (from == 0) {
-        // Nothing but comments: SimpleIni keeps the opening block itself.
-        while (from < lines.size() && !lines[from].empty() &&
-               (lines[from].front() == ';' || lines[from].front() == '#')) {
-            ++from;
-        }
-    }
-    std::string kept;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (!is_comment(lines[i])) continue;
-        kept.append(lines[i]);
-        kept.push_back('\n');
-    }
-    return kept;
+// The value as it is written after "key=": in double quotes when reading would otherwise
+// change it (spaces or tabs at either end, or a pair of quotes of its own around it).
+std::string encoded(const std::string& value) {
+    const bool padded = !value.empty() && (is_blank_char(value.front()) || is_blank_char(value.back()));
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    if (!padded && !quoted) return value;
+    std::string text;
+    text.reserve(value.size() + 2);
+    text.push_back('"');
+    text.append(value);
+    text.push_back('"');
+    return text;
 }
 
 bool has_line_break(const std::string& s) {
@@ -109,10 +159,11 @@ bool has_line_break(const std::string& s) {
 }
 
 // A line break in a value would end its line and start another: a text could then write
-// any key it liked. Such a value is refused, never stored.
+// any key it liked. Such a value is refused, never stored; so is a key that would not
+// read back as itself.
 void check_single_line(const std::string& key, const std::string& value) {
     if (key.empty() || has_line_break(key) || key.find_first_of("=[];#") != std::string::npos ||
-        key.front() == ' ' || key.back() == ' ') {
+        is_blank_char(key.front()) || is_blank_char(key.back())) {
         throw std::invalid_argument("'" + key + "' cannot be a key of the settings file");
     }
     if (has_line_break(value)) {
@@ -130,33 +181,89 @@ std::string reason(int error) { return std::strerror(error); }
 }  // namespace
 
 struct IniStore::Impl {
-    CSimpleIniA ini;
-    std::string tail;  // comment lines after the last entry
+    std::vector<Line> lines;
+    // Where each key of section "program" stands (its last line, by its name in lower
+    // case), and where a new key goes: after the last entry (or the header) of the last
+    // section "program", so that comments and blank lines before the next section stay
+    // with it (npos without such a section). Made again after every change of lines.
+    std::unordered_map<std::string, std::size_t> keys;
+    std::size_t insert_at = std::string::npos;
 
-    Impl() : ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false) {
-        // key=value as the file has always looked; values with a leading or trailing space
-        // are written in double quotes, which is the only way they survive a reading.
-        ini.SetSpaces(false);
-        ini.SetQuotes(true);
+    static std::string folded(std::string_view name) {
+        std::string s(name);
+        for (char& c : s) c = lower(c);
+        return s;
+    }
+
+    void index() {
+        keys.clear();
+        insert_at = std::string::npos;
+        bool ours = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Parsed p = parse_line(lines[i].text);
+            if (p.kind == Kind::section) {
+                ours = same_name(p.name, kSection);
+                if (ours) insert_at = i + 1;
+            } else if (p.kind == Kind::entry && ours) {
+                keys[folded(p.name)] = i;
+                insert_at = i + 1;
+            }
+        }
+    }
+
+    std::size_t find(std::string_view key) const {
+        const auto it = keys.find(folded(key));
+        return it == keys.end() ? std::string::npos : it->second;
+    }
+
+    std::size_t insertion_point() const { return insert_at; }
+
+    void set(const std::string& key, const std::string& value) {
+        const std::size_t at = find(key);
+        if (at != std::string::npos) {
+            // The key keeps the spelling and the indentation the file gives it.
+            const std::string& old = lines[at].text;
+            const std::size_t key_end = old.find('=');
+            std::string head = old.substr(0, key_end);
+            while (!head.empty() && is_blank_char(head.back())) head.pop_back();
+            lines[at].text = head + "=" + encoded(value);
+            return;
+        }
+        std::size_t insert = insertion_point();
+        if (insert == std::string::npos) {
+            if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\n";
+            if (!lines.empty() && !trimmed(lines.back().text).empty()) lines.push_back({"", "\n"});
+            lines.push_back({"[program]", "\n"});
+            insert = lines.size();
+        }
+        if (insert > 0 && lines[insert - 1].end.empty()) lines[insert - 1].end = "\n";
+        std::string entry = key;
+        entry.append("=").append(encoded(value));
+        lines.insert(lines.begin() + std::ptrdiff_t(insert), Line{std::move(entry), "\n"});
+        index();
+    }
+
+    std::string text() const {
+        std::string data;
+        for (const Line& line : lines) {
+            data += line.text;
+            data += line.end;
+        }
+        return data;
     }
 };
 
 IniStore::IniStore(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
-    const std::string data = readable_text(path_);
-    if (data.empty()) return;
-    if (impl_->ini.LoadData(data) < 0) {
-        impl_->ini.Reset();  // cannot happen for plain bytes; a file that fails is missing
-        return;
-    }
-    impl_->tail = trailing_comments(data);
+    impl_->lines = split_lines(readable_text(path_));
+    impl_->index();
 }
 
 IniStore::~IniStore() = default;
 
 std::optional<std::string> IniStore::text(const std::string& key) const {
-    const char* value = impl_->ini.GetValue(kSection, key.c_str(), nullptr);
-    if (!value) return std::nullopt;
-    return std::string(value);
+    const std::size_t at = impl_->find(key);
+    if (at == std::string::npos) return std::nullopt;
+    return std::string(parse_line(impl_->lines[at].text).value);
 }
 
 std::optional<bool> IniStore::boolean(const std::string& key) const {
@@ -175,9 +282,7 @@ std::optional<double> IniStore::decimal(const std::string& key) const {
 
 void IniStore::set_text(const std::string& key, const std::string& value) {
     check_single_line(key, value);
-    if (impl_->ini.SetValue(kSection, key.c_str(), value.c_str()) < 0) {
-        throw std::runtime_error("Out of memory storing settings key " + key);
-    }
+    impl_->set(key, value);
 }
 
 void IniStore::set_boolean(const std::string& key, bool value) { set_text(key, value ? "1" : "0"); }
@@ -187,12 +292,7 @@ void IniStore::set_decimal(const std::string& key, double value) {
 }
 
 void IniStore::save() {
-    std::string data;
-    if (impl_->ini.Save(data) < 0) fail(path_, "the settings could not be put into text");
-    if (!impl_->tail.empty()) {
-        if (!data.empty() && data.back() != '\n') data.push_back('\n');
-        data.append(impl_->tail);
-    }
+    const std::string data = impl_->text();
 
     // A settings file that is a link (a dotfile kept elsewhere) stays a link: the new
     // file replaces the file it points to.
@@ -203,14 +303,14 @@ void IniStore::save() {
         if (!ec) target = resolved;
     }
 
-    // Renaming over a read-only file would quietly undo the user's protection.
-    if (fs::exists(target, ec)) {
-        if (fs::is_directory(target, ec)) fail(path_, "it is a folder");
-        if (std::FILE* probe = std::fopen(target.c_str(), "r+")) {
-            std::fclose(probe);
-        } else {
-            fail(path_, reason(errno));
-        }
+    // Only a plain file is replaced: a folder, a pipe or a device under the name is
+    // something else's. Renaming over a read-only file would quietly undo the user's
+    // protection.
+    const auto status = fs::symlink_status(target, ec);
+    if (fs::exists(status)) {
+        if (fs::is_directory(status)) fail(path_, "it is a folder");
+        if (!fs::is_regular_file(status)) fail(path_, "it is not a plain file");
+        if (::access(target.c_str(), W_OK) != 0) fail(path_, reason(errno));
     }
 
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -219,45 +319,38 @@ void IniStore::save() {
     // The new content goes into a file of its own beside the target and replaces the
     // target in one rename: a failure at any point leaves the old file as it was.
     std::random_device random;
-    std::FILE* out = nullptr;
+    int fd = -1;
     fs::path temp;
-    for (int attempt = 0; attempt < 20 && !out; ++attempt) {
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
         temp = target;
         temp += ".tmp-" + std::to_string(random());
-        out = std::fopen(temp.c_str(), "wbx");  // "x": never reuse an existing name
-        if (!out && errno != EEXIST) fail(path_, reason(errno));
+        // O_EXCL: never reuse an existing name.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) fail(path_, reason(errno));
     }
-    if (!out) fail(path_, "no free name for a temporary file");
+    if (fd < 0) fail(path_, "no free name for a temporary file");
 
     const auto abandon = [&](int error) {
-        std::fclose(out);
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
         fail(path_, reason(error));
     };
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), out) != data.size()) {
-        abandon(errno);
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) abandon(errno);
+        if (n == 0) abandon(ENOSPC);
+        done += std::size_t(n);
     }
-    if (std::fflush(out) != 0) abandon(errno);
-    if (::fsync(::fileno(out)) != 0) abandon(errno);
+    if (::fsync(fd) != 0) abandon(errno);
 
     // Keep the permissions the user gave the old file.
-    const auto old_status = fs::status(target, ec);
-    if (!ec && fs::exists(old_status)) {
-        fs::permissions(temp, old_status.permissions(), fs::perm_options::replace, ec);
-    }
-    if (std::fclose(out) != 0) {
-        const int error = errno;
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        fail(path_, reason(error));
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        fail(path_, ec.message());
-    }
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) abandon(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) abandon(errno);
 }
 
 }  // namespace kerf

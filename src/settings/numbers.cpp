@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -150,7 +151,15 @@ std::string format_general(double value) {
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
+    std::string text(buffer, result.ptr);
+    // Within half a unit of the 15th digit of the largest double, 15 digits round up to a
+    // number beyond it, which parse_decimal refuses. Those few values are written in full,
+    // so that what is written reads back.
+    if (std::isfinite(value) && !parse_decimal(text)) {
+        const auto exact = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text.assign(buffer, exact.ptr);
+    }
+    return text;
 }
 
 }  // namespace kerf

@@ -24,7 +24,9 @@ std::optional<std::int32_t> parse_whole(std::string_view text);
 std::string format_fixed2(double value);
 
 // The "scale" value of the settings file: shortest general form, up to 15 significant
-// digits, "." (0 -> "0", 2.5 -> "2.5").
+// digits, "." (0 -> "0", 2.5 -> "2.5"). A finite value always reads back with
+// parse_decimal: the few next to the largest double, whose 15 digits would round beyond
+// it, are written with all the digits they need (1.7976931348623157e+308).
 std::string format_general(double value);
 
 }  // namespace kerf

@@ -21,7 +21,7 @@ template <bool Write>
 std::int64_t sweep(double t0, double f0, double t1, double f1, double dt, double phase,
                    double& timebase, double amplitude, double& ddt, SampleStream& aMS,
                    bool finish_wave, double& remnant, std::int16_t& oldsample, bool& counted,
-                   std::int32_t& sub_total_steps) {
+                   std::int32_t& sub_total_steps, const std::atomic<bool>* stop) {
     // theta(t) = k t^2 + w t + phase: the frequency runs linearly from f0 at 0 to f1 at t1.
     const double k = (f1 - f0) * kPi / t1;
     const double w = kTwoPi * f0;
@@ -46,9 +46,17 @@ std::int64_t sweep(double t0, double f0, double t1, double f1, double dt, double
         tb += dt;
     };
 
+    // A stop is noticed every kStopTestSamples samples; the sweep then ends where it is.
+    const auto stopped = [&] {
+        return stop && emitted % kStopTestSamples == 0 && stop->load(std::memory_order_relaxed);
+    };
+
     // Main run: up to half a period at the final frequency before the nominal end.
     const double t_end = finish_wave ? t1 - 1.0 / (2.0 * f1) : t1 - dt;
-    while (t <= t_end) emit(theta(t));
+    while (t <= t_end) {
+        emit(theta(t));
+        if (stopped()) return emitted;
+    }
 
     // Finishing run: on to the zero crossing that ends the current half period, or to a
     // later one while one more half period still ends by t1.
@@ -64,6 +72,7 @@ std::int64_t sweep(double t0, double f0, double t1, double f1, double dt, double
                 if ((t - dt) + 1.0 / (f1 + f_now) <= t1) o += 1;
             }
             emit(th);
+            if (stopped()) return emitted;
         }
     }
 
@@ -93,17 +102,18 @@ std::int16_t to_sample(double v) {
 std::int64_t chirp_count(double t0, double f0, double t1, double f1, double dt, int formt,
                          double phase, double& timebase, double amplitude, double& ddt,
                          SampleStream& aMS, bool finish_wave, bool writeMS, double& remnant,
-                         std::int16_t& oldsample, bool& counted, std::int32_t& sub_total_steps) {
+                         std::int16_t& oldsample, bool& counted, std::int32_t& sub_total_steps,
+                         const std::atomic<bool>* stop) {
     if (formt != 1) return 0;  // the only form: anything else emits nothing, changes nothing
     // A sweep that could never end (no time step, or no frequency to carry the wave on to a
     // zero crossing) emits nothing either. Moves never ask for one.
     if (!(dt > 0) || !std::isfinite(dt) || !(f0 > 0) || !(f1 > 0)) return 0;
     if (writeMS) {
         return sweep<true>(t0, f0, t1, f1, dt, phase, timebase, amplitude, ddt, aMS, finish_wave,
-                           remnant, oldsample, counted, sub_total_steps);
+                           remnant, oldsample, counted, sub_total_steps, stop);
     }
     return sweep<false>(t0, f0, t1, f1, dt, phase, timebase, amplitude, ddt, aMS, finish_wave,
-                        remnant, oldsample, counted, sub_total_steps);
+                        remnant, oldsample, counted, sub_total_steps, stop);
 }
 
 void chirp(double t0, double f0, double t1, double f1, double dt, int formt, double phase,

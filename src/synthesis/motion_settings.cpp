@@ -58,8 +58,10 @@ std::optional<std::string> check_motion_settings(const MotionSettings& s) {
                "it must be below 22050, half the sound card's 44100 samples per second. From "
                "there on the signal no longer carries one pulse per step.";
     }
-    if (s.t_ramp <= kPhaseEpsilon) {
-        return is(kRampTime, s.t_ramp) + "it must be greater than 0.00001.";
+    if (!(s.t_ramp >= kMinRampTime)) {
+        return is(kRampTime, s.t_ramp) +
+               "it must be at least 0.001. A shorter ramp is over within a few samples of the "
+               "sound card, and no signal then holds the exact number of steps.";
     }
     if (s.steps_rev <= 0) return is(kStepsRev, s.steps_rev) + "it must be greater than 0.";
     if (s.mm_rev <= 0) return is(kMmRev, s.mm_rev) + "it must be greater than 0.";

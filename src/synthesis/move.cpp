@@ -19,10 +19,13 @@ const char* const kSoundFileBanner = "Creating sound file, PLEASE WAIT";
 
 // Room for the final stream: the last planning pass's samples, or the corrected timings
 // when they were changed after it, plus each phase's run on to its zero crossing.
+// Samples a phase may run on past its planned end, to its zero crossing (capped: the
+// stream grows beyond its reservation in the rare case that needs more).
+double phase_overrun(const MotionSettings& s) { return std::min(kSampleRate / s.f_min + 4, 65536.0); }
+
 std::size_t stream_capacity(const Plan& plan, const MotionSettings& s) {
     const double planned = std::max(double(plan.last_samples), planned_samples(plan.profile));
-    const double per_phase = std::min(kSampleRate / s.f_min + 4, 65536.0);
-    return std::size_t(planned + 3 * per_phase + 64);
+    return std::size_t(planned + 3 * phase_overrun(s) + 64);
 }
 
 MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, MoveSteps& steps) {
@@ -49,30 +52,47 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
         return result;
     }
 
+    // The samples are held in memory until they are written: a move that could not have
+    // them is refused before it is planned, and again with the exact size before it renders.
+    const double first_guess = planned_samples(initial_profile(N, s));
+    check_move_length(first_guess);
+    check_move_memory(first_guess + 3 * phase_overrun(s));
     const Plan plan = plan_move(N, s, stop);
     result.passes = plan.passes;
     if (plan.cancelled) {
         result.end = MoveResult::End::cancelled;
         return result;
     }
+    // A plan more than a step away from the wanted count is no move to make; one step
+    // off (it happens near the highest frequencies) is written and reported.
+    if (std::fabs(double(plan.pulses) - target_pulses(N)) > 1) {
+        throw MoveFailure("No speed profile gives the " + format_number(target_pulses(N)) +
+                          " steps of this move with these motion settings (the closest has " +
+                          std::to_string(plan.pulses) +
+                          "). A longer ramp time or a lower minimum frequency may help.");
+    }
 
     // Final pass: the accepted timings into the stream, phase by phase.
     check_move_length(double(plan.last_samples));
     check_move_length(planned_samples(plan.profile));
+    const std::size_t capacity = stream_capacity(plan, s);
+    check_move_memory(double(capacity));
     SampleStream stream;
     try {
-        stream.reserve(stream_capacity(plan, s));
+        stream.reserve(capacity);
     } catch (const std::bad_alloc&) {
         throw MoveFailure("Not enough memory for the step signal of this move (" +
-                          format_number(std::round(planned_samples(plan.profile) * 2 / 1e6)) +
-                          " MB).");
+                          format_number(std::round(double(capacity) * 2 / 1e6)) + " MB).");
     }
     double remnant = plan.remnant;
-    const PassResult final_pass = render_pass(plan.profile, s, remnant, &stream, [&](int phase) {
-        if (stop.load()) return false;
-        steps.banner(kPhaseBanner[phase]);
-        return true;
-    });
+    const PassResult final_pass = render_pass(
+        plan.profile, s, remnant, &stream,
+        [&](int phase) {
+            if (stop.load()) return false;
+            steps.banner(kPhaseBanner[phase]);
+            return true;
+        },
+        &stop);
     if (final_pass.cancelled || stop.load()) {
         result.end = MoveResult::End::cancelled;
         return result;

@@ -23,7 +23,7 @@ struct MotionSettings {
 
 // Names of the settings, as the operator sees them, for error messages.
 // Returns a message naming the setting at fault, or nothing when the settings
-// can make a profile (finite, f_max > f_min > 0, f_max < 22050, t_ramp > 0.00001,
+// can make a profile (finite, f_max > f_min > 0, f_max < 22050, t_ramp >= 0.001,
 // steps_rev > 0, mm_rev > 0).
 std::optional<std::string> check_motion_settings(const MotionSettings& s);
 

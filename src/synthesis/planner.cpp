@@ -3,8 +3,14 @@
 
 #include "planner.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
 
 #include "chirp_count.h"
 
@@ -42,12 +48,14 @@ Profile initial_profile(double N, const MotionSettings& s) {
     p.t_acc = s.t_ramp;
     p.t_dec = s.t_ramp;
     if (N <= (s.f_max + s.f_min) * s.t_ramp) {
-        // Short move: a ramp up of t and a ramp down of t cover N steps.
+        // Short move: a ramp up of t and a ramp down of t cover N steps, the positive root
+        // of a t^2 + b t - N = 0. It is computed as 2N / (b + sqrt(b^2 + 4aN)), the same
+        // root without the subtraction of two nearly equal numbers: with a very long ramp
+        // time (a tiny a) the usual form cancels to zero and leaves an empty profile.
         p.t_cruise = 0;
         const double a = (s.f_max - s.f_min) / s.t_ramp;
         const double b = 2 * s.f_min;
-        const double c = -N;
-        const double t = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+        const double t = 2 * N / (b + std::sqrt(b * b + 4 * a * N));
         if (N < 1.5) {
             p.t_acc = 2 * t;  // one ramp up, no deceleration
             p.t_dec = 0;
@@ -83,8 +91,48 @@ void check_move_length(double samples) {
     }
 }
 
+std::int64_t move_memory_limit() {
+    constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::max();
+    std::int64_t available = kUnknown;
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string line; std::getline(meminfo, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        std::int64_t kib = 0;
+        if (fields >> name >> kib && name == "MemAvailable:") {
+            available = kib * 1024;
+            break;
+        }
+    }
+    if (available == kUnknown) {
+        const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+        const long page_size = ::sysconf(_SC_PAGESIZE);
+        if (pages > 0 && page_size > 0) available = std::int64_t(pages) * page_size;
+    }
+    std::int64_t limit = available == kUnknown ? kUnknown : available / 2;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit r{};
+        if (::getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
+            limit = std::min(limit, std::int64_t(r.rlim_cur / 2));
+        }
+    }
+    return limit;
+}
+
+void check_move_memory(double samples) {
+    const double bytes = samples * sizeof(SampleStream::value_type);
+    const std::int64_t limit = move_memory_limit();
+    if (bytes <= double(limit)) return;
+    throw MoveFailure("Not enough memory for this move: its step signal needs about " +
+                      format_number(std::ceil(bytes / 1e6)) + " MB, and a move may use at most " +
+                      format_number(std::floor(double(limit) / 1e6)) +
+                      " MB (half of the memory that is free now, or of the memory limit set for the "
+                      "program). Close other programs, or make the move in shorter parts.");
+}
+
 PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnant,
-                       SampleStream* stream, const std::function<bool(int)>& before_phase) {
+                       SampleStream* stream, const std::function<bool(int)>& before_phase,
+                       const std::atomic<bool>* stop) {
     PassResult res;
     pass_frequencies(p, s, res.f_acc, res.f_dec);
     require_finite(res.f_acc, "the frequency reached by acceleration");
@@ -104,7 +152,11 @@ PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnan
             return false;
         }
         res.samples += chirp_count(0, f0, t1, f1, kSamplePeriod, 1, ddt, timebase, kAmplitude, ddt,
-                                   out, true, write, remnant, oldsample, counted, res.pulses);
+                                   out, true, write, remnant, oldsample, counted, res.pulses, stop);
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            res.cancelled = true;  // the phase may have ended early: nothing of it counts
+            return false;
+        }
         require_finite(ddt, "the phase of the wave");
         require_finite(remnant, "the remaining time of a phase");
         return true;
@@ -118,68 +170,137 @@ PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnan
     return res;
 }
 
+double target_pulses(double steps_wanted) { return std::floor(steps_wanted + 0.5); }
+
+namespace {
+
+// One planning pass of a profile; keeps it as the plan when it is the closest so far (the
+// later one of two equally close). False when the pass was stopped.
+bool try_profile(Plan& plan, const Profile& p, const MotionSettings& s, double target,
+                 double& remnant, const std::atomic<bool>& stop,
+                 const std::function<void(int)>& after_pass, PassResult& pass) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    ++plan.passes;
+    const double remnant_in = remnant;
+    const auto go_on = [&stop](int) { return !stop.load(std::memory_order_relaxed); };
+    pass = render_pass(p, s, remnant, nullptr, go_on, &stop);
+    if (pass.cancelled) return false;
+    if (after_pass) after_pass(plan.passes);
+    const double e = double(pass.pulses) - target;
+    if (plan.passes == 1 || std::fabs(e) <= std::fabs(double(plan.pulses) - target)) {
+        plan.profile = p;
+        plan.remnant = remnant_in;
+        plan.pulses = pass.pulses;
+        plan.last_samples = pass.samples;
+        plan.converged = e == 0;
+    }
+    return true;
+}
+
+}  // namespace
+
 Plan plan_move(double N, const MotionSettings& s, const std::atomic<bool>& stop,
                const std::function<void(int)>& after_pass) {
     Plan plan;
-    Profile& p = plan.profile;
-    p = initial_profile(N, s);
+    Profile p = initial_profile(N, s);
     check_move_length(planned_samples(p));
+    const double target = target_pulses(N);
 
-    double e_best = 10000.0;
-    Profile best{0, 0, 0};
+    double e_best = 0;
+    Profile best{0, 0, 0};  // the profile the next correction starts from
+    bool have_best = false;
     double g = 0.5;
-    plan.remnant = 0;
-    const auto go_on = [&stop](int) { return !stop.load(std::memory_order_relaxed); };
+    double remnant = 0;
+    double first_error = 0;  // of the initial profile, made for N steps
+    PassResult pass;
 
+    // The corrections: each pass moves the durations by the error over the frequency.
     for (;;) {
-        if (stop.load(std::memory_order_relaxed)) {
+        if (!try_profile(plan, p, s, target, remnant, stop, after_pass, pass)) {
             plan.cancelled = true;
             return plan;
         }
-        ++plan.passes;
-        const PassResult pass = render_pass(p, s, plan.remnant, nullptr, go_on);
-        if (pass.cancelled) {
-            plan.cancelled = true;
-            return plan;
-        }
-        plan.last_samples = pass.samples;
-        if (after_pass) after_pass(plan.passes);
-        double e = double(pass.pulses) - N;
+        double e = double(pass.pulses) - target;
+        if (plan.passes == 1) first_error = e;
+        if (e == 0 || plan.passes >= kMaxPasses) break;
 
-        if (std::fabs(e) > 0.5) {
-            if (std::fabs(e) > std::fabs(e_best)) {
-                // Worse than the best pass: correct the best one again with half the gain.
-                g = g / 2;
-                p = best;
-                e = e_best;
-            } else {
-                e_best = e;
-                best = p;
-            }
-            // Corrections that would make a duration zero or negative are not applied.
-            const double d_acc = g * e / pass.f_acc;
-            const double d_dec = g * e / pass.f_dec;
-            require_finite(d_acc, "a correction of the profile");
-            require_finite(d_dec, "a correction of the profile");
-            if (p.t_cruise > kPhaseEpsilon && p.t_cruise - d_acc > 0) {
-                p.t_cruise = p.t_cruise - d_acc;
-            } else {
-                if (p.t_acc - d_acc > 0) p.t_acc = p.t_acc - d_acc;
-                if (std::fabs(e) > 1.5 && p.t_dec - d_dec > 0) p.t_dec = p.t_dec - d_dec;
-            }
-            require_finite(p);
-            check_move_length(planned_samples(p));
+        if (have_best && std::fabs(e) > std::fabs(e_best)) {
+            // Worse than the best pass: correct the best one again with half the gain.
+            g = g / 2;
+            p = best;
+            e = e_best;
+        } else {
+            e_best = e;
+            best = p;
+            have_best = true;
         }
-        if (std::fabs(e) <= 0.5 || plan.passes >= kMaxPasses) break;
+        // Corrections that would make a duration zero or negative are not applied.
+        const double d_acc = g * e / pass.f_acc;
+        const double d_dec = g * e / pass.f_dec;
+        require_finite(d_acc, "a correction of the profile");
+        require_finite(d_dec, "a correction of the profile");
+        if (p.t_cruise > kPhaseEpsilon && p.t_cruise - d_acc > 0) {
+            p.t_cruise = p.t_cruise - d_acc;
+        } else {
+            if (p.t_acc - d_acc > 0) p.t_acc = p.t_acc - d_acc;
+            if (std::fabs(e) > 1.5 && p.t_dec - d_dec > 0) p.t_dec = p.t_dec - d_dec;
+        }
+        require_finite(p);
+        check_move_length(planned_samples(p));
+    }
+    if (plan.converged) return plan;
+
+    // The corrections can circle without reaching the count: with ramps of a few samples,
+    // or near the highest frequencies, every phase runs on to a zero crossing and a
+    // correction moves the count by more than it should. Then the plan is searched among
+    // the initial profiles of nearby step counts, each as gentle as the settings allow:
+    // their pulses grow with the count they are made for, so a bisection finds the one
+    // that gives the target, where one exists.
+    double low = N;   // made for this many steps, the profile gives fewer than the target
+    double high = N;  // and for this many, more
+    bool have_low = first_error < 0;
+    bool have_high = first_error > 0;
+    double step = std::max(1.0, std::fabs(first_error));
+    for (int extra = 0; extra < kMaxSearchPasses && !plan.converged; ++extra) {
+        double d;
+        if (!have_low) {
+            d = std::max(0.5, high - step);
+            step *= 2;
+        } else if (!have_high) {
+            d = low + step;
+            step *= 2;
+        } else {
+            d = (low + high) / 2;
+            if (d <= low || d >= high) break;  // no profile between: the closest stays
+        }
+        const Profile q = initial_profile(d, s);
+        if (planned_samples(q) > double(kMaxSamples)) break;
+        if (!try_profile(plan, q, s, target, remnant, stop, after_pass, pass)) {
+            plan.cancelled = true;
+            return plan;
+        }
+        const double e = double(pass.pulses) - target;
+        if (e < 0) {
+            low = d;
+            have_low = true;
+        } else if (e > 0) {
+            high = d;
+            have_high = true;
+        }
+        if (e > 0 && d <= 0.5) break;  // even the shortest move gives too many
     }
     return plan;
 }
 
 std::optional<std::string> step_difference_line(std::int64_t pulses, double N) {
-    const auto wanted = static_cast<std::int64_t>(std::nearbyint(N));  // ties to even
-    const std::int64_t difference = pulses - wanted;
-    if (difference == 0) return std::nullopt;
-    return "Calculation error, more than one step difference: " + std::to_string(difference);
+    const double difference = double(pulses) - target_pulses(N);
+    if (difference == 0 || std::isnan(difference)) return std::nullopt;
+    // The exact count when it fits a whole number (it always does for a written file).
+    const std::string amount = std::fabs(difference) < 9e15
+                                   ? std::to_string(std::int64_t(difference))
+                                   : format_number(difference);
+    if (std::fabs(difference) == 1) return "Calculation error, one step difference: " + amount;
+    return "Calculation error, more than one step difference: " + amount;
 }
 
 }  // namespace kerf

@@ -16,8 +16,14 @@ namespace kerf {
 
 // A phase whose duration is not greater than this is not rendered (s).
 inline constexpr double kPhaseEpsilon = 0.00001;
+// The shortest ramp time the motion settings may have (s): 44 samples. With shorter
+// ramps every phase is mostly its run on to a zero crossing, and many step counts cannot
+// be reached at all.
+inline constexpr double kMinRampTime = 0.001;
 // Most planning passes; the loop ends once this many have been made.
 inline constexpr int kMaxPasses = 21;
+// Most further passes of the search that follows corrections that did not converge.
+inline constexpr int kMaxSearchPasses = 60;
 // The WAV data size is a 32-bit field: 4 bytes per frame, at most 0x7FFFFFFF - 36 bytes.
 inline constexpr std::int64_t kMaxDataBytes = 0x7FFFFFFF - 36;
 inline constexpr std::int64_t kMaxSamples = kMaxDataBytes / 4;
@@ -54,30 +60,50 @@ struct PassResult {
 // Renders the present phases in order, acceleration, cruise, deceleration, carrying
 // the phase and the pulse counting from one to the next. remnant is carried in and out.
 // With a stream the samples are appended to it. before_phase(1, 2 or 3) runs before each
-// present phase; when it returns false the pass ends there (cancelled).
+// present phase; when it returns false the pass ends there (cancelled). A stop flag, when
+// given, is also tested within a phase (every few thousand samples): once it is set the
+// pass ends within about a tenth of a millisecond of work (cancelled).
 PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnant,
-                       SampleStream* stream, const std::function<bool(int)>& before_phase);
+                       SampleStream* stream, const std::function<bool(int)>& before_phase,
+                       const std::atomic<bool>* stop = nullptr);
+
+// The whole number of pulses a move of steps_wanted steps is planned for and checked
+// against: the nearest whole number, halves rounded up (0.5 steps is a movement of one
+// step, 13.5 steps are 14).
+double target_pulses(double steps_wanted);
 
 struct Plan {
-    Profile profile;                // timings for the final pass
-    double remnant = 0;             // remnant left by the last planning pass
+    Profile profile;                // timings for the final pass: a profile that was rendered
+    double remnant = 0;             // the remnant that pass started with
     int passes = 0;                 // planning passes made
-    std::int64_t last_samples = 0;  // samples of the last planning pass
-    bool cancelled = false;         // stopped between passes or phases
+    std::int64_t last_samples = 0;  // samples of that pass
+    std::int32_t pulses = 0;        // pulses of that pass: the final pass gives the same
+    bool converged = false;         // pulses equal target_pulses
+    bool cancelled = false;         // stopped between passes, between phases or within one
 };
 
-// Corrects the profile pass by pass until the counted pulses are within half a step of
-// the wanted count, or kMaxPasses passes have been made. Tests stop before every pass
-// and every phase. Throws MoveFailure when a value stops being finite. after_pass, when
-// given, runs after each pass with the number of passes made.
+// Corrects the profile pass by pass until the counted pulses equal target_pulses, or
+// kMaxPasses passes have been made; then searches the initial profiles of nearby step
+// counts (at most kMaxSearchPasses passes more). The closest pass is the plan. Tests stop before
+// every pass and phase and within each phase. Throws MoveFailure when a value stops being
+// finite. after_pass, when given, runs after each pass with the number of passes made.
 Plan plan_move(double steps_wanted, const MotionSettings& s, const std::atomic<bool>& stop,
                const std::function<void(int)>& after_pass = {});
 
 // Throws MoveFailure when the profile would need more samples than a WAV file can hold.
 void check_move_length(double samples);
 
-// The critical log line for a file whose pulses differ from the wanted count rounded
-// to the nearest integer (ties to even) by one or more; nothing when they agree.
+// The memory the samples of one move may take, in bytes: half of what the system has
+// available (MemAvailable of /proc/meminfo) when the move starts, and no more than half
+// of the process's address-space or data-size limit when one is set (ulimit -v, -d).
+std::int64_t move_memory_limit();
+
+// Throws MoveFailure when a stream of this many samples (2 bytes each) would take more
+// than move_memory_limit.
+void check_move_memory(double samples);
+
+// The critical log line for a file whose pulses differ from target_pulses: "one step
+// difference" for one, "more than one step difference" beyond; nothing when they agree.
 std::optional<std::string> step_difference_line(std::int64_t pulses, double steps_wanted);
 
 // A number for a message: plain decimals where that is readable.

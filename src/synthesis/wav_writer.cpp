@@ -5,6 +5,7 @@
 #include "wav_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,8 +103,11 @@ class OutFile {
     int error_ = 0;
 };
 
-// Removes a file that is not complete; a file that stays is reported.
+// Removes a file that is not complete; a file that stays is reported. Where there is
+// none there is nothing to report (a read-only folder refuses even to look for one).
 void remove_incomplete(const std::string& path, MoveSteps& steps) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         steps.log("File: " + path + " not deleted: " + errno_text(errno), true);
     }
@@ -122,10 +126,10 @@ WriteResult writestreamtofile(const SampleStream& aMS, const std::atomic<bool>& 
     // Whatever ends the writer before the file is complete leaves no file under am_name:
     // a file of an earlier move there must not be played for this one.
     const auto fail = [&](const std::string& message) {
+        result.error = message;
+        steps.error(message);  // the cause first, then any file that could not be removed
         remove_incomplete(part, steps);
         remove_incomplete(am_name, steps);
-        result.error = message;
-        steps.error(message);
         return result;
     };
     const auto cancel = [&] {

@@ -1,7 +1,13 @@
 // The two commands every build of kerfplanner-signal has: write one move, count a file.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -46,11 +52,10 @@ std::string fixed(double value, int decimals) {
 }
 
 // The steps of a move, run in place: the tool shows no banner or progress, only the
-// outcome, and remembers whether the writer had started when an error came.
+// outcome, and remembers whether the writer had started when an error came. Warnings
+// are kept until the outcome is known, so that they follow the cause of a failure.
 class ToolSteps : public MoveSteps {
   public:
-    explicit ToolSteps(std::ostream& err) : err_(err) {}
-
     void no_movement() override {}
     void banner(const std::string&) override {}
     void writer_start() override { writing_ = true; }
@@ -58,15 +63,19 @@ class ToolSteps : public MoveSteps {
     void done(const std::string&, std::int32_t) override {}
     void error(const std::string&) override {}
     void log(const std::string& message, bool critical) override {
-        if (critical) err_ << kProgram << ": " << message << "\n" << std::flush;
+        if (critical) warnings_ += std::string(kProgram) + ": " + message + "\n";
     }
 
     bool writing() const { return writing_; }
+    // The warnings, each a line "kerfplanner-signal: ...".
+    const std::string& warnings() const { return warnings_; }
 
   private:
-    std::ostream& err_;
     bool writing_ = false;
+    std::string warnings_;
 };
+
+std::string errno_text(int error) { return std::system_category().message(error); }
 
 std::string file_option(const Values& values, const std::string& name) {
     const std::string& file = values.at(name);
@@ -74,15 +83,39 @@ std::string file_option(const Values& values, const std::string& name) {
     return file;
 }
 
-// Fails before any planning when the file could not be written anyway.
-void check_output(const std::string& file) {
+// The file the move is written to, checked before any planning so that a file that could
+// not be written anyway fails at once. Only a plain file is replaced: a device, a pipe or
+// a socket under the name is refused (the file is written beside it and renamed over it,
+// which would put a plain file in the place of /dev/full). A symbolic link is followed: the
+// file it points to is replaced and the link stays.
+std::string output_target(const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(file, ec)) throw FileError(file + ": is a folder, not a file");
-    const fs::path folder = fs::path(file).parent_path();
+    fs::path target = file;
+    for (int links = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++links) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec || links == 40) {
+            throw FileError(file + ": cannot follow the link: " +
+                            (ec ? ec.message() : std::string("too many levels of links")));
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    const auto status = fs::symlink_status(target, ec);
+    if (fs::is_directory(status)) throw FileError(file + ": is a folder, not a file");
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        throw FileError(file + ": is not a plain file (a device, a pipe or a socket); it is " +
+                        "not replaced");
+    }
+    const fs::path folder = target.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         throw FileError(file + ": the folder " + folder.string() + " does not exist");
     }
+    // The file is made beside its name and renamed: the folder must take a new file.
+    const std::string where = folder.empty() ? std::string(".") : folder.string();
+    if (::access(where.c_str(), W_OK | X_OK) != 0) {
+        throw FileError(file + ": cannot write in the folder " + where + ": " + errno_text(errno));
+    }
+    return target.string();
 }
 
 int write_move(const Values& values, std::ostream& out, std::ostream& err) {
@@ -99,9 +132,11 @@ int write_move(const Values& values, std::ostream& out, std::ostream& err) {
     if (const auto fault = check_motion_settings(request.settings)) {
         throw UsageError(naming_the_option(*fault));
     }
-    if (movement_possible(request.distance_mm, request.settings)) check_output(request.file);
+    if (movement_possible(request.distance_mm, request.settings)) {
+        request.file = output_target(request.file);
+    }
 
-    ToolSteps steps(err);
+    ToolSteps steps;
     const MoveResult result = run_move(request, steps);
     switch (result.end) {
         case MoveResult::End::no_movement:
@@ -113,20 +148,45 @@ int write_move(const Values& values, std::ostream& out, std::ostream& err) {
                 << " seconds=" << fixed(double(result.frames) / kSampleRate, 3)
                 << " passes=" << result.passes << "\n"
                 << std::flush;
+            err << steps.warnings() << std::flush;
             return kExitOk;
         case MoveResult::End::cancelled:
-            err << kProgram << ": interrupted; no file written\n" << std::flush;
+            err << kProgram << ": interrupted; no file written\n" << steps.warnings() << std::flush;
             return kExitInterrupted;
         case MoveResult::End::failed:
             break;
     }
     // Once the writer has started, the failure is the file's; before, it is the move's.
-    if (steps.writing()) throw FileError(result.error);
-    throw UsageError(naming_the_option(result.error));
+    // Warnings (a file that could not be removed) follow the cause.
+    // (run_tool names the program before the first line, the warnings name it themselves.)
+    std::string message = result.error;
+    if (!steps.warnings().empty()) {
+        message += "\n" + steps.warnings().substr(0, steps.warnings().size() - 1);
+    }
+    if (steps.writing()) throw FileError(message);
+    throw UsageError(naming_the_option(message));
+}
+
+// Only a plain file is read: opening a pipe without a writer would wait for one for ever
+// (and Ctrl-C could not end it), a device may never end. The file is opened without
+// waiting to find out what it is.
+void check_readable(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw FileError(file + ": cannot open: " + errno_text(errno));
+    struct stat st {};
+    const int stat_result = ::fstat(fd, &st);
+    const int stat_error = errno;
+    ::close(fd);
+    if (stat_result != 0) throw FileError(file + ": cannot read: " + errno_text(stat_error));
+    if (S_ISDIR(st.st_mode)) throw FileError(file + ": is a folder, not a WAV file");
+    if (!S_ISREG(st.st_mode)) {
+        throw FileError(file + ": is not a plain file (a device, a pipe or a socket)");
+    }
 }
 
 int count_file(const Values& values, std::ostream& out, std::ostream&) {
     const std::string file = file_option(values, "--count");
+    check_readable(file);
     WavData wav;
     try {
         wav = read_wav(file);
@@ -147,7 +207,9 @@ std::vector<Command> standard_commands() {
     move.options = {
         {"--output", "FILE",
          "the WAV file to write: 16-bit PCM, two channels in antiphase,\n"
-         "44100 frames per second; an existing file is replaced"},
+         "44100 frames per second; an existing file is replaced (through\n"
+         "a symbolic link: the file it points to); anything else that\n"
+         "is not a plain file (a device, a pipe) is refused"},
         {"--min-freq", "N",
          "start and end step frequency, steps per second\n(whole number, default 50)"},
         {"--max-freq", "N",
@@ -180,7 +242,9 @@ std::vector<Command> standard_commands() {
     move.run = write_move;
 
     Command count;
-    count.selector = {"--count", "FILE", "the WAV file to read (16-bit PCM, mono or stereo)"};
+    count.selector = {"--count", "FILE",
+                      "the WAV file to read (16-bit PCM, mono or stereo; a plain\n"
+                      "file, not a pipe or a device)"};
     count.title = "Counting the steps of a file (--count)";
     count.description =
         "  Counts the step pulses of the first channel as the program does (a pulse at the\n"

@@ -10,6 +10,7 @@
 
 #include "move_worker.h"
 #include "synthesis/move.h"
+#include "synthesis/planner.h"
 #include "recording_steps.h"
 #include "scratch_dir.h"
 #include "synthesis/wav_reader.h"
@@ -36,6 +37,60 @@ bool all_ended(const MoveWorker& worker) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// A stop set from another thread while one long planning pass runs (100000 mm: about
+// ten thousand seconds of signal per pass) ends that pass, not only the next one. The
+// slack is generous: a pass that ran to its end would take many times longer.
+TEST(MoveWorker, StopDuringALongPlanningPassEndsIt) {
+    std::atomic<bool> stop{false};
+    const MotionSettings s;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Plan plan = plan_move(wanted_steps(100000, s), s, stop);
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopper.join();
+    EXPECT_TRUE(plan.cancelled);
+    EXPECT_EQ(plan.passes, 1);
+    EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+// The same through the worker: a stopped 100000 mm move gives the thread back at once,
+// and the next move is made without waiting for the stopped one's plan.
+TEST(MoveWorker, AStoppedHugeMoveFreesTheWorkerForTheNext) {
+    ScratchDir dir;
+    MoveWorker worker;
+    auto huge_steps = std::make_shared<RecordingSteps>();
+    auto next_steps = std::make_shared<RecordingSteps>();
+    MoveRequest huge = request(100000, dir.file("Home.wav"));
+    const StopFlag stop = huge.stop;
+    worker.submit(huge, huge_steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well into the first pass
+    const auto stopped = std::chrono::steady_clock::now();
+    stop->store(true);
+    worker.submit(request(1, dir.file("Start.wav")), next_steps);
+    ASSERT_TRUE(next_steps->wait_for("done", 60));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10));
+    EXPECT_EQ(count_pulses(read_wav(dir.file("Start.wav"))), 1000);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"Start.wav"});
+}
+
+// Shutdown stops the move in progress and joins the thread; later moves are refused.
+TEST(MoveWorker, ShutdownStopsAndJoins) {
+    ScratchDir dir;
+    MoveWorker worker;
+    auto steps = std::make_shared<RecordingSteps>();
+    worker.submit(request(100000, dir.file("Pin.wav")), steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto started = std::chrono::steady_clock::now();
+    worker.shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(worker.idle());
+    EXPECT_FALSE(worker.submit(request(1, dir.file("Start.wav")), steps));
+    EXPECT_TRUE(dir.names().empty());
 }
 
 TEST(MoveWorker, WritesTheFileOnItsOwnThread) {

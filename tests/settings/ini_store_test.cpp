@@ -139,7 +139,7 @@ void PrintTo(const HandWritten& c, std::ostream* os) { *os << '"' << c.line << '
 
 class HandWrittenValues : public testing::TestWithParam<HandWritten> {};
 
-// How SimpleIni reads lines written by hand: spaces and tabs around key and value are
+// How the store reads lines written by hand: spaces and tabs around key and value are
 // dropped, an empty value is empty text, keys match whatever their case, the last of
 // two equal keys wins, and a pair of double quotes around a value is taken off.
 TEST_P(HandWrittenValues, ReadAsSimpleIniSeesThem) {
@@ -232,7 +232,7 @@ TEST(IniStore, JunkLinesAreSkipped) {
     EXPECT_EQ(IniStore(path).text("saw_width"), "4.5");
 }
 
-// A NUL byte stops SimpleIni's reading; the lines after it must still count.
+// A line holding a NUL byte is junk; the lines after it must still count.
 TEST(IniStore, BinaryBytesHideNoWholeLines) {
     ScratchDir dir;
     const auto path = dir.file("Kerfplanner.ini");
@@ -310,10 +310,108 @@ TEST(IniStore, RefusesALineBreakThatWouldWriteAnotherKey) {
     EXPECT_THROW(store.set_text("saw_width", std::string("3\0", 2)), std::invalid_argument);
     EXPECT_THROW(store.set_text("a=b", "1"), std::invalid_argument);
     EXPECT_THROW(store.set_text("", "1"), std::invalid_argument);
+    // Spaces and tabs around a key are not part of it when it is read: such a key would
+    // be saved and never found again.
+    EXPECT_THROW(store.set_text("\tsaw_width", "1"), std::invalid_argument);
+    EXPECT_THROW(store.set_text("saw_width\t", "1"), std::invalid_argument);
+    EXPECT_THROW(store.set_text(" saw_width", "1"), std::invalid_argument);
     store.save();
     EXPECT_FALSE(IniStore(path).text("is_checked"));
     EXPECT_FALSE(IniStore(path).text("saw_width"));
 }
+
+struct Edit {
+    std::string name;
+    std::string before;  // the file as found
+    std::string key;
+    std::string value;
+};
+
+void PrintTo(const Edit& c, std::ostream* os) { *os << c.name; }
+
+class Edits : public testing::TestWithParam<Edit> {};
+
+std::vector<std::string> all_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += text[i];
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// What was set reads back exactly; a second save writes the same bytes; every other line
+// of the file is still there, in its order.
+TEST_P(Edits, SetReadsBackAndEveryOtherLineSurvives) {
+    const Edit& c = GetParam();
+    ScratchDir dir;
+    const auto path = dir.file("Kerfplanner.ini");
+    write_all(path, c.before);
+    {
+        IniStore store(path);
+        store.set_text(c.key, c.value);
+        EXPECT_EQ(store.text(c.key), c.value) << "before saving";
+        store.save();
+    }
+    const std::string once = read_all(path);
+    EXPECT_EQ(IniStore(path).text(c.key), c.value) << once;
+    {
+        IniStore again(path);
+        again.set_text(c.key, c.value);
+        again.save();
+    }
+    EXPECT_EQ(read_all(path), once) << "a second save changed the file";
+
+    const auto after = all_lines(once);
+    std::size_t at = 0;
+    for (const auto& line : all_lines(c.before)) {
+        std::string bare;  // the line without spaces, in lower case
+        for (char ch : line) {
+            if (ch != ' ' && ch != '\t') bare += char(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        if (bare.starts_with(c.key + "=")) continue;  // the line that was set
+        while (at < after.size() && after[at] != line) ++at;
+        EXPECT_LT(at, after.size()) << "lost: \"" << line << "\"\n" << once;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Edits,
+    testing::Values(
+        // A header without "]" is no header: the file once grew a line per save.
+        Edit{"unclosed_header", "[a\nk=v\n", "k", "3"},
+        Edit{"unclosed_header_then_program", "[program\nscale=1\n[program]\nx=1\n", "scale",
+             "2"},
+        // A lone CR ends a line; the value after it is the one that counts.
+        Edit{"lone_cr_in_comment", "[program]\nk=v\n;a\rscale=1\n", "scale", "3"},
+        Edit{"lone_cr_line_ends", "[program]\rsaw_width=2\rdistance=9\r", "saw_width", "3.2"},
+        Edit{"crlf_file", "[program]\r\nsaw_width=2\r\n; note\r\n", "distance", "100"},
+        // Quotes of the value's own survive the quotes the file puts around values.
+        Edit{"value_in_quotes", "[program]\n", "operator", "\"Anna\""},
+        Edit{"empty_quotes", "[program]\n", "operator", "\"\""},
+        Edit{"one_quote", "[program]\n", "operator", "\""},
+        Edit{"quoted_with_spaces", "[program]\n", "operator", " \"a\" "},
+        // Comments next to lines the store does not understand stay with them.
+        Edit{"comments_by_junk",
+             "; top\n[program]\n; about the junk\njunk without equals\n; after it\n"
+             "saw_width=2\n=no key\n; last\n",
+             "saw_width", "3"},
+        Edit{"comments_only", "; one\n# two\n", "saw_width", "3"},
+        Edit{"no_final_line_break", "[program]\nsaw_width=2", "distance", "5"},
+        Edit{"no_final_line_break_other_section", "[notes]\nx=1", "distance", "5"},
+        Edit{"binary_line", std::string("[program]\nbad=\0\1\nsaw_width=2\n", 29), "saw_width",
+             "7"},
+        Edit{"key_twice", "[program]\nsaw_width=1\nsaw_width=2\n", "saw_width", "3"},
+        Edit{"key_in_other_case", "[PROGRAM]\nSaw_Width = 1\n", "saw_width", "4"},
+        Edit{"indented", "[program]\n  saw_width = 1  \n", "saw_width", "5"}),
+    [](const testing::TestParamInfo<Edit>& info) { return info.param.name; });
 
 struct SaveFailure {
     std::string name;

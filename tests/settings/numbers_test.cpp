@@ -164,6 +164,25 @@ TEST(FormatGeneral, MatchesPrintfAndReadsBack) {
     }
 }
 
+// What is written must read: the largest doubles, whose 15 digits would round beyond the
+// double range, are written in full; their neighbours keep the 15-digit form.
+TEST(FormatGeneral, LargestDoublesReadBack) {
+    const double max = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{max, "1.7976931348623157e+308"},
+                 {-max, "-1.7976931348623157e+308"},
+                 {std::nextafter(max, 0.0), "1.7976931348623155e+308"},
+                 {1.79769313486231e308, "1.79769313486231e+308"},
+                 {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
+                 {std::numeric_limits<double>::lowest(), "-1.7976931348623157e+308"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(format_general(c.value), c.text);
+        EXPECT_EQ(parse_decimal(format_general(c.value)), c.value) << c.text;
+    }
+}
+
 // The viewing scale is a single-precision value stored through a double: every slider
 // position must read back as the same float.
 TEST(FormatGeneral, ScaleValuesSurviveTheFile) {

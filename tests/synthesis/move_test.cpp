@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "chirp_count.h"
 #include "planner.h"
 #include "recording_steps.h"
 #include "scratch_dir.h"
@@ -28,6 +29,7 @@ const std::string kPhase2 = "Calculating phase 2 of 3";
 const std::string kPhase3 = "Calculating phase 3 of 3";
 const std::string kSoundFile = "Creating sound file, PLEASE WAIT";
 const std::string kDifference = "Calculation error, more than one step difference: ";
+const std::string kOneStep = "Calculation error, one step difference: ";
 
 MoveRequest request(double distance, const std::string& file, MotionSettings s = {}) {
     MoveRequest r;
@@ -133,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(OtherSettings, MoveExactAt,
                                          ExactAt{settings(5000, 21000, 0.2, 1600, 4), 3.3},
                                          ExactAt{settings(5000, 21000, 0.2, 1600, 4), 55},
                                          ExactAt{settings(50, 51, 0.1, 200, 8), 1},
-                                         ExactAt{settings(10, 100, 3, 200, 1), 0.5}));
+                                         ExactAt{settings(10, 100, 3, 200, 1), 0.5},
+                                         // A ramp time far beyond the move: the ramps never
+                                         // leave the minimum frequency.
+                                         ExactAt{settings(50, 10000, 1e40, 5000, 5), 0.2},
+                                         // Ramps of 44 samples, the shortest allowed.
+                                         ExactAt{settings(924, 10000, 0.001, 5000, 5), 0.002},
+                                         ExactAt{settings(50, 7133, 0.001, 5000, 5), 1}));
 
 struct NoMove {
     double distance;
@@ -162,43 +170,59 @@ INSTANTIATE_TEST_SUITE_P(Distances, MoveNone,
                                          NoMove{-0.0, {}}, NoMove{-1, {}}, NoMove{-1e300, {}},
                                          NoMove{0.00049999, {}}));
 
-// Half a step is a move: R rounds 0.5 to 0 (ties to even), so its one-pulse file is
-// reported as one step over.
-TEST(Move, HalfAStepWritesOnePulseAndReportsTheDifference) {
-    ScratchDir dir;
-    RecordingSteps steps;
-    const MotionSettings half = settings(50, 10000, 0.1, 1, 2);
-    ASSERT_EQ(wanted_steps(1, half), 0.5);
-    EXPECT_TRUE(movement_possible(1, half));
-    const MoveResult r = run_move(request(1, dir.file("Home.wav"), half), steps);
-    ASSERT_EQ(r.end, MoveResult::End::written);
-    EXPECT_EQ(count_pulses(read_wav(dir.file("Home.wav"))), 1);
-    const Event last = steps.events().back();
-    EXPECT_EQ(last.kind, "log");
-    EXPECT_EQ(last.text, kDifference + "1");
-    EXPECT_TRUE(last.critical);
-    EXPECT_EQ(steps.kinds()[steps.kinds().size() - 2], "done");
+// Half steps round up, in planning as in the report: half a step is a move of one step,
+// 13.5 steps are 14, and neither file is reported as a difference.
+TEST(Move, HalfStepsRoundUpWithoutADifferenceLine) {
+    for (const double mm : {1.0, 27.0}) {
+        ScratchDir dir;
+        RecordingSteps steps;
+        const MotionSettings half = settings(50, 10000, 0.1, 1, 2);
+        ASSERT_EQ(wanted_steps(mm, half), mm / 2);
+        const MoveResult r = run_move(request(mm, dir.file("Home.wav"), half), steps);
+        ASSERT_EQ(r.end, MoveResult::End::written) << r.error;
+        EXPECT_EQ(count_pulses(read_wav(dir.file("Home.wav"))), std::int64_t(mm / 2 + 0.5));
+        EXPECT_EQ(steps.count("log"), 0) << steps.events().back().text;
+        EXPECT_EQ(steps.kinds().back(), "done");
+    }
 }
 
-// Near half the sample rate the planning may not converge. A file with fewer pulses than
-// wanted is reported just like one with more: a lost step ruins the joint too.
-TEST(Move, FewerPulsesThanWantedAreReported) {
+// Near half the sample rate the corrections circle around the count; the search among
+// nearby profiles that follows them still finds a signal with exactly the wanted steps.
+TEST(Move, CorrectionsThatDoNotConvergeEndInASearch) {
     ScratchDir dir;
     RecordingSteps steps;
     const MoveResult r =
         run_move(request(3779, dir.file("Pin.wav"), settings(50, 22049, 0.01, 1, 1)), steps);
-    ASSERT_EQ(r.end, MoveResult::End::written);
-    EXPECT_EQ(r.passes, 21);
-    EXPECT_EQ(count_pulses(read_wav(dir.file("Pin.wav"))), 3778);
-    const Event last = steps.events().back();
-    EXPECT_EQ(last.text, kDifference + "-1");
-    EXPECT_TRUE(last.critical);
+    ASSERT_EQ(r.end, MoveResult::End::written) << r.error;
+    EXPECT_GT(r.passes, kMaxPasses);
+    EXPECT_LE(r.passes, kMaxPasses + kMaxSearchPasses);
+    EXPECT_EQ(count_pulses(read_wav(dir.file("Pin.wav"))), 3779);
+    EXPECT_EQ(steps.count("log"), 0);
+}
+
+// The final pass renders a profile that a planning pass counted, so the file holds the
+// plan's pulses, also where the plan is not exact.
+TEST(Move, FinalPassGivesThePlannedPulses) {
+    const std::atomic<bool> stop{false};
+    for (const MotionSettings& s : {settings(50, 22049, 0.01, 1, 1), settings(5, 20000, 0.001, 1, 1),
+                                    settings(27, 1125, 0.001, 1, 1)}) {
+        for (const double steps : {1.5, 2.0, 101.0, 1233.9, 3779.0}) {
+            const Plan plan = plan_move(steps, s, stop);
+            double remnant = plan.remnant;
+            SampleStream stream;
+            const PassResult final_pass =
+                render_pass(plan.profile, s, remnant, &stream, [](int) { return true; });
+            EXPECT_EQ(final_pass.pulses, plan.pulses) << steps << " steps";
+            EXPECT_EQ(final_pass.samples, plan.last_samples) << steps << " steps";
+        }
+    }
 }
 
 struct Difference {
     std::int64_t pulses;
     double wanted;
     const char* line;  // nullptr: no line
+    bool one_step = false;
 };
 
 void PrintTo(const Difference& p, std::ostream* os) {
@@ -211,7 +235,7 @@ TEST_P(StepDifference, ReportsAnyWholeStepEitherWay) {
     const auto line = step_difference_line(GetParam().pulses, GetParam().wanted);
     if (GetParam().line) {
         ASSERT_TRUE(line.has_value());
-        EXPECT_EQ(*line, kDifference + GetParam().line);
+        EXPECT_EQ(*line, (GetParam().one_step ? kOneStep : kDifference) + GetParam().line);
     } else {
         EXPECT_FALSE(line.has_value()) << *line;
     }
@@ -220,12 +244,15 @@ TEST_P(StepDifference, ReportsAnyWholeStepEitherWay) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, StepDifference,
     testing::Values(Difference{1000, 1000.0, nullptr}, Difference{1000, 1000.4, nullptr},
-                    Difference{1000, 999.5, nullptr},  // 999.5 rounds to 1000
-                    Difference{1001, 1000.0, "1"}, Difference{999, 1000.0, "-1"},
-                    Difference{1, 0.5, "1"}, Difference{0, 0.5, nullptr},
-                    Difference{1, 1.5, "-1"},  // 1.5 rounds to 2
-                    Difference{2, 2.5, nullptr}, Difference{0, 12700.0, "-12700"},
-                    Difference{3000000000LL, 1.0, "2999999999"}));
+                    Difference{1000, 999.5, nullptr},  // halves round up
+                    Difference{1001, 1000.0, "1", true}, Difference{999, 1000.0, "-1", true},
+                    Difference{1, 0.5, nullptr}, Difference{0, 0.5, "-1", true},
+                    Difference{1, 1.5, "-1", true}, Difference{3, 2.5, nullptr},
+                    Difference{2, 2.5, "-1", true}, Difference{13, 13.5, "-1", true},
+                    Difference{1002, 1000.0, "2"}, Difference{0, 12700.0, "-12700"},
+                    Difference{3000000000LL, 1.0, "2999999999"},
+                    // Beyond any whole number: no overflow, the amount as a decimal.
+                    Difference{0, 4e135, "-4e+135"}));
 
 struct BadSettings {
     MotionSettings settings;
@@ -272,10 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{settings(-50, 10000, 0.1, 5000, 5), kMin, "greater than 0"},
                     BadSettings{settings(50, 22050, 0.1, 5000, 5), kMax, "below 22050"},
                     BadSettings{settings(50, 30000, 0.1, 5000, 5), kMax, "below 22050"},
-                    BadSettings{settings(50, 10000, 0.00001, 5000, 5), kRamp,
-                                "greater than 0.00001"},
-                    BadSettings{settings(50, 10000, 0, 5000, 5), kRamp, "greater than 0.00001"},
-                    BadSettings{settings(50, 10000, -1, 5000, 5), kRamp, "greater than 0.00001"},
+                    BadSettings{settings(50, 10000, 0.00001, 5000, 5), kRamp, "at least 0.001"},
+                    // A ramp of four samples: no signal holds 1000 steps.
+                    BadSettings{settings(50, 7133, 0.0001, 5000, 5), kRamp, "at least 0.001"},
+                    BadSettings{settings(50, 10000, 0.000999, 5000, 5), kRamp, "at least 0.001"},
+                    BadSettings{settings(50, 10000, 0, 5000, 5), kRamp, "at least 0.001"},
+                    BadSettings{settings(50, 10000, -1, 5000, 5), kRamp, "at least 0.001"},
                     BadSettings{settings(50, 10000, 0.1, 0, 5), kSteps, "greater than 0"},
                     BadSettings{settings(50, 10000, 0.1, -200, 5), kSteps, "greater than 0"},
                     BadSettings{settings(50, 10000, 0.1, 5000, 0), kMm, "greater than 0"},
@@ -288,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Move, UsableSettingsPassTheCheck) {
     for (const MotionSettings& s : {MotionSettings{}, settings(50, 22049.99, 0.1, 5000, 5),
-                                    settings(1, 2, 0.0000101, 1, 1)}) {
+                                    settings(1, 2, 0.001, 1, 1)}) {
         EXPECT_FALSE(check_motion_settings(s).has_value()) << *check_motion_settings(s);
     }
 }
@@ -327,7 +356,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{122000, {}, "too long for one sound file"},
         Refused{kNaN, {}, "distance is not a finite number"},
         Refused{kInf, {}, "distance is not a finite number"},
-        Refused{1, settings(50, 10000, 0.1, 1e300, 1e-300), "not a finite number"}));
+        Refused{1, settings(50, 10000, 0.1, 1e300, 1e-300), "not a finite number"},
+        // 4e135 steps with a ramp that never ends: once an empty profile, then an overflow.
+        Refused{8, settings(50, 10000, 1e161, 5000, 1e-128), "too long for one sound file"}));
 
 struct StopPoint {
     const char* step;  // stop when this step has been made ...
@@ -394,14 +425,33 @@ TEST(Move, StoppedBeforeItStartsDoesNothing) {
 // The stop is tested between planning passes as well, so a stopped move does not plan
 // on while a new one waits for it.
 TEST(Move, StopBetweenPlanningPassesEndsThePlanning) {
-    const MotionSettings s = settings(50, 22049, 0.01, 1, 1);  // plans all 21 passes
+    const MotionSettings s = settings(50, 22049, 0.01, 1, 1);  // plans more than 21 passes
     std::atomic<bool> stop{false};
-    ASSERT_EQ(plan_move(3779, s, stop).passes, 21);
+    ASSERT_GT(plan_move(3779, s, stop).passes, 21);
     const Plan plan = plan_move(3779, s, stop, [&stop](int passes) {
         if (passes == 3) stop = true;
     });
     EXPECT_TRUE(plan.cancelled);
     EXPECT_EQ(plan.passes, 3);
+}
+
+// Within a phase the stop is tested every kStopTestSamples samples: a pass of an hour of
+// signal that is already stopped ends after the first few thousand, counting as cancelled.
+TEST(Move, StopWithinAPhaseEndsThePass) {
+    const MotionSettings s;
+    const Profile hour = initial_profile(3600 * s.f_max, s);
+    for (SampleStream* stream : {static_cast<SampleStream*>(nullptr), new SampleStream}) {
+        std::atomic<bool> stop{true};
+        double remnant = 0;
+        const PassResult pass =
+            render_pass(hour, s, remnant, stream, [](int) { return true; }, &stop);
+        EXPECT_TRUE(pass.cancelled);
+        EXPECT_LE(pass.samples, kStopTestSamples);
+        if (stream) {
+            EXPECT_LE(stream->size(), std::size_t(kStopTestSamples));
+        }
+        delete stream;
+    }
 }
 
 // A move to the same file replaces it; the second file is the second move's.

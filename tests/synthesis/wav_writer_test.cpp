@@ -4,6 +4,8 @@
 #include "wav_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -233,7 +235,13 @@ TEST_P(WavWriterUnwritable, GivesTheErrorStepAndNoFile) {
     const WriteResult r = writestreamtofile(SampleStream(1000, std::int16_t{3}), stop, name, steps);
     EXPECT_FALSE(r.complete);
     ASSERT_EQ(steps.count("error"), 1);
-    const Event error = steps.events().back();
+    // The cause comes first; a file that could not be removed is logged after it.
+    const auto events = steps.events();
+    const auto first_error = std::find_if(events.begin(), events.end(), [](const Event& e) {
+        return e.kind == "error" || e.kind == "log";
+    });
+    ASSERT_NE(first_error, events.end());
+    const Event error = *first_error;
     EXPECT_EQ(error.kind, "error");
     EXPECT_EQ(error.text, r.error);
     EXPECT_NE(error.text.find(name), std::string::npos) << error.text;

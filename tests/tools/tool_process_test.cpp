@@ -2,6 +2,7 @@
 // file out.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -310,6 +311,39 @@ INSTANTIATE_TEST_SUITE_P(
                         "count_missing_file", {"--count", "{out}"}, 2, kNoOutput, "move.wav", {}},
                     ToolCase{"count_a_folder", {"--count", "{dir}"}, 2, kNoOutput, "folder", {}}),
     [](const auto& info) { return info.param.name; });
+
+// Only plain files are read or replaced. A pipe without a writer once kept --count
+// waiting in open() for ever, deaf to Ctrl-C; an output that was a pipe or a device
+// (as root, /dev/full) was replaced by a plain file. A link is written through.
+TEST(ToolFiles, PipesAndDevicesAreRefusedLinksFollowed) {
+    ScratchDir dir;
+    const std::string pipe = dir.file("pipe.wav");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--count", pipe}, {"--distance", "1", "--output", pipe}, {"--count", "/dev/zero"}}) {
+        const auto run = run_signal_tool(args);
+        EXPECT_EQ(run.exit_status, 2) << args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find("is not a plain file"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::is_regular_file(pipe));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"pipe.wav"});
+
+    // A device as the output: /dev/null stands for every device; it must stay a device.
+    const auto device = run_signal_tool({"--distance", "1", "--output", "/dev/null"});
+    EXPECT_EQ(device.exit_status, 2);
+    EXPECT_NE(device.err.find("/dev/null: is not a plain file"), std::string::npos) << device.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    fs::create_directory(dir.file("real"));
+    const std::string target = dir.file("real/move.wav");
+    const std::string link = dir.file("link.wav");
+    fs::create_symlink(target, link);  // dangling until the move is written
+    const auto linked = run_signal_tool({"--distance", "1", "--output", link});
+    EXPECT_EQ(linked.exit_status, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(count_pulses(read_wav(target)), 1000);
+    EXPECT_EQ(fs::directory_iterator(dir.file("real"))->path().filename(), "move.wav");
+}
 
 // --- Counting ------------------------------------------------------------------------
 
