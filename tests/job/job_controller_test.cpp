@@ -1,0 +1,230 @@
+// Whole jobs and manual moves through the controller alone, without a window: the real
+// planner, writer and player, into the test sound server. What the window would show is
+// recorded from the controller's signals.
+
+#include "job_controller.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "sound_server.h"
+#include "synthesis/wav_reader.h"
+
+namespace kerf {
+namespace {
+
+using test::MonitorRecorder;
+using State = RunState;
+
+constexpr int kMoveTimeoutMs = 30000;
+constexpr std::int64_t kGapFrames = 4410;
+
+// 40 steps per mm and short ramps keep the moves short.
+MotionSettings fast() {
+    MotionSettings s;
+    s.f_min = 1000;
+    s.f_max = 20000;
+    s.t_ramp = 0.01;
+    s.steps_rev = 200;
+    s.mm_rev = 5;
+    return s;
+}
+
+std::int64_t steps_for(double mm) { return std::llrint(mm * 40); }
+
+class JobControllerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        if (const QString problem = test::sound_server_problem(); !problem.isEmpty())
+            GTEST_SKIP() << problem.toStdString();
+        const auto path = [&](const char* name) { return dir_.filePath(QLatin1String(name)).toStdString(); };
+        controller_ = std::make_unique<JobController>(MoveCache(
+            dir_.path().toStdString(),
+            {path("Start.wav"), path("Fillcut.wav"), path("Pin.wav"), path("Home.wav")}));
+        controller_->set_motion_source([this] { return motion_; });
+        QObject::connect(controller_.get(), &JobController::stateChanged, controller_.get(),
+                         [this](RunState s) { states_.push_back(s); });
+        QObject::connect(controller_.get(), &JobController::bannerChanged, controller_.get(),
+                         [this](const QString& text, QRgb) { banners_ << text; });
+        QObject::connect(controller_.get(), &JobController::logLine, controller_.get(),
+                         [this](const QString& text, bool) { log_ << text; });
+        QObject::connect(controller_.get(), &JobController::chartTitleChanged, controller_.get(),
+                         [this](const QString& title) { titles_ << title; });
+    }
+
+    JobController& c() { return *controller_; }
+    std::string file(const char* name) const { return dir_.filePath(QLatin1String(name)).toStdString(); }
+
+    bool wait_for(RunState state) {
+        return QTest::qWaitFor([&] { return c().state() == state; }, kMoveTimeoutMs);
+    }
+    QStringList planner_banners() const { return banners_.filter(QStringLiteral("Calculating")); }
+
+    QTemporaryDir dir_;
+    MotionInput motion_{fast(), {}};
+    std::unique_ptr<JobController> controller_;
+    std::vector<RunState> states_;
+    QStringList banners_, log_, titles_;
+};
+
+TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
+    MonitorRecorder recorder(dir_.filePath(QStringLiteral("monitor.wav")), 20);
+    ASSERT_TRUE(recorder.started()) << recorder.why().toStdString();
+    const JobInputs job{3.2, 5, 2, 10, 10};  // 3 fill moves per cut
+    ASSERT_FALSE(c().start_job(job).has_value());
+    EXPECT_TRUE(c().job_fields_locked());
+
+    const char* const order[] = {"Start.wav", "Fillcut.wav", "Fillcut.wav", "Fillcut.wav",
+                                 "Pin.wav",   "Fillcut.wav", "Fillcut.wav", "Fillcut.wav"};
+    for (int i = 0; i < 8; ++i) {
+        if (i > 0) c().continue_job();
+        ASSERT_TRUE(wait_for(State::AwaitingCut)) << "stage " << i + 1 << ": "
+                                                  << banners_.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(c().stage_number(), i + 1);
+        EXPECT_EQ(c().play_file(), QString::fromStdString(file(order[i])));
+        EXPECT_EQ(banners_.back(), QStringLiteral("Make the cut now"));
+    }
+    EXPECT_NEAR(c().position(), 5 + 6.8 + 13.2 + 6.8, 1e-9);
+    c().continue_job();  // the end of the job
+    EXPECT_EQ(c().state(), State::Idle);
+    EXPECT_EQ(c().kind(), RunKind::None);
+    EXPECT_EQ(banners_.back(), QStringLiteral("Kerfplanner"));
+    EXPECT_EQ(titles_.front(), QStringLiteral("Moving to Start position"));
+    EXPECT_EQ(titles_.back(), QStringLiteral("In Position for cutting: 4 of 4 for cut: 2"));
+    // Each kind of move was planned once and replayed afterwards.
+    EXPECT_EQ(log_.filter(QStringLiteral("Playing: ")).size(), 8);
+    EXPECT_EQ(banners_.filter(QStringLiteral("Creating sound file")).size(), 3);
+
+    const WavData rec = recorder.finish();
+    const auto stretches = test::sound_stretches(rec, kGapFrames);
+    ASSERT_EQ(stretches.size(), 8u) << "one stretch of sound per move, nothing else";
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        WavData heard;
+        heard.channels = 2;
+        heard.sample_rate = rec.sample_rate;
+        heard.samples.assign(rec.samples.begin() + stretches[i].begin * 2,
+                             rec.samples.begin() + stretches[i].end * 2);
+        EXPECT_EQ(count_pulses(heard), count_pulses(read_wav(file(order[i]))));
+        EXPECT_TRUE(is_antiphase(heard));
+    }
+    EXPECT_EQ(count_pulses(read_wav(file("Start.wav"))), steps_for(5));
+    EXPECT_EQ(count_pulses(read_wav(file("Fillcut.wav"))), steps_for(6.8 / 3));
+    EXPECT_EQ(count_pulses(read_wav(file("Pin.wav"))), steps_for(13.2));
+}
+
+TEST_F(JobControllerTest, StatesOfAManualMove) {
+    ASSERT_TRUE(c().move_by(2));
+    EXPECT_FALSE(c().move_by(3)) << "a second run while one is in progress";
+    ASSERT_TRUE(wait_for(State::Idle));
+    EXPECT_EQ(states_, (std::vector<RunState>{State::Preparing, State::Playing, State::Idle}));
+    EXPECT_EQ(banners_.back(), QStringLiteral("Finished movement"));
+    // Again: replayed, no planning.
+    states_.clear();
+    banners_.clear();
+    ASSERT_TRUE(c().move_by(2));
+    ASSERT_TRUE(wait_for(State::Idle));
+    EXPECT_TRUE(planner_banners().isEmpty());
+    EXPECT_EQ(states_, (std::vector<RunState>{State::Preparing, State::Playing, State::Idle}));
+}
+
+TEST_F(JobControllerTest, RejectedJobChangesNothing) {
+    const auto message = c().start_job(JobInputs{3.3, 5, 2, 10, 3.2});
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, QStringLiteral("Saw width 3.30 is bigger than cut width 3.20"));
+    EXPECT_EQ(c().state(), State::Idle);
+    EXPECT_EQ(c().kind(), RunKind::None);
+    EXPECT_TRUE(states_.empty());
+    EXPECT_TRUE(log_.isEmpty());
+}
+
+TEST_F(JobControllerTest, UnusableMotionSettingsFailTheMoveUntilStop) {
+    motion_ = MotionInput{std::nullopt, QStringLiteral("x inside Minimum frequency is not a valid round number.")};
+    ASSERT_TRUE(c().move_by(2));
+    EXPECT_EQ(c().state(), State::Failed);
+    EXPECT_TRUE(banners_.back().startsWith(QStringLiteral("Error: x inside")));
+    EXPECT_FALSE(c().move_by(2));
+    c().stop();
+    EXPECT_EQ(c().state(), State::Idle);
+    EXPECT_EQ(banners_.back(), QStringLiteral("Movement stopped by user"));
+}
+
+// The worker has written the file and its report is queued, but the operator's Stop comes
+// first: the stopped move's report changes nothing and nothing plays.
+TEST_F(JobControllerTest, AReportOfAStoppedMoveChangesNothing) {
+    ASSERT_TRUE(c().move_by(2));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!c().worker_idle() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // no events handled here
+    ASSERT_TRUE(c().worker_idle());
+    c().stop();
+    QTest::qWait(300);  // the queued reports arrive now
+    EXPECT_EQ(c().state(), State::Idle);
+    EXPECT_FALSE(c().player().hasMedia());
+    EXPECT_EQ(c().player().state(), MediaPlayer::State::Stopped);
+    EXPECT_EQ(banners_.back(), QStringLiteral("Movement stopped by user"));
+    EXPECT_TRUE(log_.filter(QStringLiteral("Playing")).isEmpty());
+}
+
+// A cached file replaced behind the program's back is built anew, never played.
+TEST_F(JobControllerTest, AReplacedCachedFileIsRebuilt) {
+    ASSERT_TRUE(c().move_by(5));
+    ASSERT_TRUE(wait_for(State::Idle));
+    // Another program writes a file of another distance under the same name.
+    {
+        JobController other(MoveCache(dir_.path().toStdString(),
+                                      {file("x1.wav"), file("x2.wav"), file("x3.wav"), file("Home.wav")}));
+        other.set_motion_source([this] { return motion_; });
+        ASSERT_TRUE(other.move_by(7));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.state() == State::Idle; }, kMoveTimeoutMs));
+    }
+    ASSERT_EQ(count_pulses(read_wav(file("Home.wav"))), steps_for(7));
+    banners_.clear();
+    ASSERT_TRUE(c().move_by(5));
+    ASSERT_TRUE(wait_for(State::Idle));
+    EXPECT_FALSE(planner_banners().isEmpty());
+    EXPECT_EQ(log_.filter(QStringLiteral(" is made anew: ")).size(), 1);
+    EXPECT_EQ(count_pulses(read_wav(file("Home.wav"))), steps_for(5));
+}
+
+// A stop during a long planning pass gives the worker back at once: the next move starts
+// without waiting for the stopped plan.
+TEST_F(JobControllerTest, AStopDuringALongPlanLetsTheNextMoveStartAtOnce) {
+    motion_ = MotionInput{MotionSettings{}, {}};  // 1000 steps per mm
+    ASSERT_TRUE(c().move_by(100000));
+    QTest::qWait(100);
+    ASSERT_EQ(c().state(), State::Preparing);
+    c().stop();
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().worker_idle(); }, kMoveTimeoutMs));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    motion_ = MotionInput{fast(), {}};
+    ASSERT_TRUE(c().move_by(1));
+    ASSERT_TRUE(wait_for(State::Idle));
+    EXPECT_EQ(banners_.back(), QStringLiteral("Finished movement"));
+}
+
+TEST_F(JobControllerTest, ShutdownDuringAMoveSilencesAndJoins) {
+    motion_ = MotionInput{MotionSettings{}, {}};
+    ASSERT_TRUE(c().move_by(3000));
+    QTest::qWait(50);
+    const auto started = std::chrono::steady_clock::now();
+    c().shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(c().worker_idle());
+    EXPECT_EQ(c().player().state(), MediaPlayer::State::Stopped);
+    controller_.reset();
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_GT(count_pulses(read_wav(dir_.filePath(name).toStdString())), 0) << name.toStdString();
+}
+
+}  // namespace
+}  // namespace kerf
