@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
     if (found.size() != std::size_t(kRounds)) {
         std::fprintf(stderr, "%zu moves found in the recording, %d played\n", found.size(),
                      kRounds);
+        for (const Stretch& st : found)
+            std::fprintf(stderr, "  frames %lld to %lld\n", (long long)st.begin, (long long)st.end);
         return 2;
     }
     std::vector<double> first_start, start, end;

@@ -21,8 +21,9 @@ using State = MediaPlayer::State;
 
 // One buffer of the sound server and a little more: how far sound may run on after a stop.
 constexpr std::int64_t kServerLatencyFrames = 11025;  // 250 ms
-// Silence that separates two playbacks in a recording (padding makes it longer).
-constexpr std::int64_t kGapFrames = 4410;
+// Silence that separates two playbacks in a recording: at least the stream's silence
+// queued ahead of a move, while a move holds no run of zeros this long.
+constexpr std::int64_t kGapFrames = 441;
 constexpr int kTimeoutMs = 20000;
 
 struct Move {
