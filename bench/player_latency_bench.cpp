@@ -83,8 +83,13 @@ class Recorder {
         return origin_ + std::chrono::microseconds(f * 1000000 / kRate);
     }
     std::vector<std::int16_t> left;
+    std::int64_t frames() {
+        std::lock_guard lock(mutex_);
+        return std::int64_t(left.size());
+    }
 
   private:
+    std::mutex mutex_;
     void run() {
         std::vector<std::int16_t> buf(2 * (kRate / 200));  // whole frames, 5 ms
         bool first = true;
@@ -92,6 +97,7 @@ class Recorder {
             int error = 0;
             if (pa_simple_read(pa_, buf.data(), buf.size() * 2, &error) < 0) break;
             const auto now = Clock::now();
+            std::lock_guard lock(mutex_);
             for (std::size_t i = 0; i < buf.size(); i += 2) left.push_back(buf[i]);
             const auto origin =
                 now - std::chrono::microseconds(std::int64_t(left.size()) * 1000000 / kRate);
@@ -170,7 +176,9 @@ int main(int argc, char** argv) {
                                    ? QByteArray("kerf_null.monitor")
                                    : qgetenv("KERF_BENCH_MONITOR");
     if (!recorder.start(monitor.constData())) return 2;
-    wait_ms(300);
+    // A monitor may first hand over what the sink played before (in one block): let it pass.
+    wait_ms(2500);
+    const std::int64_t skip = recorder.frames();
 
     kerf::MediaPlayer player;
     std::vector<Clock::time_point> play_at, end_at;
@@ -205,7 +213,12 @@ int main(int argc, char** argv) {
     wait_ms(300);
     recorder.stop();
 
-    const auto found = stretches(recorder.left, 2205);
+    // Sound from before the first move (another program's, or the sink's last block) is not
+    // counted.
+    std::vector<Stretch> found;
+    for (const Stretch& st : stretches(recorder.left, 2205)) {
+        if (st.begin >= skip && recorder.time_of(st.begin) >= play_at.front()) found.push_back(st);
+    }
     if (found.size() != std::size_t(kRounds)) {
         std::fprintf(stderr, "%zu moves found in the recording, %d played\n", found.size(),
                      kRounds);
