@@ -1,61 +1,61 @@
 #include "media_player.h"
 
-#include <QMediaDevices>
+#include <QElapsedTimer>
 #include <QMetaObject>
-#include <QThread>
+#include <QTimer>
 #include <algorithm>
 
-#include "audio_worker.h"
+#include "pulse_output.h"
 #include "step_signal_file.h"
 
 namespace kerf {
+namespace {
+
+// How often the position is read while a move plays: the end is reported within this.
+constexpr int kPollMs = 2;
+// The output took no samples for this long: the sound server or device hangs.
+constexpr qint64 kStallMs = 5000;
+constexpr int kDefaultIdleMs = 5 * 60 * 1000;
+
+}  // namespace
 
 struct MediaPlayer::Impl {
-    QThread thread;
-    player::AudioWorker* worker = nullptr;  // lives on thread
+    std::unique_ptr<player::PulseOutput> output;
+    QTimer poll_timer;
+    QTimer idle_timer;
+    QElapsedTimer since_progress;
+    qint64 last_progress = -1;
     QString file_name;
     bool has_media = false;
     QByteArray signal;
     State state = State::Stopped;
-    quint64 generation = 0;
     qint64 end_time = 0;  // current time while stopped
+    qint64 position = 0;  // while playing
     bool failed = false;
     QString error;
     double volume = 1.0;
+    QString device;
+    QString device_label;
 
     qint64 frames() const { return signal.size() / player::kBytesPerFrame; }
-
-    // Runs f on the audio thread and waits for it.
-    template <typename F>
-    void on_audio_thread(F&& f) {
-        QMetaObject::invokeMethod(worker, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
 };
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
-    qRegisterMetaType<player::Outcome>();
-    d->thread.setObjectName(QStringLiteral("kerf audio"));
-    d->worker = new player::AudioWorker();
-    d->worker->moveToThread(&d->thread);
-    connect(d->worker, &player::AudioWorker::ended, this,
-            [this](quint64 generation, const player::Outcome& outcome) {
-                if (generation != d->generation || d->state != State::Playing) return;
-                d->state = State::Stopped;
-                d->failed = outcome.failed;
-                d->error = outcome.error;
-                d->end_time = outcome.failed ? outcome.played : d->frames();
-                Q_EMIT stateChanged(d->state);
-            });
-    d->thread.start(QThread::TimeCriticalPriority);
+    // Failures come from the sound thread: they are looked at here, on the player's thread.
+    d->output = std::make_unique<player::PulseOutput>([this] {
+        QMetaObject::invokeMethod(this, &MediaPlayer::poll, Qt::QueuedConnection);
+    });
+    d->poll_timer.setInterval(kPollMs);
+    d->poll_timer.setTimerType(Qt::PreciseTimer);
+    connect(&d->poll_timer, &QTimer::timeout, this, &MediaPlayer::poll);
+    d->idle_timer.setSingleShot(true);
+    d->idle_timer.setInterval(kDefaultIdleMs);
+    connect(&d->idle_timer, &QTimer::timeout, this, [this] {
+        if (d->state != State::Playing) d->output->close();
+    });
 }
 
-MediaPlayer::~MediaPlayer() {
-    // The output and its timers belong to the audio thread: release them there.
-    d->on_audio_thread([w = d->worker] { w->stop(); });
-    d->thread.quit();
-    d->thread.wait();
-    delete d->worker;
-}
+MediaPlayer::~MediaPlayer() { d->output.reset(); }
 
 void MediaPlayer::clear() {
     stop();
@@ -87,10 +87,39 @@ qint64 MediaPlayer::duration() const { return d->frames(); }
 qint64 MediaPlayer::currentTime() const {
     if (d->state == State::Stopped) return d->end_time;
     // The end is reported only once confirmed, together with the state.
-    return std::clamp<qint64>(d->worker->played(), 0, std::max<qint64>(d->frames() - 1, 0));
+    const qint64 now = d->output->progress().played;
+    return std::clamp<qint64>(now, 0, std::max<qint64>(d->frames() - 1, 0));
 }
 
 MediaPlayer::State MediaPlayer::state() const { return d->state; }
+
+QString MediaPlayer::openOutput() {
+    const QString why = d->output->open(d->device, d->device_label);
+    if (!why.isEmpty()) {
+        d->error = why;
+    } else if (d->state != State::Playing) {
+        d->idle_timer.start();
+    }
+    return why;
+}
+
+void MediaPlayer::closeOutput() {
+    stop();
+    d->idle_timer.stop();
+    d->output->close();
+}
+
+bool MediaPlayer::isOutputOpen() const { return d->output->is_open(); }
+
+void MediaPlayer::setOutputDevice(const QString& id, const QString& description) {
+    d->device = id;
+    d->device_label = description;
+    if (d->state != State::Playing && d->output->device() != id) d->output->close();
+}
+
+QString MediaPlayer::outputDevice() const { return d->device; }
+void MediaPlayer::setIdleTimeout(int ms) { d->idle_timer.setInterval(std::max(ms, 0)); }
+int MediaPlayer::idleTimeout() const { return d->idle_timer.interval(); }
 
 void MediaPlayer::play() {
     if (d->state == State::Playing) return;
@@ -100,41 +129,71 @@ void MediaPlayer::play() {
         d->error = QStringLiteral("Nothing to play: no file is loaded.");
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        d->failed = true;
-        d->error = QStringLiteral("No sound output was found: the move cannot be played.");
-        return;
-    }
     d->error.clear();
-    QString error;
-    const quint64 generation = ++d->generation;
-    d->on_audio_thread([&] { error = d->worker->start(device, d->signal, d->volume, generation); });
-    if (!error.isEmpty()) {
+    if (const QString why = d->output->open(d->device, d->device_label); !why.isEmpty()) {
         d->failed = true;
-        d->error = error;
+        d->error = why;
         return;
     }
+    d->idle_timer.stop();
+    d->output->start(d->signal, d->volume);
+    d->last_progress = -1;
+    d->since_progress.start();
     d->state = State::Playing;
+    d->poll_timer.start();
+    Q_EMIT stateChanged(d->state);
+}
+
+void MediaPlayer::poll() {
+    if (d->state != State::Playing) return;
+    const player::Progress p = d->output->progress();
+    if (p.ended) {
+        finish(p.failed, p.error, p.failed ? p.played : d->frames());
+        return;
+    }
+    if (p.played != d->last_progress) {
+        d->last_progress = p.played;
+        d->since_progress.restart();
+    } else if (d->since_progress.elapsed() > kStallMs) {
+        d->output->close();
+        finish(true,
+               QStringLiteral("The sound output stopped taking samples: nothing was played for "
+                              "%1 seconds.")
+                   .arg(kStallMs / 1000),
+               p.played);
+    }
+}
+
+void MediaPlayer::finish(bool failed, const QString& error, qint64 played) {
+    d->poll_timer.stop();
+    d->state = State::Stopped;
+    d->failed = failed;
+    d->error = error;
+    d->end_time = played;
+    if (failed) d->output->close();  // a failed stream is opened anew by the next move
+    if (d->output->is_open()) d->idle_timer.start();
     Q_EMIT stateChanged(d->state);
 }
 
 void MediaPlayer::stop() {
     if (d->state != State::Playing) return;
-    player::Outcome outcome;
-    d->on_audio_thread([&] { outcome = d->worker->stop(); });
-    d->state = State::Stopped;
-    d->failed = outcome.failed;
-    d->error = outcome.error;
-    d->end_time = outcome.played;
-    Q_EMIT stateChanged(d->state);
+    const player::Progress p = d->output->stop();
+    if (p.ended && !p.failed && p.played >= d->frames()) {
+        finish(false, {}, d->frames());
+    } else {
+        finish(p.failed, p.error, std::min(p.played, std::max<qint64>(d->frames() - 1, 0)));
+    }
+    // The stream was closed to drop what it still held: open it again for the next move.
+    QTimer::singleShot(0, this, [this] {
+        if (d->state != State::Playing && !d->output->is_open()) {
+            if (d->output->open(d->device, d->device_label).isEmpty()) d->idle_timer.start();
+        }
+    });
 }
 
 void MediaPlayer::setVolume(double volume) {
     d->volume = std::clamp(volume, 0.0, 1.0);
-    if (d->state == State::Playing) {
-        d->on_audio_thread([w = d->worker, v = d->volume] { w->set_volume(v); });
-    }
+    d->output->set_volume(d->volume);
 }
 
 bool MediaPlayer::failed() const { return d->failed; }

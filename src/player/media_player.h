@@ -1,14 +1,18 @@
 #pragma once
-// The window's media player: plays one step-signal WAV file at a time through the
-// default sound output, sample for sample, and reports its duration, position and state.
-// Every pulse of the file must reach the sound card: silence is padded before and
-// after the signal as the sound server needs, and the end is reported only once the
-// last sample has been played.
+// The window's media player: plays one step-signal WAV file at a time, sample for sample,
+// on the chosen sound output (or the system default), and reports its duration, position
+// and state.
 //
-// Main thread only. The file is read into memory when it is loaded (and closed at
-// once); the sound output is fed from an audio thread of the player's own, so a busy
-// window cannot starve it. stateChanged is emitted when playback starts and when it
-// stops: at its end, on a failure, on stop() or clear().
+// The output stream stays open between moves and carries silence, so a move's first frame
+// enters a stream that is already running: it opens with the first move (or openOutput()),
+// and closes after idleTimeout() without a move, on closeOutput() and with the player. The
+// end of a move is reported as soon as the sound server says the sink has played its last
+// frame. When the sound server was lost, the next move connects anew.
+//
+// Main thread only. The file is read into memory when it is loaded (and closed at once);
+// the stream is fed from the sound connection's own thread, so a busy window cannot starve
+// it. stateChanged is emitted when playback starts and when it stops: at its end, on a
+// failure, on stop() or clear().
 
 #include <QObject>
 #include <QString>
@@ -18,7 +22,7 @@ namespace kerf {
 
 class MediaPlayer : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class State { Stopped, Playing };
 
     explicit MediaPlayer(QObject* parent = nullptr);
@@ -34,12 +38,14 @@ public:
     // Duration and current time in frames of the loaded signal (0 without media);
     // currentTime() == duration() once the last frame has been played. While Playing,
     // currentTime() stays below a non-zero duration(); the end comes with the state Stopped.
+    // After stop() or a failure, currentTime() is the number of frames the sink had played
+    // by then, as the sound server reports it (within a few milliseconds).
     qint64 duration() const;
     qint64 currentTime() const;
     State state() const;
 
-    // Plays the loaded signal from its start. When the output cannot be started (no
-    // sound server or device), the state stays Stopped, failed() is true and
+    // Plays the loaded signal from its start. When the output cannot be opened (no sound
+    // server, the chosen output missing), the state stays Stopped, failed() is true and
     // lastError() says why. Without media it does nothing but set lastError().
     void play();
     // Silences the output at once (not a drain); currentTime() keeps the position reached.
@@ -54,10 +60,28 @@ public:
     bool failed() const;
     QString lastError() const;
 
-Q_SIGNALS:
+    // The sound output: the sound server's name of a sink (QAudioDevice::id() of an output
+    // in QMediaDevices::audioOutputs()), or empty for the system default. description names
+    // it in messages. A chosen output that is missing fails the move with a message naming
+    // it; the player never plays on another output instead. Takes effect with the next move
+    // (an open stream on another output is closed).
+    void setOutputDevice(const QString& id, const QString& description = {});
+    QString outputDevice() const;
+    // Opens the output stream now (it opens with the first move otherwise), so the first
+    // move starts at once too. Empty on success, otherwise why not (also in lastError()).
+    QString openOutput();
+    void closeOutput();
+    bool isOutputOpen() const;
+    // The output closes after this long without a move; default five minutes.
+    void setIdleTimeout(int ms);
+    int idleTimeout() const;
+
+  Q_SIGNALS:
     void stateChanged(kerf::MediaPlayer::State state);
 
-private:
+  private:
+    void poll();
+    void finish(bool failed, const QString& error, qint64 played);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

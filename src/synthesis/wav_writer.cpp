@@ -103,6 +103,15 @@ class OutFile {
     int error_ = 0;
 };
 
+// The last sample as the file holds it. The sound output falls back to silence after the
+// file, and a sweep ends on the first sample at or past its last zero crossing, often a
+// small positive value after a rise: its fall to silence would count as one pulse more than
+// the file holds (and an amplifier driven into clipping makes it a real step). Such a last
+// sample is written as 0, which ends the same rise without the fall; any other stays.
+std::int16_t last_sample(std::int16_t last, std::int16_t before) {
+    return last > 0 && before <= 0 ? 0 : last;
+}
+
 // Removes a file that is not complete; a file that stays is reported. Where there is
 // none there is nothing to report (a read-only folder refuses even to look for one).
 void remove_incomplete(const std::string& path, MoveSteps& steps) {
@@ -161,7 +170,9 @@ WriteResult writestreamtofile(const SampleStream& aMS, const std::atomic<bool>& 
         const std::int64_t chunk = stream_bytes / 100 > 0 ? stream_bytes / 100 : 1;
         std::int64_t remainder = 0;
         PulseCounter<std::int32_t> counter;
-        for (const std::int16_t s : aMS) {
+        for (std::size_t i = 0; i < aMS.size(); ++i) {
+            std::int16_t s = aMS[i];
+            if (i + 1 == aMS.size()) s = last_sample(s, i > 0 ? aMS[i - 1] : 0);
             out.frame(s);
             counter.add(s);
             remainder += 2;

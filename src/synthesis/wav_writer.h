@@ -17,7 +17,8 @@ struct WriteResult {
     std::string error;           // message when writing failed
 };
 
-// Writes aMS as stereo antiphase frames to am_name. Runs writer_start before the file is
+// Writes aMS as stereo antiphase frames to am_name; the file followed by silence counts
+// exactly its pulses (a last sample that would fall to silence as a pulse is written as 0). Runs writer_start before the file is
 // opened, progress about 100 times, done when complete, error when writing fails.
 // The file is written under a temporary name beside am_name and renamed at the end,
 // so no partial file ever stands under am_name; an incomplete file is removed.

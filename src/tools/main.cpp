@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     // library of its own that the build links only where it can be built.
 #ifdef KERF_TOOL_PLAY
     commands.push_back(kerf::tool::play_command());
+    commands.push_back(kerf::tool::check_command());
+    commands.push_back(kerf::tool::list_devices_command());
 #else
     commands.push_back(kerf::tool::play_unavailable_command());
 #endif

@@ -44,6 +44,10 @@ int play_file(const Values& values, std::ostream& out, std::ostream& err) {
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
     MediaPlayer player;
+    if (const auto device = values.find("--device"); device != values.end()) {
+        if (device->second.empty()) throw UsageError("--device: the name is empty");
+        player.setOutputDevice(QString::fromStdString(device->second));
+    }
     player.setFileName(QString::fromStdString(file));
     if (!player.hasMedia()) {
         throw FileError(file + ": cannot be played: " + player.lastError().toStdString());
@@ -91,12 +95,14 @@ Command play_command() {
     play.selector = {"--play", "FILE", "the WAV file to play (as the program writes them)"};
     play.title = "Playing a file (--play)";
     play.description =
-        "  Plays a step-signal file through the default sound output with the program's own\n"
-        "  player, every sample unchanged, and ends when it has been played. Prints one line:\n"
+        "  Plays a step-signal file through the default sound output (or the one --device\n"
+        "  names) with the program's own player, every sample unchanged, and ends when it has\n"
+        "  been played. Prints one line:\n"
         "    played pulses=<steps played> frames=<stereo frames played>\n"
         "  Ctrl-C silences the output at once (exit status 130; the line then counts the\n"
         "  part that was played). A file that cannot be read or played, or playback that\n"
         "  ends early (the sound output lost, say), gives exit status 2.\n";
+    play.options = {device_option()};
     play.examples = {std::string(kProgram) + " --play move.wav"};
     play.run = play_file;
     return play;

@@ -81,6 +81,11 @@ Parsed split_arguments(const std::vector<std::string>& args, const std::vector<C
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (!known_anywhere(commands, name)) throw UsageError("unknown option " + quoted(name));
+        if (value_name(commands, name).empty()) {  // a switch: it takes no value
+            if (equals != std::string::npos) throw UsageError(name + " takes no value");
+            parsed.pairs.emplace_back(name, "");
+            continue;
+        }
         if (equals != std::string::npos) {
             parsed.pairs.emplace_back(name, arg.substr(equals + 1));
             continue;
@@ -101,13 +106,15 @@ Parsed split_arguments(const std::vector<std::string>& args, const std::vector<C
 std::string usage_line(const Command& c) {
     const std::string head = std::string(kProgram) + " ";
     const std::string indent = "\n  " + std::string(head.size(), ' ');
-    std::string text = head + c.selector.name + " " + c.selector.value_name;
+    const auto with_value = [](const Option& o) {
+        return o.value_name.empty() ? o.name : o.name + " " + o.value_name;
+    };
+    std::string text = head + with_value(c.selector);
     std::size_t column = 2 + text.size();  // printed after two spaces
     for (const auto& o : c.options) {
         const bool required =
             std::find(c.required.begin(), c.required.end(), o.name) != c.required.end();
-        const std::string part =
-            required ? o.name + " " + o.value_name : "[" + o.name + " " + o.value_name + "]";
+        const std::string part = required ? with_value(o) : "[" + with_value(o) + "]";
         if (column + 1 + part.size() > 80) {
             text += indent + part;
             column = indent.size() - 1 + part.size();

@@ -41,7 +41,7 @@ class FileError : public std::runtime_error {
 // One option: "--min-freq N".
 struct Option {
     std::string name;        // "--min-freq"
-    std::string value_name;  // "N"
+    std::string value_name;  // "N"; empty for a switch that takes no value ("--check")
     std::string help;        // what it means, its unit and its default
 };
 

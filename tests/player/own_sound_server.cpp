@@ -6,7 +6,15 @@
 
 namespace kerf::test {
 
-OwnSoundServer::OwnSoundServer() {
+OwnSoundServer::OwnSoundServer() { start(); }
+
+void OwnSoundServer::restart() {
+    kill();
+    QFile::remove(socket());
+    start();
+}
+
+void OwnSoundServer::start() {
     QDir(dir_.path()).mkpath(QStringLiteral("runtime"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir_.path());

@@ -21,10 +21,13 @@ class OwnSoundServer {
     // Whether the server answers pactl yet.
     bool answers() const;
     void kill();
+    // Kills the server and starts a new one at the same address.
+    void restart();
     // What the server wrote to its log so far.
     QString log() const;
 
   private:
+    void start();
     QTemporaryDir dir_;
     QProcess process_;
 };

@@ -21,8 +21,9 @@ using State = MediaPlayer::State;
 
 // One buffer of the sound server and a little more: how far sound may run on after a stop.
 constexpr std::int64_t kServerLatencyFrames = 11025;  // 250 ms
-// Silence that separates two playbacks in a recording (padding makes it longer).
-constexpr std::int64_t kGapFrames = 4410;
+// Silence that separates two playbacks in a recording: at least the stream's silence
+// queued ahead of a move, while a move holds no run of zeros this long.
+constexpr std::int64_t kGapFrames = 441;
 constexpr int kTimeoutMs = 20000;
 
 struct Move {
@@ -115,9 +116,8 @@ std::int64_t expect_file_at(const WavData& rec, const Stretch& stretch, const Wa
     return frames;
 }
 
-// Pulses of the file's first frames as they sound: followed by silence. A signal that
-// stops above zero falls back to silence, which the counting rule takes for one more
-// pulse (the writer's files end on the first sample at or above zero).
+// Pulses of the file's first frames as they sound: followed by silence (a move cut short
+// mid-pulse falls back to silence).
 std::int64_t pulses_as_played(const WavData& wav, std::int64_t frames) {
     WavData part;
     part.channels = 2;
@@ -127,7 +127,6 @@ std::int64_t pulses_as_played(const WavData& wav, std::int64_t frames) {
     part.samples.insert(part.samples.end(), {0, 0});
     return count_pulses(part);
 }
-std::int64_t pulses_as_played(const WavData& wav) { return pulses_as_played(wav, wav.frames()); }
 
 // The sink's latency follows the recorder's; a fresh stream loses more of its start
 // when the sink runs with a longer latency.
@@ -145,7 +144,8 @@ TEST_P(EveryPulse, ReachesTheSoundCardUnchanged) {
     play_to_end(player);
     const WavData rec = recorder->finish();
 
-    EXPECT_EQ(count_pulses(rec), pulses_as_played(move.wav));
+    // The whole recording, the silence after the move included: exactly the file's pulses.
+    EXPECT_EQ(count_pulses(rec), move.pulses);
     EXPECT_TRUE(is_antiphase(rec));
     const auto stretches = sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 1u);
@@ -170,7 +170,8 @@ TEST_F(PlaybackTest, PlaysAgainFromTheStartAndTheNextFileAfterIt) {
     play_to_end(player);
     const WavData rec = recorder->finish();
 
-    EXPECT_EQ(count_pulses(rec), 2 * pulses_as_played(a.wav) + pulses_as_played(b.wav));
+    // Moves one after the other in the open stream: each exact, nothing between them.
+    EXPECT_EQ(count_pulses(rec), 2 * a.pulses + b.pulses);
     EXPECT_TRUE(is_antiphase(rec));
     const auto stretches = sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 3u);

@@ -31,6 +31,8 @@ TEST(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Home.wav"));
     ASSERT_EQ(write_move_file(file, 20.0).end, MoveResult::End::written);
+    const QString short_file = dir.filePath(QStringLiteral("Pin.wav"));
+    ASSERT_EQ(write_move_file(short_file, 1.0).end, MoveResult::End::written);
     MediaPlayer player;
     player.setFileName(file);
     ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
@@ -55,6 +57,46 @@ TEST(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
     EXPECT_TRUE(player.failed());
     EXPECT_LT(player.currentTime(), player.duration());
     EXPECT_FALSE(player.lastError().isEmpty());
+
+    // The server comes back: the next move connects anew and plays to its end, without a
+    // restart of the program.
+    server.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
+    player.setFileName(short_file);
+    player.play();
+    ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 15000));
+    EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
+    EXPECT_EQ(player.currentTime(), player.duration());
+}
+
+// Between two moves the sound server restarts (a desktop's sound settings, an update): the
+// open stream is lost, and the next move opens a new one and plays.
+TEST(ServerLoss, TheMoveAfterARestartPlays) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
+        GTEST_SKIP() << "pulseaudio is not installed";
+    }
+    OwnSoundServer server;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
+    qputenv("PULSE_SERVER", server.server().toUtf8());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Pin.wav"));
+    ASSERT_EQ(write_move_file(file, 1.0).end, MoveResult::End::written);
+    MediaPlayer player;
+    player.setFileName(file);
+    const auto play_to_end = [&] {
+        player.play();
+        if (player.state() != State::Playing) return false;
+        return QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 15000) &&
+               !player.failed() && player.currentTime() == player.duration();
+    };
+    ASSERT_TRUE(play_to_end()) << player.lastError().toStdString();
+    ASSERT_TRUE(player.isOutputOpen());
+
+    server.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
+    EXPECT_TRUE(play_to_end()) << player.lastError().toStdString();
 }
 
 }  // namespace

@@ -1,38 +1,53 @@
 // A feeder that falls behind leaves a gap in the step signal: the motor stalls at speed
-// and loses steps. Such a playback must end as a failure, never as a move done.
+// and loses steps. Such a playback must end as a failure, never as a move done; running
+// dry between moves is harmless.
 
 #include <gtest/gtest.h>
 
-#include <QMediaDevices>
-#include <QSignalSpy>
 #include <QTest>
-#include <QThread>
+#include <thread>
 
-#include "audio_worker.h"
+#include "pulse_output.h"
 #include "sound_server.h"
 
 namespace kerf::player {
 namespace {
 
-TEST(Underrun, AGapInTheSignalIsAFailure) {
-    const QString problem = test::sound_server_problem();
-    if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
+using namespace std::chrono_literals;
 
-    // Fed from this thread, so that blocking it starves the output.
-    AudioWorker worker;
-    QSignalSpy ended(&worker, &AudioWorker::ended);
-    const QByteArray signal(44100 * 4 * 3, '\x10');  // 3 s of a quiet constant
-    ASSERT_TRUE(worker.start(QMediaDevices::defaultAudioOutput(), signal, 1.0, 7).isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.played() > 4410; }, 10000));
-    QThread::msleep(1000);
+class Underrun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const QString problem = test::sound_server_problem();
+        if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
+        ASSERT_EQ(output.open({}, {}), QString());
+    }
+    PulseOutput output;
+};
 
-    ASSERT_TRUE(ended.wait(10000));
-    const auto outcome = ended.at(0).at(1).value<Outcome>();
-    EXPECT_EQ(ended.at(0).at(0).toULongLong(), 7u);
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_NE(outcome.error.toStdString().find("underrun"), std::string::npos)
-        << outcome.error.toStdString();
-    EXPECT_LT(outcome.played, signal.size() / 4);
+TEST_F(Underrun, AGapInTheMoveIsAFailure) {
+    const QByteArray signal(44100 * 4 * 6, '\x10');  // 6 s of a quiet constant
+    output.start(signal, 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.progress().played > 4410; }, 10000));
+    // Longer than the move is queued ahead of the sink.
+    output.hold_feeder(4000ms);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.progress().ended; }, 20000));
+    const Progress p = output.progress();
+    EXPECT_TRUE(p.failed);
+    EXPECT_NE(p.error.toStdString().find("underrun"), std::string::npos) << p.error.toStdString();
+    EXPECT_LT(p.played, signal.size() / 4);
+}
+
+TEST_F(Underrun, RunningDryBetweenMovesIsHarmless) {
+    output.hold_feeder(300ms);
+    std::this_thread::sleep_for(400ms);
+    const QByteArray signal(4410 * 4, '\x10');
+    output.start(signal, 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.progress().ended; }, 10000));
+    const Progress p = output.progress();
+    EXPECT_FALSE(p.failed) << p.error.toStdString();
+    EXPECT_EQ(p.played, 4410);
 }
 
 }  // namespace

@@ -59,9 +59,13 @@ TEST_P(MoveExact, FileHoldsTheWantedSteps) {
     const MoveResult r = run_move(request(p.distance, file), steps);
 
     ASSERT_EQ(r.end, MoveResult::End::written) << r.error;
-    const WavData wav = read_wav(file);
+    WavData wav = read_wav(file);
     EXPECT_EQ(count_pulses(wav), p.pulses);
     EXPECT_EQ(r.pulses, p.pulses);
+    // As the sound card plays it: the silence after the file adds no pulse.
+    WavData played = wav;
+    played.samples.insert(played.samples.end(), {0, 0});
+    EXPECT_EQ(count_pulses(played), p.pulses);
     EXPECT_EQ(wav.frames(), r.frames);
     EXPECT_TRUE(is_antiphase(wav));
     EXPECT_GE(r.passes, 1);
@@ -116,7 +120,10 @@ TEST_P(MoveExactAt, FileHoldsTheWantedSteps) {
     const MoveResult r = run_move(request(p.distance, dir.file("Pin.wav"), p.settings), steps);
     ASSERT_EQ(r.end, MoveResult::End::written) << r.error;
     const auto wanted = std::int64_t(std::nearbyint(wanted_steps(p.distance, p.settings)));
-    EXPECT_EQ(count_pulses(read_wav(dir.file("Pin.wav"))), wanted);
+    WavData wav = read_wav(dir.file("Pin.wav"));
+    EXPECT_EQ(count_pulses(wav), wanted);
+    wav.samples.insert(wav.samples.end(), {0, 0});  // the silence after it
+    EXPECT_EQ(count_pulses(wav), wanted);
     EXPECT_EQ(steps.count("log"), 0);
 }
 

@@ -70,11 +70,11 @@ class WavWriter : public testing::Test {
 };
 
 TEST_F(WavWriter, FourByteStreamGivesThe52ByteFile) {
-    const WriteResult r = writestreamtofile({0, 9000}, stop, name, steps);
+    const WriteResult r = writestreamtofile({9000, -9000}, stop, name, steps);
     EXPECT_TRUE(r.complete);
     auto expected = header(8);
-    for (unsigned char b : {0x00, 0x00, 0x00, 0x00,     // 0, -0
-                            0x28, 0x23, 0xD8, 0xDC}) {  // 9000, -9000
+    for (unsigned char b : {0x28, 0x23, 0xD8, 0xDC,     // 9000, -9000
+                            0xD8, 0xDC, 0x28, 0x23}) {  // -9000, 9000
         expected.push_back(b);
     }
     EXPECT_EQ(test::read_bytes(name), expected);
@@ -118,6 +118,54 @@ TEST_F(WavWriter, OneSecondMoveHoldsItsFramesAndPulses) {
     const auto bytes = test::read_bytes(name);
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 44), header(176400));
 }
+
+// Pulses of a file as the sound card plays it: followed by silence.
+std::int64_t pulses_with_silence(WavData wav) {
+    wav.samples.insert(wav.samples.end(), {0, 0});
+    return count_pulses(wav);
+}
+
+struct Ending {
+    SampleStream stream;
+    std::int16_t last;  // the last sample as the file holds it
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+    for (std::int16_t v : e.stream) *os << v << " ";
+}
+
+class WavWriterEnding : public testing::TestWithParam<Ending> {};
+
+// The file followed by silence counts exactly the pulses the file holds: a last sample
+// that rises above zero would fall to silence as one more pulse, so it is written as 0;
+// every other sample stays as it is.
+TEST_P(WavWriterEnding, SilenceAfterTheFileAddsNoPulse) {
+    const Ending& e = GetParam();
+    ScratchDir dir;
+    RecordingSteps steps;
+    std::atomic<bool> stop{false};
+    const std::string name = dir.file("Fillcut.wav");
+    const WriteResult r = writestreamtofile(e.stream, stop, name, steps);
+    ASSERT_TRUE(r.complete);
+
+    const WavData wav = read_wav(name);
+    ASSERT_EQ(wav.frames(), std::int64_t(e.stream.size()));
+    for (std::size_t i = 0; i + 1 < e.stream.size(); ++i) {
+        ASSERT_EQ(wav.samples[2 * i], e.stream[i]) << "sample " << i;
+    }
+    EXPECT_EQ(wav.samples[wav.samples.size() - 2], e.last);
+    EXPECT_TRUE(is_antiphase(wav));
+    EXPECT_EQ(count_pulses(wav), r.pulses);
+    EXPECT_EQ(pulses_with_silence(wav), r.pulses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastSamples, WavWriterEnding,
+    testing::Values(Ending{{0, 20000, 0, -20000, -9000, 173}, 0},  // rising past zero: 0
+                    Ending{{-300, 415}, 0}, Ending{{0, 173}, 0}, Ending{{173}, 0},
+                    Ending{{0, 20000, 300}, 300},                 // falling: the fall is counted
+                    Ending{{0, 20000, 0, -20000, -173}, -173},    // below zero: silence is a rise
+                    Ending{{0, 20000, 0}, 0}));
 
 struct Progress {
     std::size_t samples;

@@ -1,0 +1,255 @@
+// How long the operator waits on the player, measured where the motor driver listens: the
+// test sink's monitor is recorded in small fragments, each stamped with the moment it
+// arrived, so every recorded frame has a time on the same clock as play() and the end report.
+//   start: play() to the first frame of the move at the sink
+//   end:   the last frame of the move at the sink to the player's end (state Stopped)
+// Cases: the first move (the output not open yet) and the moves after it. Every move's
+// recording must hold exactly the file's pulses. Needs the test sound server (scripts/bench).
+//
+// Targets: median start and end within 100 ms. Exit status 3 when a target is missed or a
+// move is not exact, 2 when the bench cannot run.
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "media_player.h"
+#include "synthesis/move.h"
+#include "synthesis/move_steps.h"
+#include "synthesis/wav_reader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kTargetMs = 100;
+constexpr int kRate = 44100;
+constexpr int kRounds = 8;
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+class QuietSteps : public kerf::MoveSteps {
+  public:
+    void no_movement() override {}
+    void banner(const std::string&) override {}
+    void writer_start() override {}
+    void progress() override {}
+    void done(const std::string&, std::int32_t) override {}
+    void error(const std::string&) override {}
+    void log(const std::string&, bool) override {}
+};
+
+// Records the monitor on a thread of its own; left channel only.
+class Recorder {
+  public:
+    bool start(const char* device) {
+        pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
+        pa_buffer_attr attr{};
+        attr.maxlength = std::uint32_t(-1);
+        attr.fragsize = kRate * 4 / 200;  // 5 ms
+        int error = 0;
+        pa_ = pa_simple_new(nullptr, "kerf latency bench", PA_STREAM_RECORD, device, "monitor",
+                            &spec, nullptr, &attr, &error);
+        if (!pa_) {
+            std::fprintf(stderr, "cannot record %s: %s\n", device, pa_strerror(error));
+            return false;
+        }
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+    void stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+        if (pa_) pa_simple_free(pa_);
+        pa_ = nullptr;
+    }
+    ~Recorder() { stop(); }
+
+    // The moment frame f was at the sink: no later than the arrival of any fragment that
+    // holds it, minus the frames recorded after it.
+    Clock::time_point time_of(std::int64_t f) const {
+        return origin_ + std::chrono::microseconds(f * 1000000 / kRate);
+    }
+    std::vector<std::int16_t> left;
+    std::int64_t frames() {
+        std::lock_guard lock(mutex_);
+        return std::int64_t(left.size());
+    }
+
+  private:
+    std::mutex mutex_;
+    void run() {
+        std::vector<std::int16_t> buf(2 * (kRate / 200));  // whole frames, 5 ms
+        bool first = true;
+        while (running_) {
+            int error = 0;
+            if (pa_simple_read(pa_, buf.data(), buf.size() * 2, &error) < 0) break;
+            const auto now = Clock::now();
+            std::lock_guard lock(mutex_);
+            for (std::size_t i = 0; i < buf.size(); i += 2) left.push_back(buf[i]);
+            const auto origin =
+                now - std::chrono::microseconds(std::int64_t(left.size()) * 1000000 / kRate);
+            if (first || origin < origin_) origin_ = origin;
+            first = false;
+        }
+    }
+    pa_simple* pa_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> running_{true};
+    Clock::time_point origin_;
+};
+
+struct Stretch {
+    std::int64_t begin, end;
+};
+std::vector<Stretch> stretches(const std::vector<std::int16_t>& s, std::int64_t gap) {
+    std::vector<Stretch> out;
+    std::int64_t last = -gap - 1;
+    for (std::int64_t i = 0; i < std::int64_t(s.size()); ++i) {
+        if (s[i] == 0) continue;
+        if (out.empty() || i - last > gap) out.push_back({i, i + 1});
+        out.back().end = i + 1;
+        last = i;
+    }
+    return out;
+}
+
+std::int64_t pulses(const std::vector<std::int16_t>& s, std::int64_t begin, std::int64_t end) {
+    kerf::WavData w;
+    w.channels = 1;
+    w.sample_rate = kRate;
+    w.samples.assign(s.begin() + begin, s.begin() + std::min<std::int64_t>(end + 4410, s.size()));
+    return kerf::count_pulses(w);
+}
+
+struct Stats {
+    double median, max;
+};
+Stats stats(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v.empty() ? 0 : v[v.size() / 2], v.empty() ? 0 : v.back()};
+}
+
+void wait_ms(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 2;
+
+    // A fill move and a pin move at the default settings, as a job plays them.
+    struct File {
+        QString path;
+        std::int64_t pulses;
+    };
+    std::vector<File> files;
+    for (double mm : {3.2, 10.0}) {
+        kerf::MoveRequest request;
+        request.distance_mm = mm;
+        request.file = dir.filePath(QStringLiteral("move%1.wav").arg(files.size())).toStdString();
+        QuietSteps steps;
+        const kerf::MoveResult r = kerf::run_move(request, steps);
+        if (r.end != kerf::MoveResult::End::written) return 2;
+        files.push_back({QString::fromStdString(request.file), r.pulses});
+    }
+
+    Recorder recorder;
+    const QByteArray monitor = qgetenv("KERF_BENCH_MONITOR").isEmpty()
+                                   ? QByteArray("kerf_null.monitor")
+                                   : qgetenv("KERF_BENCH_MONITOR");
+    if (!recorder.start(monitor.constData())) return 2;
+    // A monitor may first hand over what the sink played before (in one block): let it pass.
+    wait_ms(2500);
+    const std::int64_t skip = recorder.frames();
+
+    kerf::MediaPlayer player;
+    std::vector<Clock::time_point> play_at, end_at;
+    for (int round = 0; round < kRounds; ++round) {
+        player.setFileName(files[round % files.size()].path);
+        if (!player.hasMedia()) return 2;
+        QEventLoop loop;
+        const auto c = QObject::connect(&player, &kerf::MediaPlayer::stateChanged, &loop,
+                                        [&](kerf::MediaPlayer::State s) {
+                                            if (s == kerf::MediaPlayer::State::Stopped) {
+                                                end_at.push_back(Clock::now());
+                                                loop.quit();
+                                            }
+                                        });
+        play_at.push_back(Clock::now());
+        player.play();
+        if (player.state() != kerf::MediaPlayer::State::Playing) {
+            std::fprintf(stderr, "the player did not start: %s\n",
+                         player.lastError().toUtf8().constData());
+            return 2;
+        }
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(c);
+        if (end_at.size() != play_at.size() || player.failed()) {
+            std::fprintf(stderr, "move %d did not end well: %s\n", round,
+                         player.lastError().toUtf8().constData());
+            return 2;
+        }
+        wait_ms(400);  // the operator's click on Continue comes later still
+    }
+    wait_ms(300);
+    recorder.stop();
+
+    // Sound from before the first move (another program's, or the sink's last block) is not
+    // counted.
+    std::vector<Stretch> found;
+    for (const Stretch& st : stretches(recorder.left, 2205)) {
+        if (st.begin >= skip && recorder.time_of(st.begin) >= play_at.front()) found.push_back(st);
+    }
+    if (found.size() != std::size_t(kRounds)) {
+        std::fprintf(stderr, "%zu moves found in the recording, %d played\n", found.size(),
+                     kRounds);
+        for (const Stretch& st : found)
+            std::fprintf(stderr, "  frames %lld to %lld\n", (long long)st.begin, (long long)st.end);
+        return 2;
+    }
+    std::vector<double> first_start, start, end;
+    int inexact = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const double s = ms_between(play_at[i], recorder.time_of(found[i].begin));
+        const double e = ms_between(recorder.time_of(found[i].end), end_at[i]);
+        (i == 0 ? first_start : start).push_back(s);
+        end.push_back(e);
+        const std::int64_t heard = pulses(recorder.left, found[i].begin, found[i].end);
+        const std::int64_t want = files[i % files.size()].pulses;
+        if (heard != want) {
+            ++inexact;
+            std::printf("  move %d: %lld pulses heard, %lld in the file\n", i, (long long)heard,
+                        (long long)want);
+        }
+    }
+    const Stats fs = stats(first_start), ss = stats(start), es = stats(end);
+    std::printf("Player latency at the sink's monitor (%d moves, ms: median / max)\n", kRounds);
+    std::printf("  play() to the first step, first move:   %8.1f\n", fs.median);
+    std::printf("  play() to the first step, later moves:  %8.1f / %8.1f   (target %.0f)\n",
+                ss.median, ss.max, kTargetMs);
+    std::printf("  last step to the end report:            %8.1f / %8.1f   (target %.0f)\n",
+                es.median, es.max, kTargetMs);
+    std::printf("  moves with a pulse too many or too few: %d of %d\n", inexact, kRounds);
+    const bool met = ss.median <= kTargetMs && es.median <= kTargetMs && inexact == 0;
+    std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
+    return met ? 0 : 3;
+}

@@ -1,0 +1,56 @@
+#include "stream_feed.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kerf::player {
+
+qint64 StreamFeed::fill(char* out, qint64 n) {
+    n = std::max<qint64>(n, 0) / 4 * 4;
+    qint64 done = 0;
+    if (active_ && position_ < signal_.size()) {
+        if (signal_start_ < 0) signal_start_ = handed_ / 4;
+        const qint64 k = std::min(n, signal_.size() - position_);
+        const char* from = signal_.constData() + position_;
+        if (volume_ >= 1.0) {
+            std::memcpy(out, from, size_t(k));
+        } else {
+            for (qint64 i = 0; i < k; i += 2) {
+                const double v = std::nearbyint(qFromLittleEndian<qint16>(from + i) * volume_);
+                qToLittleEndian<qint16>(qint16(std::clamp(v, -32768.0, 32767.0)), out + i);
+            }
+        }
+        position_ += k;
+        done = k;
+    }
+    std::memset(out + done, 0, size_t(n - done));
+    handed_ += n;
+    return n;
+}
+
+void StreamFeed::start(QByteArray signal, double volume) {
+    signal_ = std::move(signal);
+    signal_.truncate(signal_.size() / 4 * 4);
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    active_ = true;
+    position_ = 0;
+    signal_start_ = -1;
+}
+
+void StreamFeed::cancel() {
+    active_ = false;
+    signal_.clear();
+    position_ = 0;
+    signal_start_ = -1;
+}
+
+void StreamFeed::set_volume(double volume) { volume_ = std::clamp(volume, 0.0, 1.0); }
+
+void StreamFeed::reset() {
+    cancel();
+    handed_ = 0;
+}
+
+}  // namespace kerf::player

@@ -1,0 +1,60 @@
+// --list-devices: the sound server's outputs and inputs, one per line, with the names that
+// --device and --input take.
+
+#include <QCoreApplication>
+
+#include "play_command.h"
+#include "sound_devices.h"
+
+namespace kerf::tool {
+
+void ensure_event_loop() {
+    static int argc = 1;
+    static char name[] = "kerfplanner-signal";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the program: the sound connections' last answers may still come.
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+Option device_option() {
+    return {"--device", "NAME",
+            "the sound output to play on, by the name --list-devices shows\n"
+            "(default: the system's default output)"};
+}
+
+namespace {
+
+int list_devices(const Values&, std::ostream& out, std::ostream&) {
+    const SoundDevices devices = list_sound_devices();
+    if (!devices.error.isEmpty()) throw FileError(devices.error.toStdString());
+    const auto line = [&out](const char* kind, const SoundDevice& d, const QString& fallback) {
+        out << kind << "\t" << d.id.toStdString() << "\t" << d.description.toStdString();
+        if (d.is_monitor) out << " (hears the output exactly)";
+        if (d.id == fallback) out << " (system default)";
+        out << "\n";
+    };
+    for (const SoundDevice& d : devices.outputs) line("output", d, devices.default_output);
+    for (const SoundDevice& d : devices.inputs) line("input", d, devices.default_input);
+    out << std::flush;
+    return kExitOk;
+}
+
+}  // namespace
+
+Command list_devices_command() {
+    Command c;
+    c.selector = {"--list-devices", "", "list the sound outputs and inputs"};
+    c.title = "Sound devices (--list-devices)";
+    c.description =
+        "  Lists the sound server's outputs, then its inputs, one per line:\n"
+        "    output<TAB>NAME<TAB>description\n"
+        "    input<TAB>NAME<TAB>description\n"
+        "  NAME is what --device (an output) and --input (an input) take. An input that is the\n"
+        "  monitor of an output hears exactly what the output plays. Without a sound server\n"
+        "  the exit status is 2.\n";
+    c.examples = {std::string(kProgram) + " --list-devices"};
+    c.run = list_devices;
+    return c;
+}
+
+}  // namespace kerf::tool
