@@ -18,7 +18,7 @@ using kerf::WavData;
 using kerf::test::MonitorRecorder;
 using kerf::test::Stretch;
 
-// Silence between two moves (each is padded with silence, and the operator clicks).
+// Silence between two moves (the operator cuts before each click).
 constexpr std::int64_t kGapFrames = 4410;
 // One buffer of the sound server and a little more: how far sound may run on after a stop.
 constexpr std::int64_t kServerLatencyFrames = 11025;
@@ -55,6 +55,7 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
     auto recorder = record();
     if (HasFailure()) return;
     for (int i = 0; i < 8; ++i) {
+        if (i > 0) QTest::qWait(200);  // the operator cuts: silence between the moves
         click(w.startstopbutton);
         ASSERT_TRUE(wait_for_cut()) << "move " << i + 1 << ": " << w.cutlabel->text().toStdString();
     }

@@ -85,7 +85,10 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
     const char* const order[] = {"Start.wav", "Fillcut.wav", "Fillcut.wav", "Fillcut.wav",
                                  "Pin.wav",   "Fillcut.wav", "Fillcut.wav", "Fillcut.wav"};
     for (int i = 0; i < 8; ++i) {
-        if (i > 0) c().continue_job();
+        if (i > 0) {
+            QTest::qWait(200);  // the operator cuts: silence between the moves
+            c().continue_job();
+        }
         ASSERT_TRUE(wait_for(State::AwaitingCut)) << "stage " << i + 1 << ": "
                                                   << banners_.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(c().stage_number(), i + 1);
