@@ -28,6 +28,10 @@ FilePaths file_paths(const std::string& data_dir, const std::string& config_dir)
     return paths;
 }
 
+std::string step_signal_folder(const std::string& data_home) {
+    return join(data_home, kAppFolderName);
+}
+
 void ensure_folder(const std::string& dir) {
     namespace fs = std::filesystem;
     if (dir.empty()) return;  // the working folder
