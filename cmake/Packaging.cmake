@@ -41,6 +41,12 @@ if(TARGET kerfplanner-signal)
     install(TARGETS kerfplanner-signal RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     _kerf_man_page(kerfplanner-signal)
 endif()
+# The tool's player module, private to the tool, where its run path points
+# (src/tools/CMakeLists.txt).
+if(TARGET kerfplanner-signal-player)
+    install(TARGETS kerfplanner-signal-player
+            LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/kerfplanner")
+endif()
 
 if(TARGET kerfplanner)
     install(TARGETS kerfplanner RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -2,6 +2,8 @@
 
 #include "play_command.h"
 
+#include "player_commands.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QString>
@@ -87,17 +89,7 @@ int play_file(const Values& values, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 Command play_command() {
-    Command play;
-    play.selector = {"--play", "FILE", "the WAV file to play (as the program writes them)"};
-    play.title = "Playing a file (--play)";
-    play.description =
-        "  Plays a step-signal file through the default sound output with the program's own\n"
-        "  player, every sample unchanged, and ends when it has been played. Prints one line:\n"
-        "    played pulses=<steps played> frames=<stereo frames played>\n"
-        "  Ctrl-C silences the output at once (exit status 130; the line then counts the\n"
-        "  part that was played). A file that cannot be read or played, or playback that\n"
-        "  ends early (the sound output lost, say), gives exit status 2.\n";
-    play.examples = {std::string(kProgram) + " --play move.wav"};
+    Command play = play_description();
     play.run = play_file;
     return play;
 }

@@ -80,4 +80,9 @@ std::int32_t whole_option(const Values& values, const std::string& name, std::in
 StopFlag interrupt_flag();
 void stop_on_interrupt();
 
+// Makes interrupt_flag() give this flag from now on. The player module holds a copy of
+// this library of its own, with a flag of its own that no signal sets; its entry points
+// the copy at the tool's flag.
+void use_interrupt_flag(StopFlag flag);
+
 }  // namespace kerf::tool

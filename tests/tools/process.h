@@ -21,4 +21,10 @@ struct ProcessResult {
 ProcessResult run_signal_tool(const std::vector<std::string>& args,
                               std::optional<std::chrono::milliseconds> interrupt_after = {});
 
+// Runs program with these arguments, and these "NAME=value" entries added to the
+// environment.
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& extra_environment = {},
+                          std::optional<std::chrono::milliseconds> interrupt_after = {});
+
 }  // namespace kerf::test
