@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // How fast a move is ready, and how much memory it takes: one planning pass per sample,
 // whole moves from distance to WAV file beside their own movement time, sox writing the
 // same length of sweep for comparison, the tool making the same move as a process of its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The part of the media player that lives on its own audio thread: it owns the sound
 // output and its source, feeds it, and decides when the last frame has been played.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The window's media player: plays one step-signal WAV file at a time through the
 // default sound output, sample for sample, and reports its duration, position and state.

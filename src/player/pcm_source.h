@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The sound output's source: silence, then the file's frames unchanged, then silence.
 // The silence is not stored; it is produced as the output pulls.

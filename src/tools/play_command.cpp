@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // --play FILE: the file through the program's media player, until it has been played.
 
 #include "play_command.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // --play FILE, in the player module: plays a step-signal WAV file through the sound card
 // with the program's own player, so that a machine can be checked without the window.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The player module's commands in the tool's table, and loading the module when one of
 // them runs.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The commands that play through the sound card (--play). They need the program's player
 // and with it Qt Multimedia and the sound server's libraries, which take far longer to

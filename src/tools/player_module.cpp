@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The player module's one entry: the commands that play, for the tool's table.
 
 #include "play_command.h"

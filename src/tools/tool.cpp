@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Parsing the command line, the help text and the exit statuses of kerfplanner-signal.
 
 #include "tool.h"

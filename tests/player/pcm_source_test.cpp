@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The output's source: silence, the signal byte for byte, silence, in whole frames,
 // however the output slices its reads.
 

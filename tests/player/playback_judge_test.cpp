@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // What the sound output's states mean for a move: only a playback that reaches the end
 // of the file may count as a move done.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The program's own data folder, as the standard C++ side names it, is the folder Qt
 // gives an application named Kerfplanner: both halves of the program agree on it.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Moves on worker threads: one worker per move, nothing joins it, a new move never
 // renders or writes while an earlier (stopped) one is still running, and nothing a
 // worker meets escapes its thread.

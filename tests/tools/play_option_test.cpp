@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // --play in every build. The commands that play live in the player module, which the tool
 // loads only when one of them runs: a file that cannot be played is refused with status 2;
 // a tool without its module (a build without the window, or the module gone) says why,
