@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Time from a click on the run button to the start of the player, in the real window with
 // the real worker and player: for a cached file (replayed as it is) and for a new 100 mm move
 // at the default motion settings (planned, written, then started). The new move's time is

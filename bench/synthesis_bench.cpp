@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // How fast a move is ready, and how much memory it takes: one planning pass per sample,
 // whole moves from distance to WAV file beside their own movement time, sox writing the
-// same length of sweep for comparison, and the peak memory of preparing a move.
+// same length of sweep for comparison, the tool making the same move as a process of its
+// own, and the peak memory of preparing a move.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,34 +111,44 @@ void BM_PrepareMove(benchmark::State& state, double mm) {
     state.counters["pulses"] = r.pulses;
 }
 
+// Runs a program to its end, its output thrown away; false when it cannot be started or
+// fails.
+bool run_program(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void per_sample_counters(benchmark::State& state, double samples) {
+    state.counters["samples"] = samples;
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // sox writing a linear sweep of the same length as the reference move, in the same run.
 void BM_SoxSweep(benchmark::State& state) {
     const double seconds = double(planning_pass(kReferenceMm)) / kSampleRate;
     char length[32];
     std::snprintf(length, sizeof length, "%.6f", seconds);
     const std::string out = (temp().path / "sox.wav").string();
-    std::vector<std::string> args = {"sox", "-n", "-r",    "44100", "-b",   "16",      "-c",
-                                     "2",   out,  "synth", length,  "sine", "50:10000"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("sox is not installed");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("sox failed");
+        if (!run_program({"sox", "-n", "-r", "44100", "-b", "16", "-c", "2", out, "synth", length,
+                          "sine", "50:10000"})) {
+            state.SkipWithError("sox is not installed, or it failed");
             break;
         }
     }
-    const double samples = std::round(seconds * kSampleRate);
-    state.counters["samples"] = samples;
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        samples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    per_sample_counters(state, std::round(seconds * kSampleRate));
 }
 BENCHMARK(BM_SoxSweep)->Name("SoxSweep/100mm")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -166,6 +180,31 @@ BENCHMARK(BM_StopDuringPlanning)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The reference move as a whole process of kerfplanner-signal, start to exit: what a
+// script pays for a move, beside sox above.
+void BM_ToolMove(benchmark::State& state) {
+    const std::string out = (temp().path / "tool.wav").string();
+    for (auto _ : state) {
+        if (!run_program({KERF_SIGNAL_TOOL, "--distance", "100", "--output", out})) {
+            state.SkipWithError("kerfplanner-signal failed");
+            break;
+        }
+    }
+    per_sample_counters(state, double(planning_pass(kReferenceMm)));
+}
+BENCHMARK(BM_ToolMove)->Name("ToolMove/100mm")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The tool's start and end alone.
+void BM_ToolHelp(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!run_program({KERF_SIGNAL_TOOL, "--help"})) {
+            state.SkipWithError("kerfplanner-signal --help failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ToolHelp)->Name("ToolHelp")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak memory of preparing one move, in a fresh process of its own (this program again,
 // started with --peak-child=MM): the growth of its largest resident set while it plans,
@@ -283,6 +322,17 @@ int summary(const Collector& c) {
         std::printf("  planning pass / sox per sample: %.3f (target at most 0.333): %s\n", ratio,
                     verdict(met));
     }
+
+    const Figures* tool = find("ToolMove/100mm");
+    const Figures* help = find("ToolHelp");
+    if (tool && sox) {
+        const bool met = tool->real_ms <= sox->real_ms;
+        missed += !met;
+        std::printf("100 mm move as a whole process: %.2f ms, sox writing the same sweep: %.2f ms"
+                    " (target no slower than sox): %s\n",
+                    tool->real_ms, sox->real_ms, verdict(met));
+    }
+    if (help) std::printf("kerfplanner-signal --help as a whole process: %.2f ms\n", help->real_ms);
 
     std::printf("preparing a move (plan, final pass, write) beside its movement time:\n");
     for (const char* mm : {"1", "12.7", "100", "1000"}) {

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 The Kerfplanner developers
 # Installs Kerfplanner like a Linux desktop program and packs it as a Debian package.
 #
 #   cmake --install <build> --prefix /usr     the programs, desktop entry, icon, AppStream
@@ -40,6 +42,12 @@ endfunction()
 if(TARGET kerfplanner-signal)
     install(TARGETS kerfplanner-signal RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     _kerf_man_page(kerfplanner-signal)
+endif()
+# The tool's player module, private to the tool, where its run path points
+# (src/tools/CMakeLists.txt).
+if(TARGET kerfplanner-signal-player)
+    install(TARGETS kerfplanner-signal-player
+            LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/kerfplanner")
 endif()
 
 if(TARGET kerfplanner)
@@ -102,8 +110,8 @@ signals without the window.
 Kerfplanner is not a safety system: clamp the workpiece for every cut.")
 
 # Debian's documentation of the package: the change log (dated from SOURCE_DATE_EPOCH when
-# it is set, so that a rebuild can be the same) and, once the project has a LICENSE file,
-# the copyright file.
+# it is set, so that a rebuild can be the same) and the copyright file in Debian's
+# machine-readable format, which names the licence (GPL-3.0-or-later, LICENSE).
 set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
 string(TIMESTAMP KERF_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(_kerf_doc "${CMAKE_INSTALL_DATADIR}/doc/kerfplanner")
@@ -118,8 +126,6 @@ if(KERF_GZIP)
     add_custom_target(kerf_package_doc ALL DEPENDS "${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz")
     install(FILES "${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz" DESTINATION "${_kerf_doc}")
 endif()
-if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")
-    install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${_kerf_doc}" RENAME copyright)
-endif()
+install(FILES "${_kerf_linux}/copyright" DESTINATION "${_kerf_doc}")
 
 include(CPack)

@@ -98,13 +98,15 @@ void Tjoint_form::FormCreate() {
     settings_read = false;
     thescale = 1.0f;
 
+    // The step-signal files live in the program's own folder, ~/.local/share/Kerfplanner.
+    const std::string data_folder = kerf::step_signal_folder(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
     const kerf::FilePaths paths = kerf::file_paths(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
+        data_folder,
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
     // The cached files start unknown: each is built anew the first time it is wanted.
-    job_ = std::make_unique<kerf::JobController>(kerf::MoveCache(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString(),
-        {paths.start, paths.fill_cut, paths.pin, paths.home}));
+    job_ = std::make_unique<kerf::JobController>(
+        kerf::MoveCache(data_folder, {paths.start, paths.fill_cut, paths.pin, paths.home}));
     IniFileName = from_utf8(paths.ini);
 
     bool is_checked = false;

@@ -111,6 +111,7 @@ class Tjoint_form : public QWidget {
     QLabel* Label12 = nullptr;
     QLabel* Label13 = nullptr;
     QLabel* Version = nullptr;
+    QLabel* Licence = nullptr;
     QPlainTextEdit* Safety = nullptr;
     QFrame* Safety_Panel = nullptr;
     QCheckBox* Safety_check = nullptr;

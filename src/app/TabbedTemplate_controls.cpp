@@ -278,7 +278,13 @@ void Tjoint_form::create_about_tab() {
     Label12 = about_label("Label12", QStringLiteral("Made for the home workshop"), Panel10);
     Label13 = about_label("Label13", QStringLiteral("Help and notes: see README.md"), Panel10);
     Version = about_label("Version", QStringLiteral("Version 5.0 2024"), Panel10);
-    for (QLabel* label : {Label11, Label12, Label13, Version}) about->addWidget(label);
+    Licence = about_label(
+        "Licence", QStringLiteral("Free software: GNU GPL version 3 or later, no warranty"),
+        Panel10);
+    Licence->setToolTip(QStringLiteral(
+        "Kerfplanner is free software under the GNU General Public License, version 3 or "
+        "later (GPL-3.0-or-later). It comes with no warranty."));
+    for (QLabel* label : {Label11, Label12, Label13, Version, Licence}) about->addWidget(label);
     about->addStretch(1);
     head->addWidget(Panel10, 1);
     layout->addWidget(Panel9);

@@ -210,7 +210,7 @@ void Tjoint_form::arrange_pass() {
     // The About texts: each one line, fitted to the panel once it is laid out (in front).
     if (VertScrollBox4->isVisible()) {
         fit_one_line({Label11}, s);
-        fit_one_line({Label12, Label13, Version}, s);
+        fit_one_line({Label12, Label13, Version, Licence}, s);
         if (!Safety_Panel->isHidden()) fit_check_box(Safety_check, Safety_Panel, s);
     }
 

@@ -5,6 +5,8 @@
 #include "kerf_resources.h"
 
 int main(int argc, char** argv) {
+    // Qt names the program's own folders after it: ~/.local/share/Kerfplanner.
+    QCoreApplication::setApplicationName(QStringLiteral("Kerfplanner"));
     kerf::Application app(argc, argv);
     kerf::init_resources();
     Tjoint_form joint_form;

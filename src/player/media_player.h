@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The window's media player: plays one step-signal WAV file at a time, sample for sample,
 // on the chosen sound output (or the system default), and reports its duration, position

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Loading a step-signal WAV file for playback: only what the motor driver expects is
 // accepted, 16-bit PCM, two channels, 44100 frames per second.

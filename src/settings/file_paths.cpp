@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #include "file_paths.h"
 
 #include <filesystem>
@@ -26,6 +28,10 @@ FilePaths file_paths(const std::string& data_dir, const std::string& config_dir)
     paths.pin = join(data_dir, "Pin.wav");
     paths.ini = join(config_dir, "Kerfplanner.ini");
     return paths;
+}
+
+std::string step_signal_folder(const std::string& data_home) {
+    return join(data_home, kAppFolderName);
 }
 
 void ensure_folder(const std::string& dir) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The settings file Kerfplanner.ini: one section "program" of key=value lines.
 // Writing a key replaces its value in place and keeps every other line of the file,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The number rules of every entry field, the settings file and the command-line tool.
 // A text that passes a check here converts to the same value wherever it is used.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // A linear sine sweep, one sample at a time: one sine per sample, no tables, so the
 // planning passes and the final pass compute exactly the same values.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // One phase of a move: a linear frequency sweep of a sine, sampled at a fixed
 // period. One sine period is one motor step; a step pulse is counted at the

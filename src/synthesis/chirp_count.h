@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // chirp, reporting how many samples it emitted: the planner sizes the final stream
 // and checks a move against the largest WAV file from it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The five motion settings: which values can make a speed profile, and the wanted
 // number of steps for a distance.
 

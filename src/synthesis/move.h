@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // One carriage move: plan the speed profile until the counted pulses match the
 // wanted steps, render it, write the WAV file, on the calling thread.

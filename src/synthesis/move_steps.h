@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The main-thread steps of a move. The worker calls each one and waits until it
 // has returned; the window runs them on its own thread (a blocking call), the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Planning a move: the initial profile, the rendering passes and the corrections that
 // bring the counted pulses to the wanted steps.
 

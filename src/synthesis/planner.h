@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The inner workings of a move, shared by run_move, the tests and the benchmarks:
 // the initial speed profile, one rendering pass, the planning loop.

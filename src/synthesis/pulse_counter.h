@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Counting step pulses in a run of samples: a pulse is counted at the first falling
 // sample after a rise. The sweep, the WAV writer and the WAV reader all count this way,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Reading back a 16-bit PCM WAV file, to count its pulses and check its channels.
 
 #include "wav_reader.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Reading 16-bit PCM WAV files (mono or stereo) and counting their step pulses.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The step-signal WAV file: a 44-byte header, then one stereo frame per mono sample,
 // the right channel the negated left. Written under a temporary name and renamed when
 // complete, so a cache name never holds a partial file.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The step-signal WAV file: 16-bit PCM, two channels at 44100 frames per second,
 // the right channel the negated left. Counting the pulses as it writes.

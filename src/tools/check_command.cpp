@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "play_command.h"
+#include "player_commands.h"
 #include "sound_check.h"
 
 namespace kerf::tool {
@@ -33,22 +34,7 @@ int check(const Values& values, std::ostream& out, std::ostream&) {
 }  // namespace
 
 Command check_command() {
-    Command c;
-    c.selector = {"--check", "", "check the sound path: play a test move and record it"};
-    c.options = {device_option(),
-                 {"--input", "NAME",
-                  "the input that hears the output: a line input cabled from it, or the\n"
-                  "output's monitor (default: the system's default input)"},
-                 {"--steps", "N", "steps of the test move (default 1000)"}};
-    c.title = "Checking the sound path (--check)";
-    c.description =
-        "  Plays a test move of a known number of steps on the output while it records the\n"
-        "  input, and counts the steps that arrived by the program's counting rule. Prints\n"
-        "  what it found, then one line:\n"
-        "    steps_sent=<steps in the test move> steps_arrived=<steps counted>\n"
-        "  Exit status 0 only when every step arrived and nothing more; 2 when steps were\n"
-        "  lost or added, or the output or input cannot be used.\n";
-    c.examples = {std::string(kProgram) + " --check --device kerf_null --input kerf_null.monitor"};
+    Command c = check_description();
     c.run = check;
     return c;
 }

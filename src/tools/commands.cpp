@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The two commands every build of kerfplanner-signal has: write one move, count a file.
 
 #include <fcntl.h>

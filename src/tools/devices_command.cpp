@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "play_command.h"
+#include "player_commands.h"
 #include "sound_devices.h"
 
 namespace kerf::tool {
@@ -14,12 +15,6 @@ void ensure_event_loop() {
     static char* argv[] = {name, nullptr};
     // Kept to the end of the program: the sound connections' last answers may still come.
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
-
-Option device_option() {
-    return {"--device", "NAME",
-            "the sound output to play on, by the name --list-devices shows\n"
-            "(default: the system's default output)"};
 }
 
 namespace {
@@ -42,17 +37,7 @@ int list_devices(const Values&, std::ostream& out, std::ostream&) {
 }  // namespace
 
 Command list_devices_command() {
-    Command c;
-    c.selector = {"--list-devices", "", "list the sound outputs and inputs"};
-    c.title = "Sound devices (--list-devices)";
-    c.description =
-        "  Lists the sound server's outputs, then its inputs, one per line:\n"
-        "    output<TAB>NAME<TAB>description\n"
-        "    input<TAB>NAME<TAB>description\n"
-        "  NAME is what --device (an output) and --input (an input) take. An input that is the\n"
-        "  monitor of an output hears exactly what the output plays. Without a sound server\n"
-        "  the exit status is 2.\n";
-    c.examples = {std::string(kProgram) + " --list-devices"};
+    Command c = list_devices_description();
     c.run = list_devices;
     return c;
 }

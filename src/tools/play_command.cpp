@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // --play FILE: the file through the program's media player, until it has been played.
 
 #include "play_command.h"
+
+#include "player_commands.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -91,19 +95,7 @@ int play_file(const Values& values, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 Command play_command() {
-    Command play;
-    play.selector = {"--play", "FILE", "the WAV file to play (as the program writes them)"};
-    play.title = "Playing a file (--play)";
-    play.description =
-        "  Plays a step-signal file through the default sound output (or the one --device\n"
-        "  names) with the program's own player, every sample unchanged, and ends when it has\n"
-        "  been played. Prints one line:\n"
-        "    played pulses=<steps played> frames=<stereo frames played>\n"
-        "  Ctrl-C silences the output at once (exit status 130; the line then counts the\n"
-        "  part that was played). A file that cannot be read or played, or playback that\n"
-        "  ends early (the sound output lost, say), gives exit status 2.\n";
-    play.options = {device_option()};
-    play.examples = {std::string(kProgram) + " --play move.wav"};
+    Command play = play_description();
     play.run = play_file;
     return play;
 }

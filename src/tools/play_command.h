@@ -1,27 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
-// --play FILE: plays a step-signal WAV file through the sound card with the program's own
-// player, so that a machine can be checked without the window.
+// --play FILE, in the player module: plays a step-signal WAV file through the sound card
+// with the program's own player, so that a machine can be checked without the window.
 
 #include "tool.h"
 
 namespace kerf::tool {
 
-// The command itself; it needs the player (Qt Multimedia), library kerf_tool_play.
+// The command with its run function (player_commands.h has its description).
 Command play_command();
 
-// The same option in a build without the player: it says so and exits with status 1.
-Command play_unavailable_command();
-
-// --list-devices: the sound server's outputs and inputs, with the names --device and
-// --input take (library kerf_tool_play).
+// --list-devices and --check with their run functions (player_commands.h has their
+// descriptions).
 Command list_devices_command();
-
-// --check: the sound-path self-test; exit status 0 only when every step arrived
-// (library kerf_tool_play).
 Command check_command();
-
-// The option that chooses the sound output, shared by --play and --check.
-Option device_option();
 
 // A QCoreApplication for the player's event loop, unless one exists (the tool has no window).
 void ensure_event_loop();

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Parsing the command line, the help text and the exit statuses of kerfplanner-signal.
 
 #include "tool.h"
@@ -6,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <sstream>
+#include <utility>
 
 #include "settings/numbers.h"
 
@@ -274,12 +277,18 @@ std::atomic<bool> g_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void on_interrupt(int) { g_interrupted.store(true); }
+
+// Set once, by the player module's entry, before any of its commands runs.
+StopFlag g_shared_flag;
 }  // namespace
 
 StopFlag interrupt_flag() {
+    if (g_shared_flag) return g_shared_flag;
     // Shares no ownership: the flag lives as long as the program.
     return StopFlag(std::shared_ptr<void>(), &g_interrupted);
 }
+
+void use_interrupt_flag(StopFlag flag) { g_shared_flag = std::move(flag); }
 
 void stop_on_interrupt() {
     std::signal(SIGINT, on_interrupt);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // kerfplanner-signal: makes and checks step signals without the window.
 //
@@ -79,5 +81,10 @@ std::int32_t whole_option(const Values& values, const std::string& name, std::in
 // stop_on_interrupt has been called (main does), never otherwise.
 StopFlag interrupt_flag();
 void stop_on_interrupt();
+
+// Makes interrupt_flag() give this flag from now on. The player module holds a copy of
+// this library of its own, with a flag of its own that no signal sets; its entry points
+// the copy at the tool's flag.
+void use_interrupt_flag(StopFlag flag);
 
 }  // namespace kerf::tool

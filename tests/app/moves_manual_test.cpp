@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -255,3 +256,26 @@ TEST_F(MovesTest, StopWhilePlanningThenANewMoveAtOnce) {
 }
 
 }  // namespace
+
+// The step-signal files live in the program's own folder: another program's Start.wav or
+// Home.wav in the shared data folder is never touched, let alone played.
+TEST_F(MovesTest, FilesOfTheSameNameInTheSharedFolderAreLeftAlone) {
+    ASSERT_TRUE(QDir().mkpath(data_home()));
+    const QByteArray foreign = "not ours";
+    for (const char* name : {"Start.wav", "Home.wav"}) {
+        QFile file(data_home() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(foreign);
+    }
+    Tjoint_form& w = open_moves("distance=2\n");
+    w.TabControl1->setCurrentWidget(w.TabItem3);
+    click(w.homebutton);
+    ASSERT_TRUE(wait_for_idle());
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(file_pulses(data_dir() + QStringLiteral("/Home.wav")), steps_for(2));
+    for (const char* name : {"Start.wav", "Home.wav"}) {
+        QFile file(data_home() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), foreign) << name;
+    }
+}

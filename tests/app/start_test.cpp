@@ -59,7 +59,7 @@ TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
     EXPECT_FALSE(QFileInfo::exists(data_dir()));
 }
 
-TEST_F(WindowTest, FilesLieDirectlyInTheUsersFolders) {
+TEST_F(WindowTest, FilesLieInTheProgramsOwnDataFolder) {
     Tjoint_form& w = open(false);
     EXPECT_EQ(w.IniFileName, config_dir() + QStringLiteral("/Kerfplanner.ini"));
     const auto path = [&](kerf::CacheSlot slot) {

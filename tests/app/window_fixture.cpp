@@ -16,7 +16,7 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(home_->isValid());
     qputenv("HOME", home_->path().toUtf8());
     qputenv("XDG_CONFIG_HOME", config_dir().toUtf8());
-    qputenv("XDG_DATA_HOME", data_dir().toUtf8());
+    qputenv("XDG_DATA_HOME", data_home().toUtf8());
     ASSERT_TRUE(QDir().mkpath(config_dir()));
 }
 
@@ -40,7 +40,9 @@ Tjoint_form& WindowTest::open(bool activate) {
 
 QString WindowTest::config_dir() const { return home_->path() + QStringLiteral("/config"); }
 
-QString WindowTest::data_dir() const { return home_->path() + QStringLiteral("/data"); }
+QString WindowTest::data_home() const { return home_->path() + QStringLiteral("/data"); }
+
+QString WindowTest::data_dir() const { return data_home() + QStringLiteral("/Kerfplanner"); }
 
 void WindowTest::write_ini(const QByteArray& content) const {
     QFile file(ini_path());

@@ -29,7 +29,8 @@ class WindowTest : public ::testing::Test {
     Tjoint_form& window() { return *window_; }
 
     QString config_dir() const;  // exists
-    QString data_dir() const;    // does not exist until written
+    QString data_home() const;   // XDG_DATA_HOME, shared with every other program
+    QString data_dir() const;    // the program's own folder in it; none until written
     QString ini_path() const { return config_dir() + QStringLiteral("/Kerfplanner.ini"); }
     void write_ini(const QByteArray& content) const;
     QByteArray read_ini() const;

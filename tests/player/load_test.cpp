@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Loading files into the player: what it accepts, what it refuses and why, and that it
 // lets go of the file.
 

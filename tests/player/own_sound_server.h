@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // A sound server of a test's own: pulseaudio with a null sink kerf_null, reached through
 // a socket in a temporary folder, so that a test can kill it while a move plays.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Playing through the real sound server: the test server's null sink kerf_null is
 // recorded through its monitor, and the recording is compared with the file frame for
 // frame. scripts/test starts the server; without one these tests are skipped.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The sound server dies in the middle of a move. This test runs a sound server of its own
 // (the process's sound connection goes to it), so it needs no test server, only pulseaudio.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The test sound server: recording what the player sends to the null sink kerf_null
 // through its monitor, and finding the signals in the recording.

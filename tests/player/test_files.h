@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Files for the player's tests: real step-signal moves made by the synthesis library,
 // and hand-made WAV files of any shape for the loading tests.

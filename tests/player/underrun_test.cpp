@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // A feeder that falls behind leaves a gap in the step signal: the motor stalls at speed
 // and loses steps. Such a playback must end as a failure, never as a move done; running
 // dry between moves is harmless.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #include "file_paths.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +7,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "scratch.h"
+#include "synthesis/move.h"
+#include "synthesis/wav_reader.h"
 
 namespace kerf {
 namespace {
@@ -18,6 +23,7 @@ struct Folders {
     std::string config;
     std::string data_prefix;  // what the four WAV paths start with
     std::string ini;
+    std::string own_folder;   // step_signal_folder(data)
 };
 
 void PrintTo(const Folders& c, std::ostream* os) { *os << '"' << c.data << '"'; }
@@ -32,16 +38,66 @@ TEST_P(FilePathsJoin, JoinWithOneSlash) {
     EXPECT_EQ(p.start, c.data_prefix + "Start.wav");
     EXPECT_EQ(p.pin, c.data_prefix + "Pin.wav");
     EXPECT_EQ(p.ini, c.ini);
+    EXPECT_EQ(step_signal_folder(c.data), c.own_folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilePathsJoin,
     testing::Values(Folders{"/home/anna/.local/share", "/home/anna/.config",
-                            "/home/anna/.local/share/", "/home/anna/.config/Kerfplanner.ini"},
+                            "/home/anna/.local/share/", "/home/anna/.config/Kerfplanner.ini",
+                            "/home/anna/.local/share/Kerfplanner"},
                     Folders{"/home/anna/.local/share/", "/home/anna/.config//",
-                            "/home/anna/.local/share/", "/home/anna/.config/Kerfplanner.ini"},
-                    Folders{"/data with space", "/", "/data with space/", "/Kerfplanner.ini"},
-                    Folders{"", "", "", "Kerfplanner.ini"}));
+                            "/home/anna/.local/share/", "/home/anna/.config/Kerfplanner.ini",
+                            "/home/anna/.local/share/Kerfplanner"},
+                    Folders{"/data with space", "/", "/data with space/", "/Kerfplanner.ini",
+                            "/data with space/Kerfplanner"},
+                    Folders{"/", "/", "/", "/Kerfplanner.ini", "/Kerfplanner"},
+                    Folders{"", "", "", "Kerfplanner.ini", "Kerfplanner"}));
+
+class QuietMove : public MoveSteps {
+  public:
+    std::string failure;
+    void no_movement() override {}
+    void banner(const std::string&) override {}
+    void writer_start() override {}
+    void progress() override {}
+    void done(const std::string&, std::int32_t) override {}
+    void error(const std::string& message) override { failure = message; }
+    void log(const std::string&, bool) override {}
+};
+
+// The way the window stores a move: its own folder below the shared data folder, created
+// when needed, and the file named there. Files of the same names that lie in the shared
+// folder itself belong to someone else and stay as they are.
+TEST(StepSignalFolder, AMoveLandsInTheProgramsOwnFolderOnly) {
+    test::ScratchDir share;
+    const std::string foreign = "another program's sound";
+    for (const char* name : {"Start.wav", "Fillcut.wav", "Pin.wav", "Home.wav"}) {
+        test::write_all(share.file(name), foreign);
+    }
+
+    const std::string own = step_signal_folder(share.path().string());
+    ASSERT_FALSE(fs::exists(own));
+    ASSERT_NO_THROW(ensure_folder(own));
+    const FilePaths paths = file_paths(own, share.file("config"));
+    for (const auto* file : {&paths.start, &paths.fill_cut, &paths.pin, &paths.home}) {
+        EXPECT_EQ(fs::path(*file).parent_path(), fs::path(own)) << *file;
+    }
+
+    QuietMove steps;
+    MoveRequest request;
+    request.distance_mm = 1;
+    request.file = paths.start;
+    const MoveResult result = run_move(request, steps);
+    ASSERT_EQ(result.end, MoveResult::End::written) << steps.failure;
+    EXPECT_EQ(count_pulses(read_wav(share.file("Kerfplanner/Start.wav"))), 1000);
+
+    for (const char* name : {"Start.wav", "Fillcut.wav", "Pin.wav", "Home.wav"}) {
+        EXPECT_EQ(test::read_all(share.file(name)), foreign) << name;
+    }
+    EXPECT_EQ(share.names(), (std::vector<std::string>{"Fillcut.wav", "Home.wav", "Kerfplanner",
+                                                       "Pin.wav", "Start.wav"}));
+}
 
 TEST(EnsureFolder, CreatesMissingParents) {
     test::ScratchDir dir;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The sine sweep: pulse counting, continuity from one sweep to the next, the remnant,
 // and that counting alone stores nothing.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // A whole move on the calling thread: exact pulse counts read back from the file, the
 // steps the window sees, the settings that cannot make a profile, stops, and moves
 // that are refused.

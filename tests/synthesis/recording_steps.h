@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // A MoveSteps that records every step it is given, from whatever thread, and can act
 // at a chosen step (set a stop flag, start another move, throw).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Reading WAV files of any 16-bit PCM shape, and the clear refusal of everything else.
 
 #include "wav_reader.h"

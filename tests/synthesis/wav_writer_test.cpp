@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The WAV writer: exact bytes, progress points, pulse count, cancellation and errors,
 // and that no partial file is ever left under the file's name.
 

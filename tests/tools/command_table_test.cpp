@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The command table is how further commands (playing a file, say) join the tool: a
 // command added to it is parsed, dispatched and described like the built-in ones.
 

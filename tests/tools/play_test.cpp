@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // kerfplanner-signal --play through the test sound server: the sink kerf_null is recorded
 // through its monitor while the tool plays. scripts/test starts the server; without one
 // these tests are skipped.

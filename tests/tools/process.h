@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Running the real kerfplanner-signal and collecting what it printed.
 
@@ -20,5 +22,11 @@ struct ProcessResult {
 // has passed (if the tool is still running).
 ProcessResult run_signal_tool(const std::vector<std::string>& args,
                               std::optional<std::chrono::milliseconds> interrupt_after = {});
+
+// Runs program with these arguments, and these "NAME=value" entries added to the
+// environment.
+ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& extra_environment = {},
+                          std::optional<std::chrono::milliseconds> interrupt_after = {});
 
 }  // namespace kerf::test

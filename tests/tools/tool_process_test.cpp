@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // kerfplanner-signal as a user runs it: arguments in, one line, an exit status and a
 // file out.
 
