@@ -94,7 +94,7 @@ TEST(PlayOption, OnlyPlayingLoadsTheSoundLibraries) {
 #ifdef KERF_TOOL_PLAY
     const auto play = run_program(KERF_SIGNAL_TOOL, {"--play", junk_wav(dir)}, {"LD_DEBUG=files"});
     EXPECT_EQ(play.exit_status, 2);
-    EXPECT_NE(play.err.find("libQt6Multimedia"), std::string::npos) << play.err;
+    EXPECT_NE(play.err.find("libpulse"), std::string::npos) << play.err;
 #endif
 }
 
