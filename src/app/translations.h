@@ -1,0 +1,16 @@
+#pragma once
+// The program's texts in the operator's language: its own translation and Qt's (for the
+// standard dialogs' buttons), chosen by the system's language. Without a translation for
+// that language everything stays English.
+
+#include <QLocale>
+
+class QCoreApplication;
+
+namespace kerf {
+
+// Installs the translators for locale on app; returns whether the program's own
+// translation was found. Call before any window is made.
+bool install_translations(QCoreApplication& app, const QLocale& locale = QLocale::system());
+
+}  // namespace kerf
