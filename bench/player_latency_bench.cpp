@@ -40,17 +40,6 @@ double ms_between(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-class QuietSteps : public kerf::MoveSteps {
-  public:
-    void no_movement() override {}
-    void banner(const std::string&) override {}
-    void writer_start() override {}
-    void progress() override {}
-    void done(const std::string&, std::int32_t) override {}
-    void error(const std::string&) override {}
-    void log(const std::string&, bool) override {}
-};
-
 // Records the monitor on a thread of its own; left channel only.
 class Recorder {
   public:
@@ -165,7 +154,7 @@ int main(int argc, char** argv) {
         kerf::MoveRequest request;
         request.distance_mm = mm;
         request.file = dir.filePath(QStringLiteral("move%1.wav").arg(files.size())).toStdString();
-        QuietSteps steps;
+        kerf::QuietSteps steps;
         const kerf::MoveResult r = kerf::run_move(request, steps);
         if (r.end != kerf::MoveResult::End::written) return 2;
         files.push_back({QString::fromStdString(request.file), r.pulses});

@@ -27,15 +27,10 @@ constexpr int kLeadMs = 300;
 constexpr int kTailMs = 300;
 constexpr int kMaxWaitMs = 10000;
 
-class QuietSteps : public MoveSteps {
+// Keeps the move's error, to say why the test move could not be made.
+class ErrorSteps : public QuietSteps {
   public:
-    void no_movement() override {}
-    void banner(const std::string&) override {}
-    void writer_start() override {}
-    void progress() override {}
-    void done(const std::string&, std::int32_t) override {}
     void error(const std::string& message) override { error_text = message; }
-    void log(const std::string&, bool) override {}
     std::string error_text;
 };
 
@@ -169,7 +164,7 @@ void SoundCheck::start(const QString& output, const QString& input, int steps) {
     request.distance_mm = double(std::max(steps, 1)) * request.settings.mm_rev /
                           request.settings.steps_rev;
     request.file = d->dir->filePath(QStringLiteral("Check.wav")).toStdString();
-    QuietSteps quiet;
+    ErrorSteps quiet;
     const MoveResult move = run_move(request, quiet);
     if (move.end != MoveResult::End::written) {
         return give_up(QStringLiteral("The test move could not be made: %1")

@@ -32,4 +32,17 @@ public:
     virtual void log(const std::string& message, bool critical) = 0;
 };
 
+// Steps that show nothing, for a move made without a window (the sound-path self-test,
+// benchmarks, tests); a caller overrides what it wants to hear of.
+class QuietSteps : public MoveSteps {
+public:
+    void no_movement() override {}
+    void banner(const std::string&) override {}
+    void writer_start() override {}
+    void progress() override {}
+    void done(const std::string&, std::int32_t) override {}
+    void error(const std::string&) override {}
+    void log(const std::string&, bool) override {}
+};
+
 }  // namespace kerf

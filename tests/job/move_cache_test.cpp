@@ -16,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoSteps : public MoveSteps {
-  public:
-    void no_movement() override {}
-    void banner(const std::string&) override {}
-    void writer_start() override {}
-    void progress() override {}
-    void done(const std::string&, std::int32_t) override {}
-    void error(const std::string&) override {}
-    void log(const std::string&, bool) override {}
-};
-
 // 40 steps per mm, short ramps: files of a few thousand frames.
 MotionSettings fast() {
     MotionSettings s;
@@ -43,7 +32,7 @@ void write_move(double mm, const MotionSettings& s, const std::string& file) {
     request.distance_mm = mm;
     request.settings = s;
     request.file = file;
-    NoSteps steps;
+    QuietSteps steps;
     ASSERT_EQ(run_move(request, steps).end, MoveResult::End::written);
 }
 

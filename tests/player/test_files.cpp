@@ -10,17 +10,6 @@
 namespace kerf::test {
 namespace {
 
-class QuietSteps : public MoveSteps {
-  public:
-    void no_movement() override {}
-    void banner(const std::string&) override {}
-    void writer_start() override {}
-    void progress() override {}
-    void done(const std::string&, std::int32_t) override {}
-    void error(const std::string&) override {}
-    void log(const std::string&, bool) override {}
-};
-
 void put32(QByteArray& b, std::uint32_t v) {
     char c[4];
     qToLittleEndian(v, c);
