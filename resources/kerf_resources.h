@@ -27,11 +27,24 @@ inline constexpr QLatin1String logo_image{":/images/logo.svg"};
 inline constexpr QLatin1String workpiece_image{":/images/workpiece.svg"};
 inline constexpr QLatin1String wood_image{":/images/wood.svg"};
 inline constexpr QLatin1String program_icon{":/images/kerfplanner.svg"};
-inline constexpr QLatin1String safety_text{":/text/safety.txt"};
+inline constexpr QLatin1String safety_text{":/text/safety.txt"};  // English
+// The notice in another language: ":/text/safety_" + language code + ".txt" (safety_de.txt).
+inline constexpr QLatin1String safety_text_stem{":/text/safety_"};
 }  // namespace resource
 
+// The language of the program's texts as a language code ("en", "de"): the language of the
+// program's translation that is installed, "en" when none is. kerf::install_translations sets
+// it when it loads the program's translation; the window's default QLocale says nothing about
+// it (it is C, for reading numbers). set_ui_language takes a code or a locale name ("de",
+// "de_DE", "de-AT") and keeps the language alone, in lower case; an empty or malformed name
+// gives "en". Set it at start-up, before any window is made: it is not guarded for threads.
+void set_ui_language(const QString& language);
+QString ui_language();
+
 // The safety notice as plain text (UTF-8 in the resource): paragraphs separated by one empty
-// line, no trailing line break. Empty only if the resource is missing from the program.
-QString safety_notice();
+// line, no trailing line break. In the given language (code or locale name, as for
+// set_ui_language), by default ui_language(); English when there is no notice in that language.
+// Empty only if the resource is missing from the program.
+QString safety_notice(const QString& language = {});
 
 }  // namespace kerf

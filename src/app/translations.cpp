@@ -1,8 +1,11 @@
 #include "translations.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include "kerf_resources.h"
 
 namespace kerf {
 
@@ -19,6 +22,12 @@ bool install_translations(QCoreApplication& app, const QLocale& locale) {
     if (own->load(locale, QStringLiteral("kerfplanner"), QStringLiteral("_"),
                   QStringLiteral(":/translations"))) {
         QCoreApplication::installTranslator(own);
+        // The texts that are not in the translation (the safety notice) follow the language of
+        // the file that loaded, which need not be the locale's first one: load() tries each of the
+        // locale's UI languages. The file names it if the .ts does not (kerfplanner_de.qm).
+        kerf::set_ui_language(!own->language().isEmpty()
+                                  ? own->language()
+                                  : QFileInfo(own->filePath()).completeBaseName().section(u'_', 1));
         return true;
     }
     delete own;
