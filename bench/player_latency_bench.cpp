@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // How long the operator waits on the player, measured where the motor driver listens: the
 // test sink's monitor is recorded in small fragments, each stamped with the moment it
 // arrived, so every recorded frame has a time on the same clock as play() and the end report.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Creation of the window, its access states, the Enter key, activation and the report of
 // exceptions that escape a handler.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The window of Kerfplanner: the controls, their wiring and what they show. A job or a
 // manual move is run by the job controller (src/job); the window passes the operator's

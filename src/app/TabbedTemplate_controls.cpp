@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The control tree of the window: names, texts, defaults and pictures.
 
 #include <QCheckBox>

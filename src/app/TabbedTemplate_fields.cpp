@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The exit checks of the entry fields. A failed check records its warning and arms the
 // showerror timer; the warning is shown from the timer's tick, never from the exit handler.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Adaptive layout and viewing scale.
 //
 // The contents of the four tabs are magnified by the viewing scale (see magnifier.h) and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The run buttons and the Stop buttons, and how the window shows a run. What a run does
 // is the job controller's; the window reads the fields, passes the request on and renders
 // the controller's state and reports.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The application object. Every event reaches its handler through notify(); an exception
 // that escapes a handler is caught here, once for the whole program, and handed to the

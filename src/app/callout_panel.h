@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The callout: a panel with a pointer on its top edge that floats above the tabs and shows
 // the last critical log line. Its opacity follows an animation from 0.5 to 2.0 over five

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The time stamp of a log line: abbreviated day name, day of the month without a leading
 // zero, abbreviated month name, " at ", hours, minutes and seconds with ":".

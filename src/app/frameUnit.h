@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The entry frame: a caption label and a text edit that holds a number as text. The text is
 // the value; every use converts it with the program's one number parser.

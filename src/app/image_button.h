@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The four big buttons (run buttons and Stop buttons). The face is split into two equal
 // halves on white: the picture of the image index on the left, the caption on the right,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The five pictures of the run buttons and tabs, by index:
 // 0 "start", 1 "Item 0" (the same picture), 2 "stop", 3 "home", 4 "startpressed".

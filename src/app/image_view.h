@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // A picture drawn from an SVG resource, scaled to fit the control with its proportions
 // kept and centred in it.

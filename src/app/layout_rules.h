@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The numbers of the adaptive layout: the viewing scale of a slider value, the fit of one
 // entry row, and the thresholds of the Program tab's chart area. All sizes are logical units,

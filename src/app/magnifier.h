@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Magnification of the tabs' contents by the viewing scale. Qt Widgets cannot magnify a
 // container, so the magnifier shows every widget below an area at its design values times

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The program's message dialog: a text, a kind, the buttons OK or Yes and No, and a close
 // callback that receives the pressed button. The dialog does not block: it is window-modal,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The progress chart of a joint job: the workpiece's profile as an area drawn in stairs
 // (each point's depth holds until the next point), filled with a grey wood texture.

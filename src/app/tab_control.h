@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The tab control: its tabs share the full width of the strip, each 49 high, and it
 // reports its resizes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The viewing-scale slider: a continuous value from 0 to 10. Internally a QSlider in
 // thousandths; value() and setValue() speak in slider units.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The program's texts in the operator's language: its own translation and Qt's (for the
 // standard dialogs' buttons), chosen by the system's language. Without a translation for

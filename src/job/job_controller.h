@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The run of the program: a joint job stage by stage, or a manual move, from the request
 // to the sound and back. It has one state, set in one place, and tells through its signals

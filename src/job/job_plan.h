@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The plan of a joint job: how many fill moves widen one slot, how long each is, which
 // values the job refuses, and which move a click performs.

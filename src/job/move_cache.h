@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The cached step-signal files. Each kind of move has one file (Start.wav, Fillcut.wav,
 // Pin.wav, Home.wav). A file is replayed only for what it was built for: the rounded

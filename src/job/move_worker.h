@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The thread that plans and writes moves. One thread, owned by its MoveWorker, runs the
 // moves in the order they were submitted; a new move never renders or writes while an

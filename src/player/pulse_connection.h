@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // A connection to the sound server (PulseAudio, or PipeWire's PulseAudio service) through
 // libpulse, with a main loop on a thread of its own. Every call on the context or its

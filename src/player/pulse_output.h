@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The player's output stream: one playback stream on a chosen sink that stays open and
 // carries silence between moves, so that a move's first frame enters a stream that is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The sound-path self-test: a short test move of a known number of steps is played on the
 // chosen output while an input records it (a line input cabled from the output, or the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The sound server's outputs and inputs, and the check of an output's volume before a move:
 // what reaches the motor driver is the file's amplitude times the output's volume, and a

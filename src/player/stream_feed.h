@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // What the output stream carries: silence, and a move's signal from the next frame handed
 // over once one is given, then silence again. The stream's frames are numbered from its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The settings file: a line editor. The file is kept as the lines it was read as, each
 // with its own line break, and writing a key changes one line (or adds one): every
 // other byte of the file is written back as it was read.

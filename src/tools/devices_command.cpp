@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // --list-devices: the sound server's outputs and inputs, one per line, with the names that
 // --device and --input take.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Main of the window tests: the program's own application object (so that an exception
 // escaping a handler is caught as in the program), offscreen unless a platform is chosen,
 // and a temporary home so that no test can touch the real one.

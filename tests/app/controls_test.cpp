@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The window as the operator sees it at start, and the progress chart.
 
 #include <QAreaSeries>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // An exception that escapes any handler is logged as a critical line and shown in an error
 // box, and the program runs on.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The entry fields: the number grammars, the messages of the checks, and the warning of an
 // exit check, shown once from the timer's tick.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Adaptive layout and viewing scale: the numbers of the rules, the magnification of the
 // tabs, the compact layout and its return, the growth with a large chart area.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // Moves in the window through real clicks, the real worker and the real player. Motion
 // settings that make short moves keep the tests quick: 40 steps per millimetre, a ramp of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // A joint job through real clicks: the stages, their chart titles and points, the files
 // they build or replay, and the rejection of values that cannot make a joint.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The manual move, and Stop in every state of a job or a manual move.
 
 #include <QColor>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // What keeps a move from starting unexpectedly or from being reported as done when it did
 // not play: stale cached files, a stop while the file is handed over, files the player
 // cannot load, sound that ends early, moves that cannot start, and closing the window.

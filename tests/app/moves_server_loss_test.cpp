@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The sound server dies while a job's move plays: the carriage stopped somewhere on its
 // way. The window must not report the move as done. This test runs a sound server of its
 // own (the process's sound goes to it), so it needs only pulseaudio, not the test server.

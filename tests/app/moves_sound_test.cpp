@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // What reaches the sound card: the test sound server's sink kerf_null is recorded through
 // its monitor while the window runs a whole job, and while a move is stopped.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Saves a picture of every tab of the window, as a user sees it, into a folder.
 // Run under a real X server (xvfb-run) with a temporary home; see scripts/screenshot.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The settings file Kerfplanner.ini and the cache of step-signal files.
 
 #include <QCheckBox>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Start-up, access states, the Enter key and the number format.
 
 #include <QCheckBox>

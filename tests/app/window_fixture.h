@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // A window in a fresh temporary home: HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point into a
 // new folder before the window is made, so the window reads and writes only there.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 /* Injected I/O faults, loaded with LD_PRELOAD: write, fsync and rename fail on chosen
  * paths, as a full or failing disk would make them fail.
  *

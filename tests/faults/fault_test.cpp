@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Injected faults: the disk fails while a step-signal file or the settings file is
 // written (the fault shim, loaded with LD_PRELOAD, fails write, fsync or rename on the
 // chosen file), or something that is not a plain file stands under the settings file's

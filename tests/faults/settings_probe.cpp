@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Sets one key of a settings file and saves it: the process the fault tests run under
 // the fault shim. Prints the error and exits 2 when the save fails.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // A file for the fuzz targets whose parsers read from a path: one per process, in the
 // system's temporary folder, removed at exit.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Any file content as the settings file: load it, read every key, set one, save, reload.
 // What was set reads back exactly, a second save writes the same bytes, and every other
 // line of the file survives in its order.

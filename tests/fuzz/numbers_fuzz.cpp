@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Any text in an entry field: what the number rules accept, the program writes in a form
 // they accept again, as the same number.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Any motion settings and distance that pass the library's own checks, capped so that a
 // case renders quickly: the file holds exactly the rounded wanted steps, or the move
 // reports the difference (one step, written with a warning) or fails without a file.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Any bytes as a WAV file: read_wav either refuses them with a message or gives samples
 // that the pulse counter and the antiphase test can take.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // Whole jobs and manual moves through the controller alone, without a window: the real
 // planner, writer and player, into the test sound server. What the window would show is
 // recorded from the controller's signals.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The plan of a joint job: fill moves per cut, refused values, the stage walk, the titles.
 
 #include "job_plan.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The cache of step-signal files: a file is replayed only for the step count and settings
 // it was built for, and only while the disk still holds what was written.
 

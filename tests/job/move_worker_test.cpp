@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The worker thread of moves: it runs the moves in order, a new move never renders or
 // writes while an earlier (stopped) one still runs, a stop ends a long plan at once,
 // nothing a move meets escapes the thread, and shutdown joins it.

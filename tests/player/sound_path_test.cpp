@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The sound path outside the file: the chosen output, its volume and mute state, and the
 // self-test that plays a test move while it records an input. Each test runs a sound server
 // of its own, so that it can mute, turn down and add outputs without touching another's.

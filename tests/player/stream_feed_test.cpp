@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // The output stream's contents: silence, then a move's signal byte for byte from the next
 // frame taken, then silence, in whole frames however the sound server slices its requests;
 // and where in the stream the signal began.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
 // kerfplanner-signal --list-devices and --check, on a sound server of the test's own (so it
 // can add an output no input hears).
 
