@@ -141,6 +141,7 @@ void Tjoint_form::FormCreate() {
         app->setExceptionHandler([this](const std::exception& error) { report_exception(error); });
 
     Calloutlabel->clear();
+    setup_joint();
 }
 
 void Tjoint_form::set_number_format() {
@@ -217,6 +218,7 @@ void Tjoint_form::closeEvent(QCloseEvent* event) {
 }
 
 bool Tjoint_form::eventFilter(QObject* watched, QEvent* event) {
+    if (preview_host_event(watched, event)) return true;
     if ((watched == HeaderToolBar || watched == cutpanel || watched == cutlabel) &&
         event->type() == QEvent::MouseButtonRelease) {
         cutlabelClick();

@@ -22,10 +22,14 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "job_controller.h"
+#include "numbers.h"
 
+class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -40,6 +44,7 @@ namespace kerf {
 class CalloutPanel;
 class ImageButton;
 class ImageView;
+class JointPreview;
 class IniStore;
 class Magnifier;
 class ProgressChart;
@@ -82,6 +87,12 @@ class Tjoint_form : public QWidget {
     kerf::ProgressChart* ProgressChart = nullptr;
     kerf::ImageView* workpiece_Image = nullptr;
     QFrame* Panel1 = nullptr;
+    // The joint (TabbedTemplate_joint.cpp)
+    QComboBox* board = nullptr;     // "A (slots as entered)", "B (the mate)"
+    TFrame1* fit = nullptr;
+    kerf::PushButton* save_cut_list = nullptr;
+    kerf::JointPreview* preview = nullptr;  // over the picture, or over the chart in a job
+    QFrame* joint_bar = nullptr;            // board, fit and cut list, above the preview
 
     // Move tab
     QScrollArea* VertScrollBox3 = nullptr;
@@ -103,6 +114,7 @@ class Tjoint_form : public QWidget {
     kerf::TrackBar* TrackBar1 = nullptr;
     QFrame* Panel4 = nullptr;
     kerf::PushButton* Saveset = nullptr;
+    QComboBox* units = nullptr;  // "Millimetres (mm)", "Inches (in)"
 
     // About tab
     QScrollArea* VertScrollBox4 = nullptr;
@@ -186,6 +198,19 @@ class Tjoint_form : public QWidget {
     void jobquitClick();
     void FormCloseQuery(bool& CanClose);
 
+    // The joint (TabbedTemplate_joint.cpp): board, fit, units, preview, cut list.
+    kerf::LengthUnit length_unit() const;
+    std::vector<TFrame1*> length_fields() const;
+    // Board and fit into in; the message of a fit field that holds no length.
+    std::optional<QString> joint_choices(kerf::JobInputs& in) const;
+    // The plan of the fields as typed, or why there is none.
+    std::optional<kerf::JobPlan> plan_from_fields(QString* problem) const;
+    void unit_changed();
+    void update_preview();
+    void save_cut_list_click();
+    void read_joint_settings(const kerf::IniStore& store);
+    void save_joint_settings(kerf::IniStore& store) const;
+
     // Tab access: a hidden tab is not shown in the strip; a disabled one cannot be chosen.
     bool is_acknowledged() const;
 
@@ -213,6 +238,14 @@ class Tjoint_form : public QWidget {
     void report_error(const QString& message);
 
     std::unique_ptr<kerf::JobController> job_;
+
+    // The joint (TabbedTemplate_joint.cpp)
+    void create_joint_bar();
+    void create_units_row(QWidget* content, QBoxLayout* layout);
+    void setup_joint();
+    void apply_unit(kerf::LengthUnit unit);
+    void place_preview();
+    bool preview_host_event(QObject* watched, QEvent* event);
 
     void create_controls();
     void create_program_tab();

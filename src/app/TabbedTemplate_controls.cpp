@@ -184,6 +184,8 @@ void Tjoint_form::create_program_tab() {
         area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(Panel5, 1);
 
+    create_joint_bar();
+
     Panel1 = panel("Panel1", content);
     Panel1->hide();
     layout->addWidget(Panel1, 1);
@@ -228,6 +230,7 @@ void Tjoint_form::create_settings_tab() {
         new TFrame1(QStringLiteral("maxfreq"), QStringLiteral("Maximum frequency (steps/sec.)"),
                     QStringLiteral("10000"), content);
     for (TFrame1* row : {minfreq, st_time, steps_rev, mm_rev, maxfreq}) layout->addWidget(row);
+    create_units_row(content, layout);
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("Viewing Scale"), content), "GroupBox2");
     GroupBox2->setMinimumHeight(50);

@@ -4,6 +4,7 @@
 // is the job controller's; the window reads the fields, passes the request on and renders
 // the controller's state and reports.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -36,6 +37,7 @@ kerf::Checked<kerf::JobInputs> job_inputs(const Tjoint_form& w) {
     const auto cuts = w.no_cuts->integer_value();
     if (!cuts) return {std::nullopt, cuts.message};
     in.cuts = *cuts;
+    if (const auto message = w.joint_choices(in)) return {std::nullopt, *message};
     return {in, {}};
 }
 
@@ -182,6 +184,7 @@ void Tjoint_form::render_run_state() {
     ProgressChart->setVisible(job_run);
     workpiece_Image->setVisible(!job_run);
     const bool locked = job_->job_fields_locked();
-    for (TFrame1* field : {saw_width, cut_width, Pin_width, no_cuts, start_x})
+    for (TFrame1* field : {saw_width, cut_width, Pin_width, no_cuts, start_x, fit})
         field->setEnabled(!locked);
+    board->setEnabled(!locked);
 }

@@ -27,7 +27,7 @@ struct Key {
     Kind kind;
 };
 
-// The eleven text keys in the order in which they are checked and written.
+// The text keys in the order in which they are checked and written.
 constexpr Key kTextKeys[] = {
     {"saw_width", &Tjoint_form::saw_width, Kind::Decimal},
     {"distance", &Tjoint_form::distance, Kind::Decimal},
@@ -40,6 +40,7 @@ constexpr Key kTextKeys[] = {
     {"steps_rev", &Tjoint_form::steps_rev, Kind::Whole},
     {"mm_rev", &Tjoint_form::mm_rev, Kind::Decimal},
     {"st_time", &Tjoint_form::st_time, Kind::Decimal},
+    {"fit", &Tjoint_form::fit, Kind::Decimal},
 };
 
 std::string utf8(const QString& text) { return text.toStdString(); }
@@ -52,6 +53,7 @@ QString field_fault(const TFrame1& field, Kind kind) {
 }  // namespace
 
 void Tjoint_form::read_settings(const kerf::IniStore& store) {
+    read_joint_settings(store);
     for (const Key& key : kTextKeys) {
         TFrame1* field = this->*key.field;
         field->setText(QString::fromStdString(store.text(key.name).value_or(utf8(field->text()))));
@@ -80,6 +82,7 @@ std::optional<QString> Tjoint_form::save_settings() {
         kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
         kerf::IniStore store(utf8(IniFileName));
         for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
+        save_joint_settings(store);
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
         store.save();

@@ -60,11 +60,23 @@ void TFrame1::setText(const QString& text) { Ed->setText(text); }
 
 QString TFrame1::caption() const { return Label1->text(); }
 
-bool TFrame1::is_float() const { return kerf::parse_decimal(utf8(Ed->text())).has_value(); }
+void TFrame1::set_length_unit(kerf::LengthUnit unit) { length_unit_ = unit; }
+
+bool TFrame1::is_float() const {
+    if (length_unit_) return kerf::parse_length(utf8(Ed->text()), *length_unit_).has_value();
+    return kerf::parse_decimal(utf8(Ed->text())).has_value();
+}
 
 bool TFrame1::is_integer() const { return kerf::parse_whole(utf8(Ed->text())).has_value(); }
 
 kerf::Checked<double> TFrame1::float_value() const {
+    if (length_unit_ == kerf::LengthUnit::inch) {
+        if (const auto value = kerf::parse_length(utf8(Ed->text()), *length_unit_))
+            return {kerf::to_mm(*value, *length_unit_), {}};
+        return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
+                                  QStringLiteral(" is not a valid length in inches (a decimal or a "
+                                                 "fraction such as 1/8 or 1 3/8).")};
+    }
     if (const auto value = kerf::parse_decimal(utf8(Ed->text()))) return {*value, {}};
     return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
                               QStringLiteral(" is not a valid floating point number.")};

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "numbers.h"
+
 class QLabel;
 
 namespace kerf {
@@ -62,8 +64,14 @@ class TFrame1 : public QFrame {
     kerf::Checked<std::int32_t> integer_value() const;
 
     bool is_float() const;
+
+    // A length field: its text is a length in unit, and float_value gives millimetres.
+    void set_length_unit(kerf::LengthUnit unit);
     bool is_integer() const;
 
     // Fits the label width and the row height to the usable width and the viewing scale.
     void rescale(float FutureWidth, float thescale);
+
+  private:
+    std::optional<kerf::LengthUnit> length_unit_;  // set for a length field
 };

@@ -115,16 +115,34 @@ bool JobController::current(std::uint64_t id) const {
 
 std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     if (state_ != RunState::Idle) return QString();
-    auto made = JobPlan::make(inputs);
-    if (auto* message = std::get_if<std::string>(&made)) return qs(*message);
+    if (auto message = JobPlan::rejection(inputs)) return qs(*message);
+    // The plan is counted in the machine's steps: the motion settings as they are now.
+    const MotionInput motion = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
+    QString fault = motion.settings ? QString() : motion.fault;
+    if (motion.settings) {
+        if (const auto problem = check_motion_settings(*motion.settings)) fault = qs(*problem);
+    }
+    std::optional<JobPlan> made;
+    if (fault.isEmpty()) {
+        auto plan = JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev);
+        if (auto* message = std::get_if<std::string>(&plan)) return qs(*message);
+        made = std::get<JobPlan>(std::move(plan));
+    }
     player_.clear();
-    plan_ = std::get<JobPlan>(std::move(made));
     kind_ = RunKind::Job;
     fields_locked_ = true;  // the job runs with these values: what is shown is what is cut
     position_ = 0;
     log(QStringLiteral("New program"));
     Q_EMIT chartCleared();
     stage_number_ = 1;
+    if (!made) {
+        // Motion settings that cannot move the carriage: the job waits for Stop.
+        set_state(RunState::Preparing);
+        banner(QStringLiteral("Moving do not cut"), kBannerMoving);
+        fail(fault);
+        return std::nullopt;
+    }
+    plan_ = std::move(made);
     const PlannedStage first = plan_->stage(1);
     Q_EMIT chartTitleChanged(qs(first.moving_title));
     Q_EMIT chartPointAdded(0, 0);
@@ -151,27 +169,30 @@ bool JobController::move_by(double distance_mm) {
     player_.clear();
     kind_ = RunKind::Manual;
     log(QStringLiteral("Make movement"));
-    begin_move(distance_mm, CacheSlot::home);
+    begin_move(distance_mm, CacheSlot::home, std::nullopt);
     return true;
 }
 
 void JobController::begin_stage(const PlannedStage& stage) {
     stage_ = stage;
-    log(QStringLiteral("playfilename: ") + qs(cache_.path(stage.slot)));
+    // Moves of equal step counts share a file; a stage without steps moves nothing.
+    const CacheFile file = stage.steps > 0 ? cache_.file_for(stage.slot, stage.steps) : CacheFile(stage.slot);
+    log(QStringLiteral("playfilename: ") + qs(cache_.path(file)));
     if (!stage.counters_line.empty()) log(qs(stage.counters_line));
-    begin_move(stage.distance_mm, stage.slot);
+    begin_move(stage.distance_mm, stage.slot, stage.steps, file);
 }
 
 // ---- A move ---------------------------------------------------------------------------
 
-void JobController::begin_move(double distance_mm, CacheSlot slot) {
+void JobController::begin_move(double distance_mm, CacheSlot kind,
+                               std::optional<std::int64_t> steps, std::optional<CacheFile> file) {
     // A new move: nothing of an earlier one may act on it.
     progress_timer_.stop();
     move_ = Move{};
     move_.id = next_id_++;
     move_.stop = make_stop_flag();
     move_.distance_mm = distance_mm;
-    move_.slot = slot;
+    move_.file = file.value_or(CacheFile(kind));
     play_file_.clear();
     set_state(RunState::Preparing);
     banner(QStringLiteral("Moving do not cut"), kBannerMoving);
@@ -185,9 +206,16 @@ void JobController::begin_move(double distance_mm, CacheSlot slot) {
         fail(qs(*fault));
         return;
     }
+    // A job's move is asked for as the distance of its whole steps, which the planner turns
+    // back into exactly those steps.
+    if (steps) distance_mm = distance_for_steps(*steps, *input.settings);
+    move_.distance_mm = distance_mm;
     move_.key = cache_key(distance_mm, *input.settings);
+    const bool moves = movement_possible(distance_mm, *input.settings);
+    if (moves && !file) move_.file = cache_.file_for(kind, move_.key.steps);
+    const CacheFile slot = move_.file;
     std::string why;
-    if (movement_possible(distance_mm, *input.settings) && cache_.usable(slot, move_.key, &why)) {
+    if (moves && cache_.usable(slot, move_.key, &why)) {
         play_current();
         return;
     }
@@ -210,7 +238,7 @@ void JobController::begin_move(double distance_mm, CacheSlot slot) {
 }
 
 void JobController::play_current() {
-    play_file_ = qs(cache_.path(move_.slot));
+    play_file_ = qs(cache_.path(move_.file));
     player_.clear();
     player_.setFileName(play_file_);
     if (!player_.hasMedia()) {
@@ -220,7 +248,7 @@ void JobController::play_current() {
             QStringLiteral("Wav file does exist but error loading .wav file into mediaplayer.");
         log(text, true);
         banner_text(QStringLiteral("Error: ") + text);
-        cache_.forget(move_.slot);  // built anew the next time it is wanted
+        cache_.forget(move_.file);  // built anew the next time it is wanted
         set_state(RunState::Failed);
         return;
     }
@@ -278,8 +306,7 @@ void JobController::arrived() {
         return;
     }
     const PlannedStage stage = *stage_;
-    position_ = stage.kind == PlannedStage::Kind::start ? stage.distance_mm
-                                                        : position_ + stage.distance_mm;
+    position_ = stage.at_mm;
     banner(QStringLiteral("Make the cut now"), kBannerCut);
     const auto points = stage.points_on_arrival(position_);
     // The new slot's near edge comes down to the surface before the title changes.
@@ -386,8 +413,8 @@ void JobController::worker_done(std::uint64_t id, std::int32_t) {
     if (!current(id)) return;
     banner_text(QStringLiteral("Moving, do not cut"));
     std::string why;
-    if (!cache_.record(move_.slot, move_.key, &why)) {
-        fail(QStringLiteral("The step-signal file ") + qs(cache_.path(move_.slot)) +
+    if (!cache_.record(move_.file, move_.key, &why)) {
+        fail(QStringLiteral("The step-signal file ") + qs(cache_.path(move_.file)) +
              QStringLiteral(" cannot be read back: ") + qs(why));
         return;
     }

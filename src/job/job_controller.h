@@ -65,7 +65,8 @@ class JobController : public QObject {
     // The job's stage in progress or reached (1 = the move to the start position), 0 idle.
     std::int64_t stage_number() const { return stage_number_; }
     const std::optional<JobPlan>& plan() const { return plan_; }
-    // The position reached, mm from the job's origin, as the chart shows it.
+    // The position reached, mm from the job's origin, as the chart shows it: the target
+    // of the stage reached, from its whole steps.
     double position() const { return position_; }
 
     // Starts a job with its move to the start position. Returns the rejection message,
@@ -113,7 +114,7 @@ class JobController : public QObject {
     struct Move {
         std::uint64_t id = 0;
         double distance_mm = 0;
-        CacheSlot slot = CacheSlot::home;
+        CacheFile file;
         CacheKey key;
         StopFlag stop;
     };
@@ -125,7 +126,10 @@ class JobController : public QObject {
     void progress(int value, int maximum);
 
     void begin_stage(const PlannedStage& stage);
-    void begin_move(double distance_mm, CacheSlot slot);
+    // A move of distance_mm, or of exactly `steps` whole steps when they are given (a job's
+    // moves), into the cached file chosen for its step count.
+    void begin_move(double distance_mm, CacheSlot kind, std::optional<std::int64_t> steps,
+                    std::optional<CacheFile> file = std::nullopt);
     void build(bool log_reason, const std::string& why);
     void play_current();
     void fail(const QString& message);

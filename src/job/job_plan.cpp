@@ -92,67 +92,259 @@ std::string in_position_title(std::int64_t pass, std::int64_t passes, std::int64
 
 // ---- JobPlan --------------------------------------------------------------------------
 
+namespace {
+
+// The largest step count a target may have: whole numbers up to here are exact doubles.
+constexpr double kMostSteps = 9e15;
+
+std::string mm_text(double value) { return format_fixed2(value); }
+
+// The message for a slot the saw cannot make, or nothing.
+std::optional<std::string> reject_slot(const char* what, double width, double saw_width) {
+    if (width < saw_width - kJobTolerance) {
+        return std::string(what) + " would be " + mm_text(width) +
+               " mm wide, narrower than the saw (" + mm_text(saw_width) + " mm)";
+    }
+    if (!(fill_ratio(width, saw_width) - 0.001 <= kMostFillMoves)) {
+        return "Saw width " + mm_text(saw_width) + " is too small for " + what + " of " +
+               mm_text(width) + " mm: a slot would need more than 2147483646 fill moves";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+JobInputs mate_of(const JobInputs& inputs) {
+    JobInputs mate = inputs;
+    mate.board = inputs.board == Board::a ? Board::b : Board::a;
+    return mate;
+}
+
+double SlotGeometry::kerf(std::int64_t pass, double saw_width) const {
+    if (pass <= 0) return left;
+    if (pass >= std::int64_t(fill.w_Counter)) return right - saw_width;
+    return left + double(pass) * fill.fill_cut;
+}
+
+std::int64_t round_steps(double mm, double steps_per_mm) {
+    const double steps = mm * steps_per_mm;
+    // A tie blurred by the conversion of the units stays a tie.
+    const double snapped = std::fabs(steps) < 1e9 ? std::nearbyint(steps * 1e6) / 1e6 : steps;
+    return std::llrint(std::nearbyint(snapped));
+}
+
 std::optional<std::string> JobPlan::rejection(const JobInputs& in) {
-    return reject_job(in.saw_width, in.cut_width, in.pin_width, in.cuts);
+    if (auto message = reject_job(in.saw_width, in.cut_width, in.pin_width, in.cuts))
+        return message;
+    if (!(in.start_x >= 0)) {
+        return "The start position must not be less than zero: board " +
+               std::string(in.board == Board::a ? "A" : "B") +
+               " is measured from the reference edge at 0";
+    }
+    if (!(in.fit >= 0) || !std::isfinite(in.fit))
+        return std::string("The fit must not be less than zero");
+    const double half = in.fit / 2;
+    if (in.pin_width - half <= kJobTolerance) {
+        return "A fit of " + mm_text(in.fit) + " mm leaves no wood for board A's fingers (pin width " +
+               mm_text(in.pin_width) + " mm): the fit must stay below twice the pin width";
+    }
+    if (in.cut_width - half <= kJobTolerance) {
+        return "A fit of " + mm_text(in.fit) + " mm leaves no wood for board B's fingers (cut width " +
+               mm_text(in.cut_width) + " mm): the fit must stay below twice the cut width";
+    }
+    if (in.board == Board::a) {
+        if (auto message = reject_slot("a slot (cut width + fit/2)", in.cut_width + half, in.saw_width))
+            return message;
+    } else {
+        if (auto message =
+                reject_slot("Board B's slots (pin width + fit/2)", in.pin_width + half, in.saw_width))
+            return message;
+        const double edge_finger = in.start_x - in.fit / 4;
+        const double edge_slot = in.start_x + in.fit / 4;
+        if (edge_finger > kJobTolerance && edge_slot < in.saw_width - kJobTolerance) {
+            return "Board B's edge slot (start position + fit/4) would be " + mm_text(edge_slot) +
+                   " mm wide, narrower than the saw (" + mm_text(in.saw_width) +
+                   " mm): make the start position 0 or at least " +
+                   mm_text(in.saw_width - in.fit / 4) + " mm";
+        }
+        if (edge_finger > kJobTolerance) {
+            if (auto message = reject_slot("Board B's edge slot", edge_slot, in.saw_width))
+                return message;
+        }
+    }
+    const double length = in.start_x + double(in.cuts) * (in.cut_width + in.pin_width) + in.fit;
+    if (!std::isfinite(length))
+        return std::string("The joint is too long to be planned: check the widths and the number of cuts");
+    return std::nullopt;
 }
 
-std::variant<JobPlan, std::string> JobPlan::make(const JobInputs& in) {
+std::variant<JobPlan, std::string> JobPlan::make(const JobInputs& in, double steps_per_mm) {
     if (auto message = rejection(in)) return *message;
-    return JobPlan(in, plan_fill(in.cut_width, in.saw_width));
+    if (!(steps_per_mm > 0) || !std::isfinite(steps_per_mm))
+        return std::string("The motion settings give no steps per millimetre");
+    JobPlan plan(in, steps_per_mm);
+    const SlotGeometry last = plan.slot(plan.slot_count() - 1);
+    if (!(last.right * steps_per_mm <= kMostSteps)) {
+        return "The joint reaches " + mm_text(last.right) +
+               " mm from the start: too far to be counted in motor steps";
+    }
+    return plan;
 }
 
-std::int64_t JobPlan::stage_count() const {
-    return std::int64_t(inputs_.cuts) * (std::int64_t(fill_.w_Counter) + 1) + 1;
+JobPlan::JobPlan(const JobInputs& inputs, double steps_per_mm)
+    : inputs_(inputs), steps_per_mm_(steps_per_mm) {
+    const double half = inputs_.fit / 2;
+    const double width = inputs_.board == Board::a ? inputs_.cut_width + half : inputs_.pin_width + half;
+    regular_.fill = plan_fill(width, inputs_.saw_width);
+    first_ = first_slot();
+    // The regular slot's edges come from slot(); only its fill plan is kept.
 }
+
+bool JobPlan::has_edge_slot_b() const {
+    return inputs_.board == Board::b && inputs_.start_x - inputs_.fit / 4 > kJobTolerance;
+}
+
+SlotGeometry JobPlan::first_slot() const {
+    const double quarter = inputs_.fit / 4;
+    SlotGeometry g;
+    if (inputs_.board == Board::a) {
+        g.left = inputs_.start_x - quarter;
+        g.right = inputs_.start_x + inputs_.cut_width + quarter;
+        if (g.left <= kJobTolerance) {
+            g.left = 0;
+            g.edge = true;
+            g.fill = plan_fill(g.right, inputs_.saw_width);
+        } else {
+            g.fill = regular_.fill;
+        }
+        return g;
+    }
+    if (has_edge_slot_b()) {
+        g.left = 0;
+        g.right = inputs_.start_x + quarter;
+        g.edge = true;
+        g.fill = plan_fill(g.right, inputs_.saw_width);
+        return g;
+    }
+    g.left = inputs_.start_x + inputs_.cut_width - quarter;
+    g.right = inputs_.start_x + inputs_.cut_width + inputs_.pin_width + quarter;
+    g.fill = regular_.fill;
+    return g;
+}
+
+std::int64_t JobPlan::slot_count() const {
+    return std::int64_t(inputs_.cuts) + (has_edge_slot_b() ? 1 : 0);
+}
+
+SlotGeometry JobPlan::slot(std::int64_t index) const {
+    if (index <= 0) return first_;
+    const double quarter = inputs_.fit / 4;
+    const double pitch = inputs_.cut_width + inputs_.pin_width;
+    SlotGeometry g;
+    g.fill = regular_.fill;
+    if (inputs_.board == Board::a) {
+        const double nominal = inputs_.start_x + double(index) * pitch;
+        g.left = nominal - quarter;
+        g.right = nominal + inputs_.cut_width + quarter;
+    } else {
+        // Board A's finger after its slot j.
+        const std::int64_t j = has_edge_slot_b() ? index - 1 : index;
+        const double a_slot = inputs_.start_x + double(j) * pitch;
+        g.left = a_slot + inputs_.cut_width - quarter;
+        g.right = a_slot + pitch + quarter;
+    }
+    return g;
+}
+
+double JobPlan::board_length() const {
+    return inputs_.start_x + double(inputs_.cuts) * (inputs_.cut_width + inputs_.pin_width);
+}
+
+std::int64_t JobPlan::target_steps(std::int64_t index, std::int64_t pass) const {
+    return round_steps(slot(index).kerf(pass, inputs_.saw_width), steps_per_mm_);
+}
+
+SlotReached JobPlan::reached(std::int64_t index) const {
+    const SlotGeometry g = slot(index);
+    SlotReached r;
+    r.left = double(target_steps(index, 0)) / steps_per_mm_;
+    r.right = double(target_steps(index, g.passes() - 1)) / steps_per_mm_ + inputs_.saw_width;
+    return r;
+}
+
+std::int64_t JobPlan::first_stage(std::int64_t index) const {
+    if (index <= 0) return 1;
+    return 1 + first_.passes() + (index - 1) * regular_.passes();
+}
+
+std::int64_t JobPlan::stage_count() const { return first_stage(slot_count()) ; }
 
 PlannedStage JobPlan::stage(std::int64_t number) const {
     PlannedStage s;
     s.number = number;
     s.saw_width = inputs_.saw_width;
-    const std::int64_t passes = std::int64_t(fill_.w_Counter) + 1;
+    s.slots = slot_count();
+    if (number < 1 || number >= stage_count()) {
+        s.kind = PlannedStage::Kind::end;
+        return s;
+    }
+    // The slot and pass the stage brings the saw to.
+    std::int64_t index = 0;
+    std::int64_t pass = number - 1;
+    if (pass >= first_.passes()) {
+        const std::int64_t after = pass - first_.passes();
+        index = 1 + after / regular_.passes();
+        pass = after % regular_.passes();
+    }
+    const SlotGeometry g = slot(index);
+    s.slot_index = index;
+    s.pass_index = pass;
+    s.passes = g.passes();
+    s.target_mm = g.kerf(pass, inputs_.saw_width);
+    s.at_steps = round_steps(s.target_mm, steps_per_mm_);
+    s.at_mm = double(s.at_steps) / steps_per_mm_;
+    std::int64_t from = 0;
+    if (number > 1) {
+        from = pass > 0 ? target_steps(index, pass - 1)
+                        : target_steps(index - 1, slot(index - 1).passes() - 1);
+    }
+    s.steps = s.at_steps - from;
+    s.distance_mm = double(s.steps) / steps_per_mm_;
+
+    const std::int64_t cut = index + 1;
     if (number == 1) {
         s.kind = PlannedStage::Kind::start;
         s.slot = CacheSlot::start;
-        s.distance_mm = inputs_.start_x;
         s.moving_title = "Moving to Start position";
-        s.arrival_title = in_position_title(1, passes, 1);
+        s.arrival_title = in_position_title(1, s.passes, 1);
         return s;
     }
-    const Stage at = walk_stages(number, fill_.w_Counter, inputs_.cuts);
-    const auto counters = [&] {
-        return "Fastcounter: " + std::to_string(at.fast_counter) + ", cutcounter " +
-               std::to_string(at.cut_counter) + ", processcounter: " +
-               std::to_string(at.processcounter) + ", stagecounter: " + std::to_string(number) +
-               ", wcounter: " + std::to_string(fill_.w_Counter);
+    const auto counters = [&](std::int64_t fast_counter, std::int64_t cut_counter, std::int64_t w) {
+        return "Fastcounter: " + std::to_string(fast_counter) + ", cutcounter " +
+               std::to_string(cut_counter) + ", processcounter: " + std::to_string(number) +
+               ", stagecounter: " + std::to_string(number) + ", wcounter: " + std::to_string(w);
     };
-    switch (at.kind) {
-        case StageKind::fill: {
-            const std::int64_t pass = std::int64_t(at.fast_counter) + 2;
-            const std::int64_t cut = std::int64_t(at.cut_counter) + 1;
-            s.kind = PlannedStage::Kind::fill;
-            s.slot = CacheSlot::fill;
-            s.distance_mm = fill_.fill_cut;
-            s.moving_title = moving_title(fill_.fill_cut, pass, passes, cut);
-            s.arrival_title = in_position_title(pass, passes, cut);
-            s.counters_line = counters();
-            return s;
-        }
-        case StageKind::pin: {
-            const std::int64_t cut = std::int64_t(at.cut_counter) + 1;
-            s.kind = PlannedStage::Kind::pin;
-            s.slot = CacheSlot::pin;
-            s.distance_mm = inputs_.pin_width + inputs_.saw_width;
-            s.moving_title = moving_title(s.distance_mm, 1, passes, cut);
-            s.arrival_title = in_position_title(1, passes, cut);
-            s.counters_line = counters();
-            return s;
-        }
-        case StageKind::end:
-        case StageKind::none:
-            break;
+    if (pass > 0) {
+        s.kind = PlannedStage::Kind::fill;
+        s.slot = CacheSlot::fill;
+        s.moving_title = moving_title(s.distance_mm, pass + 1, s.passes, cut);
+        s.arrival_title = in_position_title(pass + 1, s.passes, cut);
+        s.counters_line = counters(pass - 1, index, g.fill.w_Counter);
+        return s;
     }
-    s.kind = PlannedStage::Kind::end;
+    const std::int64_t w_before = slot(index - 1).fill.w_Counter;
+    s.kind = PlannedStage::Kind::pin;
+    s.slot = CacheSlot::pin;
+    s.moving_title = moving_title(s.distance_mm, 1, s.passes, cut);
+    s.arrival_title = in_position_title(1, s.passes, cut);
+    s.counters_line = counters(w_before, index, w_before);
     return s;
+}
+
+std::string stage_in_words(const PlannedStage& stage) {
+    if (stage.kind == PlannedStage::Kind::end) return "Done";
+    return "Pass " + std::to_string(stage.pass_index + 1) + " of " + std::to_string(stage.passes) +
+           ", slot " + std::to_string(stage.slot_index + 1) + " of " + std::to_string(stage.slots);
 }
 
 std::vector<ChartPoint> PlannedStage::points_at_begin(double position) const {

@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 #pragma once
-// The plan of a joint job: how many fill moves widen one slot, how long each is, which
-// values the job refuses, and which move a click performs.
+// The plan of a joint job: the slots of the board being cut, the passes of the saw that
+// make each, which values the job refuses, and which move a click performs.
 //
-// A job with n cuts and w fill moves per cut runs through n·(w+1)+1 stages, one per click:
-// stage 1 moves to the start position; then, for every cut, w fill moves followed by a pin
-// move to the next cut (none after the last); the last stage ends the job.
+// A job runs through one stage per click: stage 1 moves to the first slot's first pass;
+// then, for every slot, its fill moves (one per further pass) followed by the move to the
+// next slot's first pass (none after the last); the last stage ends the job. With n slots
+// of w fill moves each that is n·(w+1)+1 stages.
+//
+// Every stop is planned as an absolute target from the job's origin (where the carriage
+// stands when the job starts), rounded to whole motor steps (ties to even); a move is the
+// difference of two targets' step counts. Rounding errors therefore never add up: every
+// kerf edge lies within half a step of where the geometry puts it.
+//
+// Board A has its slots as entered: the first at the start position, each cut width wide,
+// a pin width apart. Board B, its mate, has its slots where board A has its fingers: one
+// on the edge when board A starts with a finger (start position above zero), one after
+// each of board A's slots, the last where board A's last finger (pin width) ends the
+// board. Both are measured from the same reference edge. The fit widens every slot of
+// either board by half its value, a quarter on each side, so a finger sits in its mate's
+// slot with the fit's play. A slot open on the board's edge is cut from position 0.
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +74,11 @@ std::string in_position_title(std::int64_t pass, std::int64_t passes, std::int64
 
 // ---- The job as a list of stages ------------------------------------------------------
 
+enum class Board {
+    a,  // slots as entered
+    b,  // the mate: slots where board A has its fingers
+};
+
 // What the operator typed for a joint job, as numbers (mm; cuts a count).
 struct JobInputs {
     double saw_width = 0;
@@ -67,6 +86,28 @@ struct JobInputs {
     std::int32_t cuts = 0;
     double pin_width = 0;
     double cut_width = 0;
+    Board board = Board::a;
+    double fit = 0;  // play between a finger and its mate's slot
+};
+
+// The inputs of the other board of the joint.
+JobInputs mate_of(const JobInputs& inputs);
+
+// One slot of a board as the geometry puts it (mm from the origin), and the saw's passes.
+struct SlotGeometry {
+    double left = 0;    // an edge slot's is 0
+    double right = 0;
+    bool edge = false;  // open on the board's edge at 0: only its right edge matters
+    FillPlan fill;      // the fill moves that widen the first kerf to the slot
+    std::int64_t passes() const { return std::int64_t(fill.w_Counter) + 1; }
+    // Where the kerf's left edge belongs in pass 0 .. passes()-1.
+    double kerf(std::int64_t pass, double saw_width) const;
+};
+
+// A slot as the carriage cuts it: edges from the step positions actually reached.
+struct SlotReached {
+    double left = 0;   // the first pass's kerf left edge
+    double right = 0;  // the last pass's kerf left edge plus the saw width
 };
 
 // The cached step-signal file a move uses: one file per kind of move.
@@ -83,7 +124,15 @@ struct PlannedStage {
     enum class Kind { start, fill, pin, end };
     Kind kind = Kind::end;
     std::int64_t number = 0;       // 1 for the move to the start position
-    double distance_mm = 0;        // length of the move (0 for the end)
+    double distance_mm = 0;        // length of the move: steps in mm (0 for the end)
+    std::int64_t steps = 0;        // whole motor steps of the move (0 for the end)
+    std::int64_t at_steps = 0;     // the target: steps from the job's origin after the move
+    double at_mm = 0;              // the target in mm: the kerf's left edge after the move
+    double target_mm = 0;          // where the geometry puts that edge
+    std::int64_t slot_index = 0;   // 0-based slot of the board the move goes to
+    std::int64_t pass_index = 0;   // 0-based pass within that slot
+    std::int64_t passes = 0;       // passes of that slot
+    std::int64_t slots = 0;        // slots of the board
     CacheSlot slot = CacheSlot::start;
     std::string moving_title;      // the chart's title while the carriage moves
     std::string arrival_title;     // the chart's title once it has arrived
@@ -100,22 +149,49 @@ struct PlannedStage {
 // when it is asked for.
 class JobPlan {
   public:
-    // The plan, or the rejection message when the inputs cannot make a joint.
-    static std::variant<JobPlan, std::string> make(const JobInputs& inputs);
-    // The rejection message alone, or nothing when the job may run.
+    // The plan for a machine of steps_per_mm motor steps per millimetre, or the rejection
+    // message when the inputs cannot make a joint or the job cannot be counted in steps.
+    static std::variant<JobPlan, std::string> make(const JobInputs& inputs, double steps_per_mm);
+    // The rejection message alone, or nothing when the job may run (any machine).
     static std::optional<std::string> rejection(const JobInputs& inputs);
 
     const JobInputs& inputs() const { return inputs_; }
-    const FillPlan& fill() const { return fill_; }
-    // Stages including the end: cuts·(fill moves + 1) + 1.
+    double steps_per_mm() const { return steps_per_mm_; }
+    // The fill moves of the board's regular slots (all but an edge slot).
+    const FillPlan& fill() const { return regular_.fill; }
+    // The board's slots, left to right.
+    std::int64_t slot_count() const;
+    SlotGeometry slot(std::int64_t index) const;
+    // The length of the joint: board A's slots and fingers from the reference edge.
+    double board_length() const;
+    // The steps from the origin at which pass `pass` of slot `index` saws.
+    std::int64_t target_steps(std::int64_t index, std::int64_t pass) const;
+    SlotReached reached(std::int64_t index) const;
+    // The stage that brings the saw to the slot's first pass.
+    std::int64_t first_stage(std::int64_t index) const;
+
+    // Stages including the end: the passes of all slots + 1.
     std::int64_t stage_count() const;
     // Stage number 1 .. stage_count(); a number outside gives the end.
     PlannedStage stage(std::int64_t number) const;
 
   private:
-    JobPlan(const JobInputs& inputs, const FillPlan& fill) : inputs_(inputs), fill_(fill) {}
+    JobPlan(const JobInputs& inputs, double steps_per_mm);
+    bool has_edge_slot_b() const;
+    SlotGeometry first_slot() const;
+
     JobInputs inputs_;
-    FillPlan fill_;
+    double steps_per_mm_ = 0;
+    SlotGeometry first_;    // slot 0
+    SlotGeometry regular_;  // slot 1 (its fill plan is every later slot's)
 };
+
+// Where a job stands, in words: "Pass 3 of 4, slot 2 of 6".
+std::string stage_in_words(const PlannedStage& stage);
+
+// Millimetres to whole steps: the nearest, a tie to the even one. Values within a
+// millionth of a step of a tie count as the tie, so that a length typed in inches rounds
+// as the same length typed in millimetres.
+std::int64_t round_steps(double mm, double steps_per_mm);
 
 }  // namespace kerf

@@ -44,20 +44,62 @@ FileCheck inspect_file(const std::string& path) {
 }
 
 MoveCache::MoveCache(std::string folder, std::array<std::string, 4> paths)
-    : folder_(std::move(folder)), paths_(std::move(paths)) {}
+    : folder_(std::move(folder)), paths_(std::move(paths)) {
+    for (auto& files : files_) files.resize(1);
+}
 
-const std::string& MoveCache::path(CacheSlot slot) const { return paths_[index(slot)]; }
+std::string MoveCache::path(CacheFile file) const {
+    const std::string& first = paths_[index(file.kind)];
+    if (file.index <= 0) return first;
+    const std::filesystem::path p(first);
+    std::filesystem::path other = p.parent_path() / p.stem();
+    other += "-" + std::to_string(file.index + 1);
+    other += p.extension();
+    return other.string();
+}
 
-bool MoveCache::usable(CacheSlot slot, const CacheKey& key, std::string* why) {
-    auto& entry = entries_[index(slot)];
+MoveCache::File* MoveCache::find(CacheFile file) {
+    auto& files = files_[index(file.kind)];
+    if (file.index < 0 || std::size_t(file.index) >= files.size()) return nullptr;
+    return &files[std::size_t(file.index)];
+}
+
+CacheFile MoveCache::file_for(CacheSlot kind, std::int64_t steps) {
+    auto& files = files_[index(kind)];
+    const auto hand_out = [&](std::size_t i) {
+        files[i].used = ++clock_;
+        return CacheFile(kind, int(i));
+    };
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (files[i].steps == steps) return hand_out(i);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].steps) {
+            files[i].steps = steps;
+            return hand_out(i);
+        }
+    }
+    if (files.size() < std::size_t(kFilesPerKind)) {
+        files.push_back(File{steps, std::nullopt, 0});
+        return hand_out(files.size() - 1);
+    }
+    std::size_t oldest = 0;
+    for (std::size_t i = 1; i < files.size(); ++i)
+        if (files[i].used < files[oldest].used) oldest = i;
+    files[oldest] = File{steps, std::nullopt, 0};
+    return hand_out(oldest);
+}
+
+bool MoveCache::usable(CacheFile file, const CacheKey& key, std::string* why) {
     if (why) why->clear();
-    if (!entry) return false;
+    File* f = find(file);
+    if (!f || !f->entry) return false;
+    auto& entry = f->entry;
     if (!(entry->key == key)) {
         entry.reset();
         if (why) *why = "it was made for another distance or other settings";
         return false;
     }
-    const FileCheck check = inspect_file(path(slot));
+    const FileCheck check = inspect_file(path(file));
     if (!check.facts) {
         entry.reset();
         if (why) *why = check.problem;
@@ -75,28 +117,38 @@ bool MoveCache::usable(CacheSlot slot, const CacheKey& key, std::string* why) {
     return true;
 }
 
-void MoveCache::forget(CacheSlot slot) { entries_[index(slot)].reset(); }
+void MoveCache::forget(CacheFile file) {
+    if (File* f = find(file)) f->entry.reset();
+}
 
-bool MoveCache::record(CacheSlot slot, const CacheKey& key, std::string* why) {
-    auto& entry = entries_[index(slot)];
-    const FileCheck check = inspect_file(path(slot));
+bool MoveCache::record(CacheFile file, const CacheKey& key, std::string* why) {
+    File* f = find(file);
+    if (!f) {
+        if (why) *why = "the program has no such file";
+        return false;
+    }
+    const FileCheck check = inspect_file(path(file));
     if (!check.facts) {
-        entry.reset();
+        f->entry.reset();
         if (why) *why = check.problem;
         return false;
     }
-    entry = Entry{key, *check.facts};
+    f->entry = Entry{key, *check.facts};
+    f->steps = key.steps;
     return true;
 }
 
 std::vector<std::string> MoveCache::invalidate_all() {
     std::vector<std::string> kept;
-    for (std::size_t i = 0; i < paths_.size(); ++i) {
-        entries_[i].reset();
-        const std::filesystem::path file(paths_[i]);
-        std::error_code error;
-        if (std::filesystem::exists(file, error)) std::filesystem::remove(file, error);
-        if (std::filesystem::exists(file, error)) kept.push_back(paths_[i]);
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+        files_[k].assign(1, File{});
+        for (int i = 0; i < kFilesPerKind; ++i) {
+            const std::string name = path(CacheFile(CacheSlot(k), i));
+            const std::filesystem::path file(name);
+            std::error_code error;
+            if (std::filesystem::exists(file, error)) std::filesystem::remove(file, error);
+            if (std::filesystem::exists(file, error)) kept.push_back(name);
+        }
     }
     return kept;
 }

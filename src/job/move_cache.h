@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 #pragma once
-// The cached step-signal files. Each kind of move has one file (Start.wav, Fillcut.wav,
-// Pin.wav, Home.wav). A file is replayed only for what it was built for: the rounded
+// The cached step-signal files. Each kind of move has its files: the first under the
+// kind's name (Start.wav, Fillcut.wav, Pin.wav, Home.wav), further ones for moves of other
+// step counts numbered from 2 (Fillcut-2.wav), at most kFilesPerKind. Moves of equal step
+// counts share a file; when every file of the kind is taken, the one used longest ago is
+// given to the new count. A file is replayed only for what it was built for: the rounded
 // step count and the motion settings, and only while the file on disk still holds what
 // was written (its format, frames and pulses). A file written by anything else, replaced
 // behind the program's back or cut short is rebuilt, never played.
@@ -42,27 +45,43 @@ struct FileCheck {
 };
 FileCheck inspect_file(const std::string& path);
 
+// One cached file: its kind of move and its number within the kind (0: the first).
+struct CacheFile {
+    CacheSlot kind = CacheSlot::home;
+    int index = 0;
+    CacheFile() = default;
+    CacheFile(CacheSlot slot, int number = 0) : kind(slot), index(number) {}  // NOLINT: a kind is its first file
+    bool operator==(const CacheFile&) const = default;
+};
+
+inline constexpr int kFilesPerKind = 8;
+
 class MoveCache {
   public:
-    // folder: where the files live; the four paths in slot order start, fill, pin, home.
+    // folder: where the files live; the four first paths in slot order start, fill, pin, home.
     MoveCache(std::string folder, std::array<std::string, 4> paths);
 
     const std::string& folder() const { return folder_; }
-    const std::string& path(CacheSlot slot) const;
+    // The file's path: the kind's path, or for a further file the kind's name with "-<n>"
+    // before its extension (n = index + 1).
+    std::string path(CacheFile file) const;
+
+    // The file of the kind that holds, or is to hold, moves of `steps` steps.
+    CacheFile file_for(CacheSlot kind, std::int64_t steps);
 
     // The file of the slot may be played for key: it was built for key and the file on
     // disk still holds what was written. Otherwise the record is dropped and the reason
     // is returned through why (empty when nothing was recorded for the slot).
-    bool usable(CacheSlot slot, const CacheKey& key, std::string* why = nullptr);
+    bool usable(CacheFile file, const CacheKey& key, std::string* why = nullptr);
 
-    // The slot's file is being rebuilt: nothing may be replayed from it until record().
-    void forget(CacheSlot slot);
-    // The writer has completed the slot's file for key: remembers what it holds. Returns
-    // false, forgetting the slot, when the file cannot be read back.
-    bool record(CacheSlot slot, const CacheKey& key, std::string* why = nullptr);
+    // The file is being rebuilt: nothing may be replayed from it until record().
+    void forget(CacheFile file);
+    // The writer has completed the file for key: remembers what it holds. Returns false,
+    // forgetting the file, when it cannot be read back.
+    bool record(CacheFile file, const CacheKey& key, std::string* why = nullptr);
 
-    // The motion settings changed: forgets every slot and deletes the four files. Returns
-    // the paths that could not be deleted.
+    // The motion settings changed: forgets every file and deletes them all (every name a
+    // file of a kind may have). Returns the paths that could not be deleted.
     std::vector<std::string> invalidate_all();
 
     // Creates the folder when it is missing; the reason when it cannot.
@@ -73,11 +92,18 @@ class MoveCache {
         CacheKey key;
         FileFacts facts;
     };
+    struct File {
+        std::optional<std::int64_t> steps;  // the step count the file is given to
+        std::optional<Entry> entry;         // what was written into it
+        std::uint64_t used = 0;             // when it was last handed out
+    };
     static std::size_t index(CacheSlot slot) { return std::size_t(slot); }
+    File* find(CacheFile file);
 
     std::string folder_;
     std::array<std::string, 4> paths_;
-    std::array<std::optional<Entry>, 4> entries_;
+    std::array<std::vector<File>, 4> files_;
+    std::uint64_t clock_ = 0;
 };
 
 }  // namespace kerf

@@ -164,4 +164,118 @@ std::string format_general(double value) {
     return text;
 }
 
+// ---- Lengths -------------------------------------------------------------------------
+
+namespace {
+
+// Digits only (at least one), as a double; nothing for anything else or a value beyond
+// the double range.
+std::optional<double> digits_value(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (!is_digit(c)) return std::nullopt;
+    return parse_decimal(text);
+}
+
+// "a/b" with digits on both sides and b not zero.
+std::optional<double> fraction_value(std::string_view text) {
+    const auto slash = text.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const auto numerator = digits_value(text.substr(0, slash));
+    const auto denominator = digits_value(text.substr(slash + 1));
+    if (!numerator || !denominator || *denominator == 0) return std::nullopt;
+    const double value = *numerator / *denominator;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string trimmed_fixed(double value, int decimals) {
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+}  // namespace
+
+const char* unit_name(LengthUnit unit) { return unit == LengthUnit::inch ? "in" : "mm"; }
+
+std::optional<LengthUnit> parse_unit(std::string_view text) {
+    if (text == "mm") return LengthUnit::mm;
+    if (text == "in") return LengthUnit::inch;
+    return std::nullopt;
+}
+
+std::optional<double> parse_length(std::string_view text, LengthUnit unit) {
+    if (const auto value = parse_decimal(text)) return value;
+    if (unit != LengthUnit::inch) return std::nullopt;
+
+    std::size_t i = skip_spaces(text, 0);
+    std::size_t end = text.size();
+    while (end > i && text[end - 1] == ' ') --end;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::string_view body = text.substr(i, end - i);
+    if (body.find('/') == std::string_view::npos) return std::nullopt;
+
+    // A whole part ends at the first space or "-" after the leading digits.
+    std::size_t whole_end = 0;
+    while (whole_end < body.size() && is_digit(body[whole_end])) ++whole_end;
+    std::optional<double> value;
+    if (whole_end < body.size() && (body[whole_end] == ' ' || body[whole_end] == '-')) {
+        const auto whole = digits_value(body.substr(0, whole_end));
+        std::size_t rest = whole_end;
+        if (body[rest] == '-') {
+            ++rest;
+        } else {
+            rest = skip_spaces(body, rest);
+        }
+        const auto part = fraction_value(body.substr(rest));
+        if (!whole || !part) return std::nullopt;
+        value = *whole + *part;
+    } else {
+        value = fraction_value(body);
+    }
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+double to_mm(double value, LengthUnit unit) {
+    return unit == LengthUnit::inch ? value * kMmPerInch : value;
+}
+
+double from_mm(double mm, LengthUnit unit) {
+    return unit == LengthUnit::inch ? mm / kMmPerInch : mm;
+}
+
+std::string format_length(double value, LengthUnit unit) {
+    if (unit == LengthUnit::mm || !std::isfinite(value)) return trimmed_fixed(value, 4);
+    const double sixty_fourths = value * 64;
+    const double nearest = std::round(sixty_fourths);
+    if (std::fabs(sixty_fourths - nearest) <= 64e-6 && std::fabs(nearest) < 1e15) {
+        const auto count = static_cast<std::int64_t>(std::fabs(nearest));
+        std::int64_t whole = count / 64;
+        std::int64_t numerator = count % 64;
+        std::int64_t denominator = 64;
+        while (numerator != 0 && numerator % 2 == 0) {
+            numerator /= 2;
+            denominator /= 2;
+        }
+        std::string text = nearest < 0 ? "-" : "";
+        if (numerator == 0) return count == 0 ? "0" : text + std::to_string(whole);
+        if (whole > 0) text += std::to_string(whole) + " ";
+        return text + std::to_string(numerator) + "/" + std::to_string(denominator);
+    }
+    return trimmed_fixed(value, 6);
+}
+
 }  // namespace kerf

@@ -31,4 +31,32 @@ std::string format_fixed2(double value);
 // it, are written with all the digits they need (1.7976931348623157e+308).
 std::string format_general(double value);
 
+// ---- Lengths in millimetres or inches -----------------------------------------------
+
+enum class LengthUnit { mm, inch };
+
+inline constexpr double kMmPerInch = 25.4;
+
+// "mm" or "in": the unit's short name, as labels, the settings file and the tool write it.
+const char* unit_name(LengthUnit unit);
+// The unit of a short name ("mm", "in"), or nothing for any other text.
+std::optional<LengthUnit> parse_unit(std::string_view text);
+
+// A length as typed, in the unit (not converted). Millimetres take exactly parse_decimal's
+// grammar. Inches also take fractions: optional spaces and sign, then a decimal, a
+// fraction "3/8", or a whole number and a fraction joined by spaces or one "-" ("1 3/8",
+// "1-3/8"), then optional spaces. Numerator, denominator and whole part are digits only;
+// a zero denominator is refused.
+std::optional<double> parse_length(std::string_view text, LengthUnit unit);
+
+// value (in unit) in millimetres, and back.
+double to_mm(double value, LengthUnit unit);
+double from_mm(double mm, LengthUnit unit);
+
+// A length for an entry field after the unit changed: millimetres with up to four
+// decimals, inches with up to six; trailing zeros dropped ("3.2", "0.125984"). Inches that
+// are a whole number of 64ths (within a millionth) are written as a fraction ("1/8",
+// "1 3/8"). The text reads back with parse_length.
+std::string format_length(double value, LengthUnit unit);
+
 }  // namespace kerf

@@ -74,6 +74,10 @@ double wanted_steps(double distance_mm, const MotionSettings& s) {
     return distance_mm / s.mm_rev * s.steps_rev;  // divide first, then multiply
 }
 
+double distance_for_steps(std::int64_t steps, const MotionSettings& s) {
+    return double(steps) / s.steps_rev * s.mm_rev;
+}
+
 bool movement_possible(double distance_mm, const MotionSettings& s) {
     return wanted_steps(distance_mm, s) >= 0.5;
 }

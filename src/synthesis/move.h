@@ -32,6 +32,9 @@ std::optional<std::string> check_motion_settings(const MotionSettings& s);
 // Wanted steps for a distance: distance / mm_rev * steps_rev.
 double wanted_steps(double distance_mm, const MotionSettings& s);
 
+// The distance of exactly `steps` whole steps: wanted_steps of it rounds back to steps.
+double distance_for_steps(std::int64_t steps, const MotionSettings& s);
+
 // A move wants to be made: at least half a step.
 bool movement_possible(double distance_mm, const MotionSettings& s);
 

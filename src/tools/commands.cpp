@@ -257,7 +257,7 @@ std::vector<Command> standard_commands() {
     count.examples = {std::string(kProgram) + " --count move.wav"};
     count.run = count_file;
 
-    return {move, count};
+    return {move, count, plan_command()};
 }
 
 }  // namespace kerf::tool

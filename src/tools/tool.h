@@ -61,8 +61,12 @@ struct Command {
     std::function<int(const Values& values, std::ostream& out, std::ostream& err)> run;
 };
 
-// The commands every build has: --distance (write a move) and --count (count a file).
+// The commands every build has: --distance (write a move), --count (count a file) and
+// --plan (print the plan of a joint job).
 std::vector<Command> standard_commands();
+
+// --plan: the plan of a joint job, from the program's own plan.
+Command plan_command();
 
 // Parses the arguments (without the program name), runs the command they choose and
 // returns the exit status. Messages go to err, results to out.

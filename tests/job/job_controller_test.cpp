@@ -84,8 +84,10 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
     ASSERT_FALSE(c().start_job(job).has_value());
     EXPECT_TRUE(c().job_fields_locked());
 
-    const char* const order[] = {"Start.wav", "Fillcut.wav", "Fillcut.wav", "Fillcut.wav",
-                                 "Pin.wav",   "Fillcut.wav", "Fillcut.wav", "Fillcut.wav"};
+    // At 40 steps per mm the kerfs of a slot stand at 200, 291, 381 and 472 steps: fill
+    // moves of 91, 90 and 91 steps, the 90 in a file of its own.
+    const char* const order[] = {"Start.wav", "Fillcut.wav", "Fillcut-2.wav", "Fillcut.wav",
+                                 "Pin.wav",   "Fillcut.wav", "Fillcut-2.wav", "Fillcut.wav"};
     for (int i = 0; i < 8; ++i) {
         if (i > 0) {
             QTest::qWait(200);  // the operator cuts: silence between the moves
@@ -104,9 +106,9 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
     EXPECT_EQ(banners_.back(), QStringLiteral("Kerfplanner"));
     EXPECT_EQ(titles_.front(), QStringLiteral("Moving to Start position"));
     EXPECT_EQ(titles_.back(), QStringLiteral("In Position for cutting: 4 of 4 for cut: 2"));
-    // Each kind of move was planned once and replayed afterwards.
+    // Each step count of each kind was planned once and replayed afterwards.
     EXPECT_EQ(log_.filter(QStringLiteral("Playing: ")).size(), 8);
-    EXPECT_EQ(banners_.filter(QStringLiteral("Creating sound file")).size(), 3);
+    EXPECT_EQ(banners_.filter(QStringLiteral("Creating sound file")).size(), 4);
 
     const WavData rec = recorder.finish();
     const auto stretches = test::sound_stretches(rec, kGapFrames);
@@ -122,8 +124,28 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
         EXPECT_TRUE(is_antiphase(heard));
     }
     EXPECT_EQ(count_pulses(read_wav(file("Start.wav"))), steps_for(5));
-    EXPECT_EQ(count_pulses(read_wav(file("Fillcut.wav"))), steps_for(6.8 / 3));
+    EXPECT_EQ(count_pulses(read_wav(file("Fillcut.wav"))), 91);
+    EXPECT_EQ(count_pulses(read_wav(file("Fillcut-2.wav"))), 90);
     EXPECT_EQ(count_pulses(read_wav(file("Pin.wav"))), steps_for(13.2));
+}
+
+// Every move of a job plays exactly the steps of its stage, and the position reached is
+// the stage's target: here board B with a fit, whose fill moves differ from slot to slot.
+TEST_F(JobControllerTest, EachMovePlaysTheStepsOfItsStage) {
+    const JobInputs job{3.2, 4, 2, 5, 7.5, Board::b, 0.3};
+    ASSERT_FALSE(c().start_job(job).has_value());
+    const JobPlan plan = std::get<JobPlan>(JobPlan::make(job, 40));
+    for (std::int64_t n = 1; n < plan.stage_count(); ++n) {
+        if (n > 1) c().continue_job();
+        ASSERT_TRUE(wait_for(State::AwaitingCut)) << "stage " << n;
+        const PlannedStage stage = plan.stage(n);
+        const std::int64_t played =
+            c().play_file().isEmpty() ? 0 : count_pulses(read_wav(c().play_file().toStdString()));
+        EXPECT_EQ(played, stage.steps) << "stage " << n;
+        EXPECT_EQ(c().position(), stage.at_mm) << "stage " << n;
+    }
+    c().continue_job();
+    EXPECT_EQ(c().state(), State::Idle);
 }
 
 TEST_F(JobControllerTest, StatesOfAManualMove) {

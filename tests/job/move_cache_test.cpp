@@ -125,3 +125,48 @@ TEST_F(MoveCacheTest, RecordRefusesAFileThatCannotBeReadBack) {
 
 }  // namespace
 }  // namespace kerf
+
+namespace kerf {
+namespace {
+
+// Moves of equal step counts share a file, another count gets its own: the fill moves of
+// a job alternate between two counts and neither rebuilds the other's file.
+TEST_F(MoveCacheTest, EachStepCountOfAKindHasItsOwnFile) {
+    const CacheFile first = cache.file_for(CacheSlot::fill, 57);
+    const CacheFile second = cache.file_for(CacheSlot::fill, 56);
+    EXPECT_EQ(cache.path(first), dir.file("Fillcut.wav"));
+    EXPECT_EQ(cache.path(second), dir.file("Fillcut-2.wav"));
+    EXPECT_EQ(cache.file_for(CacheSlot::fill, 57), first);
+    EXPECT_EQ(cache.file_for(CacheSlot::fill, 56), second);
+    // Other kinds keep their own first names.
+    EXPECT_EQ(cache.path(cache.file_for(CacheSlot::pin, 57)), dir.file("Pin.wav"));
+
+    MotionSettings s = fast();
+    const auto key_of = [&](std::int64_t steps) {
+        return cache_key(distance_for_steps(steps, s), s);
+    };
+    write_move(distance_for_steps(57, s), s, cache.path(first));
+    write_move(distance_for_steps(56, s), s, cache.path(second));
+    ASSERT_TRUE(cache.record(first, key_of(57)));
+    ASSERT_TRUE(cache.record(second, key_of(56)));
+    EXPECT_TRUE(cache.usable(cache.file_for(CacheSlot::fill, 57), key_of(57)));
+    EXPECT_TRUE(cache.usable(cache.file_for(CacheSlot::fill, 56), key_of(56)));
+
+    // More counts than files: the one used longest ago goes to the new count, unrecorded.
+    for (std::int64_t steps = 100; steps < 100 + kFilesPerKind - 2; ++steps)
+        cache.file_for(CacheSlot::fill, steps);
+    cache.file_for(CacheSlot::fill, 57);  // used again: not the oldest any more
+    const CacheFile reused = cache.file_for(CacheSlot::fill, 999);
+    EXPECT_EQ(reused, second);
+    EXPECT_FALSE(cache.usable(reused, key_of(999)));
+    EXPECT_TRUE(cache.usable(cache.file_for(CacheSlot::fill, 57), key_of(57)));
+
+    // New settings: every file of every name goes.
+    EXPECT_TRUE(cache.invalidate_all().empty());
+    EXPECT_FALSE(fs::exists(dir.file("Fillcut.wav")));
+    EXPECT_FALSE(fs::exists(dir.file("Fillcut-2.wav")));
+    EXPECT_EQ(cache.path(cache.file_for(CacheSlot::fill, 56)), dir.file("Fillcut.wav"));
+}
+
+}  // namespace
+}  // namespace kerf

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -194,6 +195,132 @@ TEST(FormatGeneral, ScaleValuesSurviveTheFile) {
         ASSERT_TRUE(back) << format_general(scale);
         EXPECT_EQ(static_cast<float>(*back), scale);
     }
+}
+
+}  // namespace
+}  // namespace kerf
+
+// ---- Lengths in millimetres and inches --------------------------------------------------
+
+namespace kerf {
+namespace {
+
+struct LengthCase {
+    std::string text;
+    std::optional<double> mm;    // the value in millimetre mode; nothing: refused
+    std::optional<double> inch;  // the value in inch mode; nothing: refused
+};
+
+const LengthCase kLengthCases[] = {
+    // Decimals: the same in both units.
+    {"0.125", 0.125, 0.125},
+    {" 3.2 ", 3.2, 3.2},
+    {"-2", -2.0, -2.0},
+    {"1e-1", 0.1, 0.1},
+    // Fractions and mixed numbers: inches only.
+    {"1/8", {}, 0.125},
+    {" 1/8 ", {}, 0.125},
+    {"-1/8", {}, -0.125},
+    {"+3/16", {}, 0.1875},
+    {"1 3/8", {}, 1.375},
+    {"1   3/8", {}, 1.375},
+    {"1-3/8", {}, 1.375},
+    {"-1 3/8", {}, -1.375},
+    {"-1-3/8", {}, -1.375},
+    {"2 1/2", {}, 2.5},
+    {"007/8", {}, 0.875},
+    // Refused in both.
+    {"1/0", {}, {}},
+    {"1 3/0", {}, {}},
+    {"1/", {}, {}},
+    {"/8", {}, {}},
+    {"1//8", {}, {}},
+    {"1/8/2", {}, {}},
+    {"1.5/2", {}, {}},
+    {"1/2.5", {}, {}},
+    {"1.5 1/2", {}, {}},
+    {"1 -3/8", {}, {}},
+    {"1--3/8", {}, {}},
+    {"1 - 3/8", {}, {}},
+    {"1 3", {}, {}},
+    {"1,5", {}, {}},
+    {"1 3/8 x", {}, {}},
+    {"-", {}, {}},
+    {"", {}, {}},
+    {"1e400/2", {}, {}},
+};
+
+void expect_lengths() {
+    for (const LengthCase& c : kLengthCases) {
+        SCOPED_TRACE('"' + c.text + '"');
+        const auto mm = parse_length(c.text, LengthUnit::mm);
+        const auto inch = parse_length(c.text, LengthUnit::inch);
+        ASSERT_EQ(mm.has_value(), c.mm.has_value());
+        ASSERT_EQ(inch.has_value(), c.inch.has_value());
+        if (c.mm) {
+            EXPECT_EQ(*mm, *c.mm);
+        }
+        if (c.inch) {
+            EXPECT_EQ(*inch, *c.inch);
+        }
+        // Millimetres take exactly the decimal grammar.
+        EXPECT_EQ(mm, parse_decimal(c.text));
+    }
+}
+
+TEST(LengthText, MillimetresAndInchesByTable) { expect_lengths(); }
+
+TEST(LengthText, TheRegionalSettingsChangeNothing) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    expect_lengths();
+    EXPECT_EQ(format_length(3.2, LengthUnit::mm), "3.2");
+    EXPECT_EQ(format_length(0.1, LengthUnit::inch), "0.1");
+    std::setlocale(LC_ALL, before.c_str());
+}
+
+TEST(LengthText, FormattedLengthsReadBackInTheirUnit) {
+    struct Case {
+        double value;
+        LengthUnit unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.2, LengthUnit::mm, "3.2"},
+        {3.175, LengthUnit::mm, "3.175"},
+        {10.0 / 3, LengthUnit::mm, "3.3333"},
+        {0, LengthUnit::mm, "0"},
+        {0.125, LengthUnit::inch, "1/8"},
+        {1.375, LengthUnit::inch, "1 3/8"},
+        {-0.375, LengthUnit::inch, "-3/8"},
+        {2, LengthUnit::inch, "2"},
+        {3.2 / 25.4, LengthUnit::inch, "0.125984"},
+        {3.175 / 25.4, LengthUnit::inch, "1/8"},  // a typed 1/8 in, converted there and back
+        {0, LengthUnit::inch, "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = format_length(c.value, c.unit);
+        EXPECT_EQ(text, c.text);
+        const auto back = parse_length(text, c.unit);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_NEAR(*back, c.value, c.unit == LengthUnit::mm ? 5e-5 : 5e-7) << text;
+    }
+    // Millimetres to inches and back keep what was typed.
+    for (const char* typed : {"3.2", "10", "0.5", "12.7", "25"}) {
+        const double mm = *parse_decimal(typed);
+        const double inch = *parse_length(format_length(from_mm(mm, LengthUnit::inch), LengthUnit::inch),
+                                          LengthUnit::inch);
+        EXPECT_EQ(format_length(to_mm(inch, LengthUnit::inch), LengthUnit::mm), typed);
+    }
+}
+
+TEST(LengthText, UnitNames) {
+    EXPECT_EQ(parse_unit("mm"), LengthUnit::mm);
+    EXPECT_EQ(parse_unit("in"), LengthUnit::inch);
+    EXPECT_FALSE(parse_unit("inch").has_value());
+    EXPECT_FALSE(parse_unit("").has_value());
+    EXPECT_STREQ(unit_name(LengthUnit::inch), "in");
+    EXPECT_STREQ(unit_name(LengthUnit::mm), "mm");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(CommandTable, AddedCommandFollowsTheCommonRules) {
              {{"--play", "a.wav", "--count", "b.wav"},
               kExitBadArguments,
               "cannot be used together"},
-             {{"--volume", "1"}, kExitBadArguments, "give --distance or --count or --play"},
+             {{"--volume", "1"}, kExitBadArguments, "give --distance or --count or --plan or --play"},
              {{"--play", "missing.wav"}, kExitFileError, "missing.wav: no such file"},
          }) {
         const auto r = run(c.args);

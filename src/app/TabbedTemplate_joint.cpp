@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// The joint's choices: the board (A as entered, B the mate), the fit, the unit of every
+// length field, the preview drawn from the fields as they are typed, and the cut list.
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "TabbedTemplate.h"
+#include "cut_list.h"
+#include "frameUnit.h"
+#include "image_view.h"
+#include "ini_store.h"
+#include "joint_preview.h"
+#include "message_dialog.h"
+#include "progress_chart.h"
+#include "push_button.h"
+
+namespace {
+
+constexpr int kJointBarHeight = 34;
+
+// A row like an entry frame's: the caption left, the choice right.
+QFrame* choice_row(const char* name, const QString& caption, QComboBox*& choice,
+                   const QStringList& items, QWidget* parent) {
+    auto* row = new QFrame(parent);
+    row->setObjectName(QString::fromLatin1(name) + QStringLiteral("_row"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 10, 0);
+    layout->setSpacing(0);
+    auto* label = new QLabel(caption, row);
+    label->setAlignment(Qt::AlignCenter);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    choice = new QComboBox(row);
+    choice->setObjectName(QString::fromLatin1(name));
+    choice->addItems(items);
+    choice->setFixedHeight(TFrame1::kEditHeight - 4);
+    layout->addWidget(label, 2);
+    layout->addWidget(choice, 1);
+    row->setMinimumHeight(TFrame1::kRowHeight);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return row;
+}
+
+QString with_unit(QString caption, kerf::LengthUnit unit) {
+    const QString to = QStringLiteral("(") + QString::fromLatin1(kerf::unit_name(unit));
+    caption.replace(QStringLiteral("(mm"), to);
+    caption.replace(QStringLiteral("(in"), to);
+    return caption;
+}
+
+}  // namespace
+
+std::vector<TFrame1*> Tjoint_form::length_fields() const {
+    return {saw_width, start_x, Pin_width, cut_width, fit, distance, mm_rev};
+}
+
+kerf::LengthUnit Tjoint_form::length_unit() const {
+    return units && units->currentIndex() == 1 ? kerf::LengthUnit::inch : kerf::LengthUnit::mm;
+}
+
+// The joint's bar lies over the top of the picture (or the chart), with the drawing below
+// it: the entry rows above keep their height and the chart area its size.
+void Tjoint_form::create_joint_bar() {
+    joint_bar = new QFrame(Panel5);
+    joint_bar->setObjectName(QStringLiteral("joint_bar"));
+    joint_bar->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(joint_bar);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(6);
+    auto* board_label = new QLabel(QStringLiteral("Board"), joint_bar);
+    board = new QComboBox(joint_bar);
+    board->setObjectName(QStringLiteral("board"));
+    board->addItems({QStringLiteral("A (slots as entered)"), QStringLiteral("B (the mate)")});
+    fit = new TFrame1(QStringLiteral("fit"), QStringLiteral("Fit (mm)"), QStringLiteral("0"), joint_bar);
+    fit->setMinimumHeight(0);
+    fit->Ed->setFixedHeight(26);
+    save_cut_list = new kerf::PushButton(QStringLiteral("Save cut list"), joint_bar);
+    save_cut_list->setObjectName(QStringLiteral("save_cut_list"));
+    layout->addWidget(board_label);
+    layout->addWidget(board, 2);
+    layout->addWidget(fit, 2);
+    layout->addWidget(save_cut_list, 1);
+}
+
+void Tjoint_form::create_units_row(QWidget* content, QBoxLayout* layout) {
+    layout->addWidget(choice_row("units", QStringLiteral("Units of length"), units,
+                                 {QStringLiteral("Millimetres (mm)"), QStringLiteral("Inches (in)")},
+                                 content));
+}
+
+void Tjoint_form::setup_joint() {
+    preview = new kerf::JointPreview(Panel5);
+    preview->setObjectName(QStringLiteral("preview"));
+    // The drawing lies over the picture at rest and over the chart during a job: the chart
+    // gives way to it, its title is drawn with it.
+    for (QWidget* host : {static_cast<QWidget*>(workpiece_Image), static_cast<QWidget*>(ProgressChart)})
+        host->installEventFilter(this);
+    apply_unit(length_unit());
+    for (TFrame1* field : {saw_width, start_x, no_cuts, Pin_width, cut_width, fit, steps_rev, mm_rev})
+        connect(field->Ed, &QLineEdit::textChanged, this, [this] { update_preview(); });
+    connect(board, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
+    connect(units, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
+    connect(save_cut_list, &QPushButton::clicked, this, [this] { save_cut_list_click(); });
+    kerf::JobController* c = job_.get();
+    connect(c, &kerf::JobController::stateChanged, this, [this] { update_preview(); });
+    connect(c, &kerf::JobController::chartTitleChanged, this,
+            [this](const QString& title) { preview->set_title(title); });
+    update_preview();
+}
+
+void Tjoint_form::place_preview() {
+    if (!preview) return;
+    QWidget* host = ProgressChart->isVisible() ? static_cast<QWidget*>(ProgressChart)
+                                               : static_cast<QWidget*>(workpiece_Image);
+    const QRect area = host->geometry();
+    const int bar = std::min(kJointBarHeight, area.height());
+    joint_bar->setGeometry(area.x(), area.y(), area.width(), bar);
+    preview->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);
+    const bool shown = !host->isHidden();
+    preview->setVisible(shown);
+    joint_bar->setVisible(shown);
+    preview->raise();
+    joint_bar->raise();
+}
+
+bool Tjoint_form::preview_host_event(QObject* watched, QEvent* event) {
+    if (!preview || (watched != workpiece_Image && watched != ProgressChart)) return false;
+    switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            place_preview();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void Tjoint_form::apply_unit(kerf::LengthUnit unit) {
+    for (TFrame1* field : length_fields()) {
+        field->set_length_unit(unit);
+        field->Label1->setText(with_unit(field->Label1->text(), unit));
+    }
+}
+
+void Tjoint_form::unit_changed() {
+    const kerf::LengthUnit to = length_unit();
+    const kerf::LengthUnit from = to == kerf::LengthUnit::mm ? kerf::LengthUnit::inch : kerf::LengthUnit::mm;
+    // Each value as the length it was, written in the new unit; a text that holds no
+    // length stays as it is for the operator to mend.
+    for (TFrame1* field : length_fields()) {
+        const auto value = kerf::parse_length(field->text().toStdString(), from);
+        field->set_length_unit(to);
+        if (value) {
+            const double mm = kerf::to_mm(*value, from);
+            field->setText(QString::fromStdString(kerf::format_length(kerf::from_mm(mm, to), to)));
+        }
+    }
+    apply_unit(to);
+    update_preview();
+}
+
+std::optional<QString> Tjoint_form::joint_choices(kerf::JobInputs& in) const {
+    in.board = board->currentIndex() == 1 ? kerf::Board::b : kerf::Board::a;
+    const auto f = fit->float_value();
+    if (!f) return f.message;
+    in.fit = *f;
+    return std::nullopt;
+}
+
+std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) const {
+    kerf::JobInputs in;
+    const auto read = [&](TFrame1* field, double& to) {
+        const auto value = field->float_value();
+        if (value) to = *value;
+        return bool(value);
+    };
+    const auto cuts = no_cuts->integer_value();
+    if (!read(saw_width, in.saw_width) || !read(start_x, in.start_x) || !read(Pin_width, in.pin_width) ||
+        !read(cut_width, in.cut_width) || !cuts || joint_choices(in)) {
+        *problem = QStringLiteral("Enter a number in every field to see the joint.");
+        return std::nullopt;
+    }
+    in.cuts = *cuts;
+    const kerf::MotionInput motion = motion_settings();
+    if (!motion.settings || !(motion.settings->steps_rev > 0) || !(motion.settings->mm_rev > 0)) {
+        *problem = QStringLiteral("The motion settings give no steps per millimetre.");
+        return std::nullopt;
+    }
+    auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
+    if (auto* message = std::get_if<std::string>(&made)) {
+        *problem = QString::fromStdString(*message);
+        return std::nullopt;
+    }
+    return std::get<kerf::JobPlan>(std::move(made));
+}
+
+namespace {
+
+std::optional<kerf::JobPlan> mate_plan(const kerf::JobPlan& plan) {
+    auto made = kerf::JobPlan::make(kerf::mate_of(plan.inputs()), plan.steps_per_mm());
+    if (auto* mate = std::get_if<kerf::JobPlan>(&made)) return *mate;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Tjoint_form::update_preview() {
+    if (!preview) return;
+    const auto& running = job_->plan();
+    if (running && job_->kind() == kerf::RunKind::Job) {
+        if (!preview->plan() || preview->plan()->stage_count() != running->stage_count() ||
+            preview->progress_stage() == 0)
+            preview->set_job(*running, mate_plan(*running), length_unit());
+        preview->set_progress({job_->stage_number(), job_->state() == kerf::RunState::AwaitingCut});
+        return;
+    }
+    preview->set_progress({});
+    QString problem;
+    if (const auto plan = plan_from_fields(&problem)) {
+        preview->set_job(*plan, mate_plan(*plan), length_unit());
+    } else {
+        preview->set_problem(problem);
+    }
+}
+
+void Tjoint_form::save_cut_list_click() {
+    QString problem;
+    const auto plan = plan_from_fields(&problem);
+    if (!plan) {
+        report_error(problem);
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save cut list"),
+                                                      QStringLiteral("cut-list.pdf"),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (const auto fault = kerf::write_cut_list(path, *plan, mate_plan(*plan), length_unit())) {
+        report_error(*fault);
+        return;
+    }
+    log(QStringLiteral("Cut list saved: ") + path, false);
+}
+
+void Tjoint_form::read_joint_settings(const kerf::IniStore& store) {
+    // The unit first: the fields' texts are read in it. Nothing is converted.
+    const auto unit = kerf::parse_unit(store.text("units").value_or("mm"));
+    {
+        const QSignalBlocker blocker(units);
+        units->setCurrentIndex(unit == kerf::LengthUnit::inch ? 1 : 0);
+    }
+    apply_unit(length_unit());
+    const std::string which = store.text("board").value_or("a");
+    const QSignalBlocker blocker(board);
+    board->setCurrentIndex(which == "b" || which == "B" ? 1 : 0);
+}
+
+void Tjoint_form::save_joint_settings(kerf::IniStore& store) const {
+    store.set_text("units", kerf::unit_name(length_unit()));
+    store.set_text("board", board->currentIndex() == 1 ? "b" : "a");
+}

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// The joint in the window: board, fit and unit in the settings file, a unit change that
+// converts the fields, the preview drawn from the fields, and the cut list at 1:1.
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "cut_list.h"
+#include "joint_preview.h"
+#include "window_fixture.h"
+
+namespace {
+
+void set_fields(Tjoint_form& w, const char* saw, const char* start, const char* cuts, const char* pin,
+                const char* cut, const char* fit, int board) {
+    w.saw_width->setText(QString::fromLatin1(saw));
+    w.start_x->setText(QString::fromLatin1(start));
+    w.no_cuts->setText(QString::fromLatin1(cuts));
+    w.Pin_width->setText(QString::fromLatin1(pin));
+    w.cut_width->setText(QString::fromLatin1(cut));
+    w.fit->setText(QString::fromLatin1(fit));
+    w.board->setCurrentIndex(board);
+}
+
+// Where the pictures go when KERF_PICTURES names a folder (for the README); nowhere else.
+void keep_picture(const QImage& image, const char* name) {
+    const QString folder = qEnvironmentVariable("KERF_PICTURES");
+    if (!folder.isEmpty()) image.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+}  // namespace
+
+TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
+    write_ini("[program]\nis_checked=1\nsaw_width=3.2\n");
+    Tjoint_form& w = open();
+    EXPECT_EQ(w.board->currentIndex(), 0);
+    EXPECT_EQ(w.fit->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.length_unit(), kerf::LengthUnit::mm);
+
+    w.board->setCurrentIndex(1);
+    w.fit->setText(QStringLiteral("0.2"));
+    w.units->setCurrentIndex(1);  // inches: the fields are converted
+    ASSERT_FALSE(w.save_settings().has_value());
+    EXPECT_EQ(ini_value(QStringLiteral("board")), QStringLiteral("b"));
+    EXPECT_EQ(ini_value(QStringLiteral("units")), QStringLiteral("in"));
+    EXPECT_EQ(ini_value(QStringLiteral("fit")), QStringLiteral("0.007874"));
+    EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("0.125984"));
+
+    window_.reset();
+    Tjoint_form& again = open();
+    EXPECT_EQ(again.board->currentIndex(), 1);
+    EXPECT_EQ(again.length_unit(), kerf::LengthUnit::inch);
+    EXPECT_EQ(again.saw_width->text(), QStringLiteral("0.125984"));  // read, not converted again
+    EXPECT_EQ(again.saw_width->caption(), QStringLiteral("Saw width (in)"));
+    EXPECT_NEAR(*again.saw_width->float_value(), 3.2, 1e-5);
+}
+
+TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
+    write_ini("[program]\nis_checked=1\n");
+    Tjoint_form& w = open();
+    set_fields(w, "3.175", "34.925", "4", "9.525", "15.875", "0.396875", 1);
+    w.mm_rev->setText(QStringLiteral("1.5875"));
+    w.steps_rev->setText(QStringLiteral("400"));
+    QString problem;
+    const auto in_mm = w.plan_from_fields(&problem);
+    ASSERT_TRUE(in_mm.has_value()) << problem.toStdString();
+
+    w.units->setCurrentIndex(1);
+    // Converted to what a woodworker types: 64ths as fractions.
+    EXPECT_EQ(w.saw_width->text(), QStringLiteral("1/8"));
+    EXPECT_EQ(w.start_x->text(), QStringLiteral("1 3/8"));
+    EXPECT_EQ(w.mm_rev->text(), QStringLiteral("1/16"));
+    EXPECT_EQ(w.fit->caption(), QStringLiteral("Fit (in)"));
+    EXPECT_EQ(w.mm_rev->caption(), QStringLiteral("Spindle advancement (in/ rev.)"));
+    EXPECT_EQ(w.distance->caption(), QStringLiteral("Distance to move (in)"));
+    w.start_x->setText(QStringLiteral("1-3/8"));
+    w.fit->setText(QStringLiteral("1/64"));
+    const auto in_inches = w.plan_from_fields(&problem);
+    ASSERT_TRUE(in_inches.has_value()) << problem.toStdString();
+    ASSERT_EQ(in_inches->stage_count(), in_mm->stage_count());
+    for (std::int64_t n = 1; n < in_mm->stage_count(); ++n)
+        EXPECT_EQ(in_inches->stage(n).at_steps, in_mm->stage(n).at_steps) << "stage " << n;
+
+    // A text that is no length in inches: the field says so, the preview says why.
+    w.saw_width->setText(QStringLiteral("1/0"));
+    const auto bad = w.saw_width->float_value();
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(bad.message.contains(QStringLiteral("not a valid length in inches"))) << bad.message.toStdString();
+    EXPECT_FALSE(w.preview->plan().has_value());
+    // Back to millimetres: the text that held no length stays for the operator to mend.
+    w.units->setCurrentIndex(0);
+    EXPECT_EQ(w.saw_width->text(), QStringLiteral("1/0"));
+    EXPECT_EQ(w.start_x->text(), QStringLiteral("34.925"));
+}
+
+// The preview follows the fields as they are typed and draws the board to scale: wood
+// where the fingers are, none where the slots are.
+TEST_F(WindowTest, ThePreviewDrawsTheBoardBeingCutToScale) {
+    write_ini("[program]\nis_checked=1\n");
+    Tjoint_form& w = open();
+    struct Job {
+        const char *saw, *start, *cuts, *pin, *cut, *fit;
+        int board;
+        const char* picture;
+    };
+    const Job jobs[] = {
+        {"3.2", "0", "4", "10", "10", "0", 0, "preview-a.png"},
+        {"3.2", "0", "4", "10", "10", "0.4", 1, "preview-b-fit.png"},
+        {"3.2", "6", "5", "8", "12", "0", 1, "preview-b-edge.png"},
+    };
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.picture);
+        set_fields(w, job.saw, job.start, job.cuts, job.pin, job.cut, job.fit, job.board);
+        ASSERT_TRUE(w.preview->plan().has_value()) << w.preview->problem().toStdString();
+        ASSERT_TRUE(w.preview->isVisible());
+        const QImage tab = w.TabItem1->grab().toImage();
+        keep_picture(tab, job.picture);
+
+        // The drawing alone, wide: the middle of the first slot is paper, the middle of the
+        // first finger after it is wood, at the scale of 12 px margins either side.
+        kerf::JointPreview alone;
+        alone.resize(800, 240);
+        alone.set_job(*w.preview->plan(), std::nullopt, kerf::LengthUnit::mm);
+        const QImage image = alone.grab().toImage();
+        const kerf::JobPlan& plan = *w.preview->plan();
+        double far = plan.board_length();
+        for (std::int64_t i = 0; i < plan.slot_count(); ++i) far = std::max(far, plan.reached(i).right);
+        const double scale = (800 - 24) / far;
+        const kerf::SlotReached slot = plan.reached(plan.slot_count() > 1 ? 1 : 0);
+        const kerf::SlotReached next = plan.reached(plan.slot_count() > 2 ? 2 : 1);
+        // A row through the slots' depth, below the counter's line of text.
+        int row = -1;
+        for (int y = 30; y < image.height() && row < 0; ++y)
+            if (image.pixelColor(int(12 + (slot.right + next.left) / 2 * scale), y) != Qt::white) row = y + 30;
+        ASSERT_GT(row, 0);
+        const QColor in_slot = image.pixelColor(int(12 + (slot.left + slot.right) / 2 * scale), row);
+        const QColor in_finger = image.pixelColor(int(12 + (slot.right + next.left) / 2 * scale), row);
+        EXPECT_NE(in_finger, in_slot);
+        EXPECT_GT(in_finger.red(), in_finger.blue() + 40) << "wood is brown";
+    }
+    EXPECT_EQ(w.preview->counter_text(), QStringLiteral("Board B: 6 slots, 17 moves"));
+    // A job the plan refuses: no drawing, the reason.
+    w.Pin_width->setText(QStringLiteral("2"));
+    EXPECT_FALSE(w.preview->plan().has_value());
+    EXPECT_TRUE(w.preview->problem().startsWith(QStringLiteral("Board B's slots"))) << w.preview->problem().toStdString();
+}
+
+TEST(CutList, OnePagePerBoardAtOneToOne) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed; scripts/setup installs it";
+    QTemporaryDir dir;
+    const kerf::JobInputs in{3.2, 0, 12, 10, 10, kerf::Board::a, 0.2};
+    const kerf::JobPlan a = std::get<kerf::JobPlan>(kerf::JobPlan::make(in, 25));
+    const kerf::JobPlan b = std::get<kerf::JobPlan>(kerf::JobPlan::make(kerf::mate_of(in), 25));
+    const QString pdf = dir.filePath(QStringLiteral("cut list.pdf"));
+    ASSERT_FALSE(kerf::write_cut_list(pdf, b, a, kerf::LengthUnit::mm).has_value());
+
+    // A board of 240 mm: wider than A4 landscape, the page grows to hold it at 1:1.
+    const kerf::CutListPage page = kerf::cut_list_page(a);
+    EXPECT_DOUBLE_EQ(a.board_length(), 240);
+    EXPECT_NEAR(page.page_mm.width(), 297, 1e-9);
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << facts.toStdString();
+    // 297 mm = 841.89 pt.
+    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x")))) << facts.toStdString();
+
+    // Rendered at 254 dpi a millimetre is 10 pixels: the board's top edge runs 2400 pixels.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                              pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& name : pages) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage image(dir.filePath(name));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_NEAR(image.width(), 2970, 2);
+        keep_picture(image, name == pages.front() ? "cut-list-a.png" : "cut-list-b.png");
+        // The first row, below the heading, that holds the board's top edge.
+        const int top = int(page.board_top * 10);
+        int first = -1, last = -1;
+        for (int y = top; y < top + 60 && first < 0; ++y) {
+            int l = -1, r = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() < 160 && c.red() > c.blue()) {
+                    if (l < 0) l = x;
+                    r = x;
+                }
+            }
+            if (r - l > 1000) first = l, last = r;
+        }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(first, page.board_left * 10, 4);
+        EXPECT_NEAR(last - first, 2400, 6);
+    }
+}
