@@ -4,6 +4,7 @@
 #include "TabbedTemplate.h"
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -27,6 +28,7 @@
 #include "message_dialog.h"
 #include "progress_chart.h"
 #include "push_button.h"
+#include "run_keys.h"
 #include "tab_control.h"
 #include "track_bar.h"
 
@@ -54,6 +56,9 @@ Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
         move(desk.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
     }
     CalloutPanel1->raise();
+    // The settings are in the fields before the window is first shown, whether or not the
+    // desktop gives it the focus.
+    FormActivate();
 }
 
 Tjoint_form::~Tjoint_form() {
@@ -61,7 +66,10 @@ Tjoint_form::~Tjoint_form() {
 }
 
 void Tjoint_form::connect_handlers() {
-    connect(Safety_check, &QCheckBox::toggled, this, [this] { Safety_checkChange(); });
+    connect(Safety_check, &QCheckBox::toggled, this, [this] {
+        Safety_checkChange();
+        save_acknowledgement();
+    });
 
     for (QObject* banner : {static_cast<QObject*>(HeaderToolBar), static_cast<QObject*>(cutpanel),
                             static_cast<QObject*>(cutlabel)})
@@ -87,6 +95,12 @@ void Tjoint_form::connect_handlers() {
     connect(Homequit, &QPushButton::clicked, this, [this] { jobquitClick(); });
     for (QObject* run : {static_cast<QObject*>(startstopbutton), static_cast<QObject*>(homebutton)})
         run->installEventFilter(this);
+
+    new kerf::RunKeys(
+        this, {[this] { return job_->stop_needs_confirmation(); },
+               [this] { job_->continue_job(); },
+               [this] { return job_->kind() != kerf::RunKind::None; },
+               [this] { jobquitClick(); }});
 
     connect(TrackBar1, &kerf::TrackBar::tracking, this, [this] { TrackBar1Tracking(); });
     connect(TabControl1, &QTabWidget::currentChanged, this, [this] { TabControl1Change(); });
@@ -166,16 +180,25 @@ void Tjoint_form::Safety_checkChange() {
 
 void Tjoint_form::FormKeyDown(QKeyEvent* event) {
     // Reached only by keys that the focused control left unconsumed; the key stays
-    // unconsumed here too.
+    // unconsumed here too. A first Enter puts the focus on the tab's run button, a second
+    // presses it (the button does that itself). Page Down, which foot switches send, does
+    // the same: it presses a run button that has the focus.
     event->ignore();
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
+    const bool page_down = event->key() == Qt::Key_PageDown &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && !page_down) return;
     QWidget* target = nullptr;
     QWidget* tab = TabControl1->currentWidget();
     if (tab == TabItem1) target = startstopbutton;
     if (tab == TabItem3) target = homebutton;
-    if (tab == TabItem2) target = TrackBar1;
-    if (target && target->isVisible() && target->isEnabled())
-        target->setFocus(Qt::OtherFocusReason);
+    if (tab == TabItem2 && !page_down) target = TrackBar1;
+    if (!target || !target->isVisible() || !target->isEnabled()) return;
+    if (page_down && target->hasFocus()) {
+        if (!event->isAutoRepeat()) static_cast<QAbstractButton*>(target)->click();
+        event->accept();
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void Tjoint_form::FormActivate() {
@@ -185,7 +208,17 @@ void Tjoint_form::FormActivate() {
     read_settings(store);
 }
 
+void Tjoint_form::raise_window() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    log(QStringLiteral("Kerfplanner was started again: this window stays the only one."), false);
+}
+
 void Tjoint_form::report_exception(const std::exception& error) {
+    // A fault of the program, not of the operator's input (those are reported in the
+    // operator's words where they are found).
     const QString message = QString::fromUtf8(error.what());
     log(QStringLiteral("Exception caught: ") + message, true);
     kerf::show_message(this, QMessageBox::Critical, message, QMessageBox::Ok);
@@ -201,6 +234,7 @@ void Tjoint_form::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
 void Tjoint_form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
+    fit_banner();
 }
 
 void Tjoint_form::closeEvent(QCloseEvent* event) {

@@ -1,13 +1,28 @@
 // Kerfplanner: positions a workpiece for cutting finger joints by playing step signals.
 
+#include <cstdio>
+
 #include "TabbedTemplate.h"
 #include "application.h"
 #include "kerf_resources.h"
+#include "single_instance.h"
 
 int main(int argc, char** argv) {
     kerf::Application app(argc, argv);
     kerf::init_resources();
+    // Two copies would drive the same motor: a second start hands over to the first.
+    kerf::SingleInstance instance(kerf::SingleInstance::default_folder());
+    if (!instance.claim()) {
+        std::fputs("Kerfplanner is already running: its window has been brought to the front.\n",
+                   stderr);
+        return 0;
+    }
+    if (!instance.problem().isEmpty())
+        std::fprintf(stderr, "Kerfplanner: only one copy should run, but %s.\n",
+                     instance.problem().toLocal8Bit().constData());
     Tjoint_form joint_form;
+    QObject::connect(&instance, &kerf::SingleInstance::raiseRequested, &joint_form,
+                     [&joint_form] { joint_form.raise_window(); });
     joint_form.show();
     return app.exec();
 }

@@ -73,6 +73,12 @@ bool MoveCache::usable(CacheSlot slot, const CacheKey& key, std::string* why) {
     return true;
 }
 
+std::optional<FileFacts> MoveCache::facts(CacheSlot slot) const {
+    const auto& entry = entries_[index(slot)];
+    if (!entry) return std::nullopt;
+    return entry->facts;
+}
+
 void MoveCache::forget(CacheSlot slot) { entries_[index(slot)].reset(); }
 
 bool MoveCache::record(CacheSlot slot, const CacheKey& key, std::string* why) {

@@ -53,6 +53,9 @@ class MoveCache {
     // is returned through why (empty when nothing was recorded for the slot).
     bool usable(CacheSlot slot, const CacheKey& key, std::string* why = nullptr);
 
+    // What the slot's file held when it was recorded (nothing when no file is recorded).
+    std::optional<FileFacts> facts(CacheSlot slot) const;
+
     // The slot's file is being rebuilt: nothing may be replayed from it until record().
     void forget(CacheSlot slot);
     // The writer has completed the slot's file for key: remembers what it holds. Returns
