@@ -284,14 +284,15 @@ void JobController::fail(const QString& message) {
     QString text = QStringLiteral("Error: ") + message;
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
     // How far the carriage came: the steps of the move that reached the sound output.
-    if (const QString moved = count_cut_short_move(); !moved.isEmpty() && move_.played)
-        text += QLatin1Char(' ') + moved + QLatin1Char('.');
+    const bool sounded = move_.played && player_.currentTime() > 0;
+    if (const QString moved = count_cut_short_move(); sounded)
+        text += QStringLiteral(" The carriage has not reached its place. ") + moved + QLatin1Char('.');
     else
         text += QStringLiteral(" The carriage has not moved.");
     failure_ = text;
     banner_text(text);
     log(text, true);
-    if (kind_ == RunKind::Job && move_.played) log(origin_text());
+    if (kind_ == RunKind::Job && sounded) log(origin_text());
     set_state(RunState::Failed);
 }
 
