@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -100,7 +101,8 @@ void Tjoint_form::connect_handlers() {
         this, {[this] { return job_->stop_needs_confirmation(); },
                [this] { job_->continue_job(); },
                [this] { return job_->kind() != kerf::RunKind::None; },
-               [this] { jobquitClick(); }});
+               [this] { jobquitClick(); },
+               [this] { return page_down_key(); }});
 
     connect(TrackBar1, &kerf::TrackBar::tracking, this, [this] { TrackBar1Tracking(); });
     connect(TabControl1, &QTabWidget::currentChanged, this, [this] { TabControl1Change(); });
@@ -181,24 +183,32 @@ void Tjoint_form::Safety_checkChange() {
 void Tjoint_form::FormKeyDown(QKeyEvent* event) {
     // Reached only by keys that the focused control left unconsumed; the key stays
     // unconsumed here too. A first Enter puts the focus on the tab's run button, a second
-    // presses it (the button does that itself). Page Down, which foot switches send, does
-    // the same: it presses a run button that has the focus.
+    // presses it (the button does that itself).
     event->ignore();
-    const bool page_down = event->key() == Qt::Key_PageDown &&
-                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && !page_down) return;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
     QWidget* target = nullptr;
     QWidget* tab = TabControl1->currentWidget();
     if (tab == TabItem1) target = startstopbutton;
     if (tab == TabItem3) target = homebutton;
-    if (tab == TabItem2 && !page_down) target = TrackBar1;
-    if (!target || !target->isVisible() || !target->isEnabled()) return;
-    if (page_down && target->hasFocus()) {
-        if (!event->isAutoRepeat()) static_cast<QAbstractButton*>(target)->click();
-        event->accept();
-        return;
+    if (tab == TabItem2) target = TrackBar1;
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+bool Tjoint_form::page_down_key() {
+    // Page Down, which foot switches send, follows Enter's rule on the Program and Move
+    // tabs: from a field it puts the focus on the run button, on the run button it presses
+    // it. Elsewhere (the log) it scrolls as usual.
+    QWidget* tab = TabControl1->currentWidget();
+    kerf::ImageButton* run = tab == TabItem1 ? startstopbutton : tab == TabItem3 ? homebutton : nullptr;
+    if (!run || !run->isVisible() || !run->isEnabled()) return false;
+    if (run->hasFocus()) {
+        run->click();
+        return true;
     }
-    target->setFocus(Qt::OtherFocusReason);
+    if (!qobject_cast<kerf::EntryEdit*>(QApplication::focusWidget())) return false;
+    run->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Tjoint_form::FormActivate() {

@@ -143,6 +143,8 @@ class Tjoint_form : public QWidget {
     static void set_number_format();
     void Safety_checkChange();
     void FormKeyDown(QKeyEvent* event);
+    // Page Down outside a due cut; true when it was the window's.
+    bool page_down_key();
     void FormActivate();
     // Another start of the program asked for this window: it comes to the front.
     void raise_window();

@@ -38,6 +38,13 @@ bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     const bool next = is_next_stage_key(key->key()) && actions_.awaiting_cut();
     const bool escape = key->key() == Qt::Key_Escape && actions_.run_in_progress();
+    if (!next && !escape && key->key() == Qt::Key_PageDown && type == QEvent::KeyPress &&
+        actions_.page_down) {
+        if (key->isAutoRepeat()) return false;
+        if (!actions_.page_down()) return false;
+        swallowed_release_ = key->key();
+        return true;
+    }
     if (!next && !escape) return false;
     if (type == QEvent::ShortcutOverride) {
         // The key is the window's: no shortcut of a control takes it first.

@@ -20,6 +20,9 @@ class RunKeys : public QObject {
         std::function<void()> next_stage;
         std::function<bool()> run_in_progress;
         std::function<void()> stop;  // asks first where Stop asks first
+        // Page Down at any other time: true when the window used it (a field's Page Down
+        // would otherwise scroll the tab).
+        std::function<bool()> page_down;
     };
 
     // Watches the key presses of window (installed on the application).
