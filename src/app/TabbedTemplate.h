@@ -234,6 +234,7 @@ class Tjoint_form : public QWidget {
 
     std::unique_ptr<kerf::JobController> job_;
     bool loading_settings_ = false;    // the fields are being filled from the file
+    QString warned_;  // the warning last shown on leaving a field
     bool discard_settings_file_ = false;  // it held what is not settings: write it anew
 
     void create_controls();

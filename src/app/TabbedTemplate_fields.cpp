@@ -42,6 +42,7 @@ void Tjoint_form::showerrorTimer() {
     showerror->stop();
     // One dialog per mistake: a refusal of Start or Save that names it is open already.
     if (message_open(error_control)) return;
+    warned_ = error_control;
     kerf::show_message(this, QMessageBox::Warning, error_control, QMessageBox::Ok);
 }
 

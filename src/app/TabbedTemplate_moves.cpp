@@ -74,17 +74,23 @@ void Tjoint_form::report_error(const QString& message, TFrame1* field) {
     showerror->stop();
     if (message_open(message)) return;
     log(message, true);
+    const auto to_field = [this, field = QPointer<TFrame1>(field)] {
+        // Back to the field to mend it, once a dialog has handed the window its focus again.
+        QTimer::singleShot(0, this, [field] {
+            if (!field || !field->isVisible() || !field->isEnabled()) return;
+            field->Ed->setFocus(Qt::OtherFocusReason);
+            field->Ed->selectAll();
+        });
+    };
+    if (!message.isEmpty() && message == warned_) {
+        // The operator has read this in a dialog already, on leaving the field: the banner
+        // repeats it and the focus goes back to the field.
+        set_banner(message, kerf::kBannerIdle);
+        to_field();
+        return;
+    }
     kerf::show_message(this, QMessageBox::Warning, message, QMessageBox::Ok,
-                       [this, field = QPointer<TFrame1>(field)](QMessageBox::StandardButton) {
-                           // Back to the field to mend it, once the dialog has handed the
-                           // window its focus again.
-                           if (!field || !field->isEnabled()) return;
-                           QTimer::singleShot(0, this, [field] {
-                               if (!field || !field->isVisible()) return;
-                               field->Ed->setFocus(Qt::OtherFocusReason);
-                               field->Ed->selectAll();
-                           });
-                       });
+                       [to_field](QMessageBox::StandardButton) { to_field(); });
 }
 
 // ---- Requests -------------------------------------------------------------------------
@@ -118,6 +124,7 @@ void Tjoint_form::startstopbuttonClick() {
         report_error(*fault);
         return;
     }
+    warned_.clear();
     job_->start_job(*inputs);
 }
 
@@ -132,6 +139,7 @@ void Tjoint_form::homebuttonClick() {
         report_error(*fault);
         return;
     }
+    warned_.clear();
     job_->move_by(*d);
 }
 

@@ -40,6 +40,31 @@ TEST_F(WindowTest, ABadFieldAndAStartAtOnceGiveOneDialog) {
     EXPECT_EQ(w.saw_width->Ed->selectedText(), QStringLiteral("abc"));
 }
 
+// Enter, Enter, Enter from a field holding a comma: the warning on leaving it, its OK, then
+// Start. The mistake was shown once: Start repeats it on the banner, not in a second dialog.
+TEST_F(WindowTest, AWarnedMistakeIsNotShownInASecondDialog) {
+    write_ini(full_ini());
+    Tjoint_form& w = open();
+    w.saw_width->Ed->setFocus();
+    w.saw_width->Ed->setText(QStringLiteral("1,5"));
+    QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);
+    wait_for_timer_tick();
+    ASSERT_EQ(dialogs().size(), 1);
+    const QString message = dialogs().front()->text();
+    QTest::keyClick(dialogs().front(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(dialogs().isEmpty());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.startstopbutton->hasFocus());
+    QTest::keyClick(w.startstopbutton, Qt::Key_Return);
+    wait_for_timer_tick();
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(w.cutlabel->text(), message);
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.saw_width->Ed->hasFocus(); }, 1000));
+}
+
 // Settings that no move can use are refused by Save with the move's own message, and the
 // file stays as it was, byte for byte.
 TEST_F(WindowTest, SaveRefusesWhatNoMoveCanUse) {
