@@ -235,8 +235,8 @@ void Tjoint_form::render_run_state() {
     // next stage; a Stop button never takes it.
     const RunState was = rendered_state_;
     rendered_state_ = state;
-    const bool moved = was == RunState::Preparing || was == RunState::Playing;
-    if (moved && (state == RunState::AwaitingCut || state == RunState::Idle)) focus_run_button();
+    if (was != RunState::Idle && (state == RunState::AwaitingCut || state == RunState::Idle))
+        focus_run_button();
 }
 
 void Tjoint_form::focus_run_button() {
