@@ -44,9 +44,14 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
     EXPECT_EQ(w.ProgressChart->points().size(), 2);
     EXPECT_EQ(w.ProgressChart->title(), QStringLiteral("Moving to Start position"));
 
+    // How far the carriage came, from the frames that reached the output.
+    EXPECT_TRUE(w.cutlabel->text().contains(
+        QStringLiteral("Stopped after %1 of 4000 steps: ").arg(w.job().carriage_steps())))
+        << w.cutlabel->text().toStdString();
+    const QString error = w.cutlabel->text();
     QTest::mouseClick(w.jobquit, Qt::LeftButton);
     EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Job cancelled by user"));
+    EXPECT_EQ(w.cutlabel->text(), error);  // until something new starts
 }
 
 }  // namespace
