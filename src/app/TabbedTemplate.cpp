@@ -6,7 +6,9 @@
 #include "TabbedTemplate.h"
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@
 #include "message_dialog.h"
 #include "progress_chart.h"
 #include "push_button.h"
+#include "run_keys.h"
 #include "tab_control.h"
 #include "track_bar.h"
 
@@ -56,6 +59,9 @@ Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
         move(desk.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
     }
     CalloutPanel1->raise();
+    // The settings are in the fields before the window is first shown, whether or not the
+    // desktop gives it the focus.
+    FormActivate();
 }
 
 Tjoint_form::~Tjoint_form() {
@@ -63,7 +69,10 @@ Tjoint_form::~Tjoint_form() {
 }
 
 void Tjoint_form::connect_handlers() {
-    connect(Safety_check, &QCheckBox::toggled, this, [this] { Safety_checkChange(); });
+    connect(Safety_check, &QCheckBox::toggled, this, [this] {
+        Safety_checkChange();
+        save_acknowledgement();
+    });
 
     for (QObject* banner : {static_cast<QObject*>(HeaderToolBar), static_cast<QObject*>(cutpanel),
                             static_cast<QObject*>(cutlabel)})
@@ -89,6 +98,13 @@ void Tjoint_form::connect_handlers() {
     connect(Homequit, &QPushButton::clicked, this, [this] { jobquitClick(); });
     for (QObject* run : {static_cast<QObject*>(startstopbutton), static_cast<QObject*>(homebutton)})
         run->installEventFilter(this);
+
+    new kerf::RunKeys(
+        this, {[this] { return job_->stop_needs_confirmation(); },
+               [this] { job_->continue_job(); },
+               [this] { return job_->kind() != kerf::RunKind::None; },
+               [this] { jobquitClick(); },
+               [this] { return page_down_key(); }});
 
     connect(TrackBar1, &kerf::TrackBar::tracking, this, [this] { TrackBar1Tracking(); });
     connect(TabControl1, &QTabWidget::currentChanged, this, [this] { TabControl1Change(); });
@@ -171,7 +187,8 @@ void Tjoint_form::Safety_checkChange() {
 
 void Tjoint_form::FormKeyDown(QKeyEvent* event) {
     // Reached only by keys that the focused control left unconsumed; the key stays
-    // unconsumed here too.
+    // unconsumed here too. A first Enter puts the focus on the tab's run button, a second
+    // presses it (the button does that itself).
     event->ignore();
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
     QWidget* target = nullptr;
@@ -183,6 +200,22 @@ void Tjoint_form::FormKeyDown(QKeyEvent* event) {
         target->setFocus(Qt::OtherFocusReason);
 }
 
+bool Tjoint_form::page_down_key() {
+    // Page Down, which foot switches send, follows Enter's rule on the Program and Move
+    // tabs: from a field it puts the focus on the run button, on the run button it presses
+    // it. Elsewhere (the log) it scrolls as usual.
+    QWidget* tab = TabControl1->currentWidget();
+    kerf::ImageButton* run = tab == TabItem1 ? startstopbutton : tab == TabItem3 ? homebutton : nullptr;
+    if (!run || !run->isVisible() || !run->isEnabled()) return false;
+    if (run->hasFocus()) {
+        run->click();
+        return true;
+    }
+    if (!qobject_cast<kerf::EntryEdit*>(QApplication::focusWidget())) return false;
+    run->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void Tjoint_form::FormActivate() {
     if (settings_read) return;
     settings_read = true;
@@ -190,7 +223,17 @@ void Tjoint_form::FormActivate() {
     read_settings(store);
 }
 
+void Tjoint_form::raise_window() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    log(QStringLiteral("Kerfplanner was started again: this window stays the only one."), false);
+}
+
 void Tjoint_form::report_exception(const std::exception& error) {
+    // A fault of the program, not of the operator's input (those are reported in the
+    // operator's words where they are found).
     const QString message = QString::fromUtf8(error.what());
     log(QStringLiteral("Exception caught: ") + message, true);
     kerf::show_message(this, QMessageBox::Critical, message, QMessageBox::Ok);
@@ -206,6 +249,7 @@ void Tjoint_form::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
 void Tjoint_form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
+    fit_banner();
 }
 
 void Tjoint_form::closeEvent(QCloseEvent* event) {

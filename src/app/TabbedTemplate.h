@@ -84,6 +84,7 @@ class Tjoint_form : public QWidget {
     kerf::ImageButton* startstopbutton = nullptr;
     kerf::ImageButton* jobquit = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QLabel* position_label = nullptr;  // where the carriage is, during a job
     kerf::ProgressChart* ProgressChart = nullptr;
     kerf::ImageView* workpiece_Image = nullptr;
     QFrame* Panel1 = nullptr;
@@ -143,6 +144,9 @@ class Tjoint_form : public QWidget {
     float thescale = 1.0f;
     bool settings_read = false;
     QString error_control;  // the warning of the field last left with a bad value
+    // The settings file could not be read in full when the window was made: what was
+    // wrong, for the banner and the log (empty when it was read, or missing).
+    QString settings_problem;
 
     // The run of jobs and moves.
     kerf::JobController& job() { return *job_; }
@@ -154,7 +158,11 @@ class Tjoint_form : public QWidget {
     static void set_number_format();
     void Safety_checkChange();
     void FormKeyDown(QKeyEvent* event);
+    // Page Down outside a due cut; true when it was the window's.
+    bool page_down_key();
     void FormActivate();
+    // Another start of the program asked for this window: it comes to the front.
+    void raise_window();
     void FormResize();
     void report_exception(const std::exception& error);
 
@@ -166,6 +174,8 @@ class Tjoint_form : public QWidget {
     void set_banner(const QString& text, QRgb colour);
     void set_banner_text(const QString& text);
     QColor banner_colour() const;
+    // The banner's text whole: one line at its full size, else wrapped, else smaller.
+    void fit_banner();
 
     // Entry fields (sender: the field's edit box)
     void check_if_float(QObject* Sender);
@@ -173,14 +183,21 @@ class Tjoint_form : public QWidget {
     void no_cutsEdExit(QObject* Sender);
     void maxfreqEdExit(QObject* Sender);
     void showerrorTimer();
+    // A message dialog with this text is open over the window.
+    bool message_open(const QString& text) const;
 
     // Settings file and WAV cache
     void read_settings(const kerf::IniStore& store);
     // Checks every field, then writes the settings file. Returns the message of the first
     // field that holds no number of its kind (nothing is written then), or of a file that
     // cannot be written.
-    std::optional<QString> save_settings();
+    std::optional<QString> save_settings(TFrame1** bad = nullptr);
     void SavesetClick();
+    // The acknowledgement was ticked or withdrawn: written to the settings file at once.
+    void save_acknowledgement();
+    // Closing during a move: how far it came is kept in the settings file and shown at the
+    // next start.
+    void keep_close_report(const QString& report);
     // The motion settings of the Settings tab, or why they cannot be used.
     kerf::MotionInput motion_settings() const;
 
@@ -213,6 +230,7 @@ class Tjoint_form : public QWidget {
 
     // Tab access: a hidden tab is not shown in the strip; a disabled one cannot be chosen.
     bool is_acknowledged() const;
+    static const QString kCancelQuestion;
 
   protected:
     bool event(QEvent* event) override;
@@ -234,10 +252,19 @@ class Tjoint_form : public QWidget {
     // Buttons, tabs and fields as the controller's state wants them.
     void render_run_state();
     void show_progress(int value, int maximum);
-    // A check of the operator's input failed: the same report as any error of a handler.
-    void report_error(const QString& message);
+    // A check of the operator's input failed: one dialog and one log line, in the
+    // operator's words; field, when given, takes the focus once the dialog is closed.
+    void report_error(const QString& message, TFrame1* field = nullptr);
+    // The run button of the kind of run, given the focus after a move.
+    void focus_run_button();
+    void show_carriage(double mm);
+    kerf::RunState rendered_state_ = kerf::RunState::Idle;
+    kerf::RunKind rendered_kind_ = kerf::RunKind::None;
 
     std::unique_ptr<kerf::JobController> job_;
+    bool loading_settings_ = false;    // the fields are being filled from the file
+    QString warned_;  // the warning last shown on leaving a field
+    bool discard_settings_file_ = false;  // it held what is not settings: write it anew
 
     // The joint (TabbedTemplate_joint.cpp)
     void create_joint_bar();

@@ -81,6 +81,9 @@ QFrame* run_panel(const char* name, QWidget* parent, kerf::ImageButton*& run, co
         new kerf::ImageButton(QStringLiteral("Stop"), kerf::kImageStop, kStopCaptionSize, frame),
         stop_name);
     stop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Stop never takes the focus, so that no key meant for the run button reaches it;
+    // Escape is its key.
+    stop->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(run);
     layout->addWidget(stop, 1);
     layout->addStretch(0);
@@ -115,7 +118,7 @@ void Tjoint_form::create_controls() {
     auto* banner_layout = column(cutpanel);
     cutlabel = named(new QLabel(QStringLiteral("Kerfplanner"), cutpanel), "cutlabel");
     cutlabel->setAlignment(Qt::AlignCenter);
-    cutlabel->setWordWrap(false);
+    cutlabel->setWordWrap(true);  // a long message wraps (and shrinks) rather than being cut
     cutlabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont banner_font = cutlabel->font();
     banner_font.setPixelSize(24);
@@ -172,6 +175,11 @@ void Tjoint_form::create_program_tab() {
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
     run_area->addWidget(ProgressBar1);
+    position_label = named(new QLabel(Panel5), "position_label");
+    position_label->setAlignment(Qt::AlignCenter);
+    position_label->setText(QStringLiteral("Carriage: 0.00 mm from the job's origin"));
+    position_label->hide();
+    run_area->addWidget(position_label);
     ProgressChart = named(new kerf::ProgressChart(Panel5), "ProgressChart");
     run_area->addWidget(ProgressChart, 1);
     workpiece_Image = named(new kerf::ImageView(QStringLiteral(":/images/workpiece.svg"), Panel5),
@@ -208,6 +216,7 @@ void Tjoint_form::create_move_tab() {
     layout->addWidget(ProgressBar2);
     LogMemo = named(new QPlainTextEdit(content), "LogMemo");
     LogMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    LogMemo->setReadOnly(true);  // it can be selected and copied, not changed
     LogMemo->setMinimumHeight(120);
     layout->addWidget(LogMemo, 1);
 }

@@ -25,16 +25,14 @@ TFrame1* frame_of(QObject* sender) {
 void Tjoint_form::check_if_float(QObject* Sender) {
     TFrame1* frame = frame_of(Sender);
     if (!frame || frame->is_float()) return;
-    error_control = frame->Label1->text() + QStringLiteral(" contains ") + frame->text() +
-                    QStringLiteral(" which is not a valid floating point number.");
+    error_control = frame->float_value().message;
     if (!showerror->isActive()) showerror->start();
 }
 
 void Tjoint_form::check_if_integer(QObject* Sender) {
     TFrame1* frame = frame_of(Sender);
     if (!frame || frame->is_integer()) return;
-    error_control = frame->Label1->text() + QStringLiteral(" contains ") + frame->text() +
-                    QStringLiteral(" which is not a valid round number.");
+    error_control = frame->integer_value().message;
     if (!showerror->isActive()) showerror->start();
 }
 
@@ -44,5 +42,14 @@ void Tjoint_form::maxfreqEdExit(QObject* Sender) { check_if_integer(Sender); }
 
 void Tjoint_form::showerrorTimer() {
     showerror->stop();
+    // One dialog per mistake: a refusal of Start or Save that names it is open already.
+    if (message_open(error_control)) return;
+    warned_ = error_control;
     kerf::show_message(this, QMessageBox::Warning, error_control, QMessageBox::Ok);
+}
+
+bool Tjoint_form::message_open(const QString& text) const {
+    for (QMessageBox* box : findChildren<QMessageBox*>())
+        if (box->isVisible() && box->text() == text) return true;
+    return false;
 }

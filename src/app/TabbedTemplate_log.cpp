@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 // The event log, the status banner and the callout of the last critical line.
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -42,7 +43,26 @@ void Tjoint_form::set_banner(const QString& text, QRgb colour) {
 
 void Tjoint_form::set_banner_text(const QString& text) {
     cutlabel->setText(text);
+    fit_banner();
     cutlabel->repaint();
+}
+
+void Tjoint_form::fit_banner() {
+    constexpr int kLargest = 24;
+    constexpr int kSmallest = 8;
+    const QRect area = cutlabel->contentsRect();
+    const QString text = cutlabel->text();
+    QFont font = cutlabel->font();
+    if (area.width() <= 0 || area.height() <= 0) return;
+    int size = kLargest;
+    for (; size > kSmallest; --size) {
+        font.setPixelSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, area.width(), 100000), Qt::TextWordWrap | Qt::AlignCenter, text);
+        if (needed.width() <= area.width() && needed.height() <= area.height()) break;
+    }
+    font.setPixelSize(size);
+    if (cutlabel->font().pixelSize() != size) cutlabel->setFont(font);
 }
 
 QColor Tjoint_form::banner_colour() const { return cutpanel->palette().color(QPalette::Window); }

@@ -5,11 +5,15 @@
 // the controller's state and reports.
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "TabbedTemplate.h"
+#include "carriage_position.h"
 #include "frameUnit.h"
 #include "image_button.h"
 #include "image_list.h"
@@ -20,8 +24,9 @@
 
 namespace {
 
-// How the job's fields read, or the message of the first that holds no number.
-kerf::Checked<kerf::JobInputs> job_inputs(const Tjoint_form& w) {
+// How the job's fields read, or the message of the first that holds no number (and that
+// field, through bad).
+kerf::Checked<kerf::JobInputs> job_inputs(const Tjoint_form& w, TFrame1*& bad) {
     kerf::JobInputs in;
     const auto decimal = [](TFrame1* field, double& to) {
         const auto checked = field->float_value();
@@ -32,10 +37,16 @@ kerf::Checked<kerf::JobInputs> job_inputs(const Tjoint_form& w) {
     for (auto [field, to] : {std::pair{w.start_x, &in.start_x}, std::pair{w.cut_width, &in.cut_width},
                              std::pair{w.Pin_width, &in.pin_width},
                              std::pair{w.saw_width, &in.saw_width}}) {
-        if (QString message = decimal(field, *to); !message.isEmpty()) return {std::nullopt, message};
+        if (QString message = decimal(field, *to); !message.isEmpty()) {
+            bad = field;
+            return {std::nullopt, message};
+        }
     }
     const auto cuts = w.no_cuts->integer_value();
-    if (!cuts) return {std::nullopt, cuts.message};
+    if (!cuts) {
+        bad = w.no_cuts;
+        return {std::nullopt, cuts.message};
+    }
     in.cuts = *cuts;
     if (const auto message = w.joint_choices(in)) return {std::nullopt, *message};
     return {in, {}};
@@ -58,11 +69,32 @@ void Tjoint_form::connect_job() {
             [this](const QString& title) { ProgressChart->set_title(title); });
     connect(c, &kerf::JobController::chartPointAdded, this,
             [this](double x, double y) { ProgressChart->add_point(x, y); });
+    connect(c, &kerf::JobController::carriageChanged, this, [this](double mm) { show_carriage(mm); });
 }
 
-void Tjoint_form::report_error(const QString& message) {
-    log(QStringLiteral("Exception caught: ") + message, true);
-    kerf::show_message(this, QMessageBox::Critical, message, QMessageBox::Ok);
+void Tjoint_form::report_error(const QString& message, TFrame1* field) {
+    // One dialog per mistake: a warning about the same field, waiting for its timer, is
+    // this one; a dialog already open with this text is not opened twice.
+    showerror->stop();
+    if (message_open(message)) return;
+    log(message, true);
+    const auto to_field = [this, field = QPointer<TFrame1>(field)] {
+        // Back to the field to mend it, once a dialog has handed the window its focus again.
+        QTimer::singleShot(0, this, [field] {
+            if (!field || !field->isVisible() || !field->isEnabled()) return;
+            field->Ed->setFocus(Qt::OtherFocusReason);
+            field->Ed->selectAll();
+        });
+    };
+    if (!message.isEmpty() && message == warned_) {
+        // The operator has read this in a dialog already, on leaving the field: the banner
+        // repeats it and the focus goes back to the field.
+        set_banner(message, kerf::kBannerIdle);
+        to_field();
+        return;
+    }
+    kerf::show_message(this, QMessageBox::Warning, message, QMessageBox::Ok,
+                       [to_field](QMessageBox::StandardButton) { to_field(); });
 }
 
 // ---- Requests -------------------------------------------------------------------------
@@ -78,9 +110,10 @@ void Tjoint_form::startstopbuttonClick() {
     // same must not start a second run.
     if (state != RunState::Idle) return;
 
-    const auto inputs = job_inputs(*this);
+    TFrame1* bad = nullptr;
+    const auto inputs = job_inputs(*this, bad);
     if (!inputs) {
-        report_error(inputs.message);
+        report_error(inputs.message, bad);
         return;
     }
     if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
@@ -95,6 +128,7 @@ void Tjoint_form::startstopbuttonClick() {
         report_error(*fault);
         return;
     }
+    warned_.clear();
     job_->start_job(*inputs);
 }
 
@@ -102,26 +136,33 @@ void Tjoint_form::homebuttonClick() {
     if (job_->state() != kerf::RunState::Idle) return;
     const auto d = distance->float_value();
     if (!d) {
-        report_error(d.message);
+        report_error(d.message, distance);
         return;
     }
     if (const auto fault = save_settings()) {
         report_error(*fault);
         return;
     }
+    warned_.clear();
     job_->move_by(*d);
 }
+
+const QString Tjoint_form::kCancelQuestion =
+    QStringLiteral("This will cancel the current job, are you sure ?");
 
 void Tjoint_form::jobquitClick() {
     if (job_->stop_needs_confirmation()) {
         // The job waits for the operator's cut: ask first.
-        kerf::show_message(this, QMessageBox::Information,
-                           QStringLiteral("This will cancel the current job, are you sure ?"),
-                           QMessageBox::Yes | QMessageBox::No,
-                           [this](QMessageBox::StandardButton button) {
-                               if (button == QMessageBox::Yes && job_->stop_needs_confirmation())
-                                   job_->stop();
-                           });
+        // No is the default: no key pressed on its own cancels a job.
+        if (message_open(kCancelQuestion)) return;
+        QMessageBox* box = kerf::show_message(
+            this, QMessageBox::Information, kCancelQuestion, QMessageBox::Yes | QMessageBox::No,
+            [this](QMessageBox::StandardButton button) {
+                if (button == QMessageBox::Yes && job_->stop_needs_confirmation()) job_->stop();
+                if (job_->stop_needs_confirmation()) focus_run_button();
+            });
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
         return;
     }
     job_->stop();  // a move is being prepared or played: stop it at once
@@ -132,6 +173,10 @@ void Tjoint_form::FormCloseQuery(bool& CanClose) {
     // stopped (a file it had not finished is removed, never left under a cache name) and
     // joined.
     job_->shutdown();
+    if (const QString report = job_->close_report(); !report.isEmpty()) {
+        qWarning("Kerfplanner was closed during a move: %s", qPrintable(report));
+        keep_close_report(report);
+    }
     CanClose = true;
 }
 
@@ -187,4 +232,31 @@ void Tjoint_form::render_run_state() {
     for (TFrame1* field : {saw_width, cut_width, Pin_width, no_cuts, start_x, fit})
         field->setEnabled(!locked);
     board->setEnabled(!locked);
+    position_label->setVisible(job_run);
+    // The acknowledgement is not withdrawn under a run.
+    Safety_check->setEnabled(kind == kerf::RunKind::None);
+
+    // After every move the run button holds the focus, so that the next key press is the
+    // next stage; a Stop button never takes it.
+    // When a job has ended, its last press changed nothing on the machine: the focus goes
+    // to the tabs, so that a foot switch pressed once more does not start the next job's
+    // first move; a new job takes a first press to focus the run button, a second to start.
+    const RunState was = rendered_state_;
+    const kerf::RunKind was_kind = rendered_kind_;
+    rendered_state_ = state;
+    rendered_kind_ = kind;
+    if (was != RunState::Idle && state == RunState::Idle && was_kind == kerf::RunKind::Job)
+        TabControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    else if (was != RunState::Idle && (state == RunState::AwaitingCut || state == RunState::Idle))
+        focus_run_button();
+}
+
+void Tjoint_form::focus_run_button() {
+    kerf::ImageButton* run = TabControl1->currentWidget() == TabItem3 ? homebutton : startstopbutton;
+    if (run->isVisible() && run->isEnabled()) run->setFocus(Qt::OtherFocusReason);
+}
+
+void Tjoint_form::show_carriage(double mm) {
+    position_label->setText(QStringLiteral("Carriage: %1 mm from the job's origin")
+                                .arg(kerf::mm_text(mm)));
 }

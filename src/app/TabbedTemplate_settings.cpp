@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QMessageBox>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -15,6 +16,8 @@
 #include "ini_store.h"
 #include "layout_rules.h"
 #include "message_dialog.h"
+#include "settings_recovery.h"
+#include "tab_control.h"
 #include "track_bar.h"
 
 namespace {
@@ -50,9 +53,31 @@ QString field_fault(const TFrame1& field, Kind kind) {
     return kind == Kind::Decimal ? field.float_value().message : field.integer_value().message;
 }
 
+// Every key the file should hold, and the kind of its value.
+std::vector<kerf::SettingKey> all_keys() {
+    // The lengths follow the file's unit; fit came later and may be missing.
+    static const std::set<std::string> lengths = {"saw_width", "distance", "pin_width",
+                                                  "cut_width", "start_x",  "mm_rev", "fit"};
+    std::vector<kerf::SettingKey> keys;
+    for (const Key& key : kTextKeys) {
+        const std::string name = key.name;
+        const kerf::SettingKind kind = key.kind == Kind::Whole  ? kerf::SettingKind::Whole
+                                       : lengths.count(name)    ? kerf::SettingKind::Length
+                                                                : kerf::SettingKind::Decimal;
+        keys.push_back({key.name, kind, name == "fit"});
+    }
+    keys.push_back({"scale", kerf::SettingKind::Decimal});
+    keys.push_back({"is_checked", kerf::SettingKind::Whole});
+    return keys;
+}
+
+// The report of a move cut short by closing the window, shown at the next start.
+constexpr char kInterruptedKey[] = "interrupted_move";
+
 }  // namespace
 
 void Tjoint_form::read_settings(const kerf::IniStore& store) {
+    loading_settings_ = true;
     read_joint_settings(store);
     for (const Key& key : kTextKeys) {
         TFrame1* field = this->*key.field;
@@ -63,7 +88,30 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
         job_->motion_settings_loaded(*motion.settings);
 
     Safety_check->setChecked(store.boolean("is_checked").value_or(Safety_check->isChecked()));
-    Safety_Panel->setVisible(!Safety_check->isChecked());
+
+    // A file that could not be read in full is kept aside before anything writes over it,
+    // and the operator reviews the settings before any move: the acknowledgement is void.
+    const kerf::SettingsFileCheck check =
+        kerf::check_settings_file(IniFileName, store, all_keys());
+    settings_problem.clear();
+    if (check.bad()) {
+        const QString copy_problem = kerf::keep_bad_copy(IniFileName);
+        settings_problem = kerf::settings_problem_text(IniFileName, check, copy_problem);
+        discard_settings_file_ = check.foreign && copy_problem.isEmpty();
+        Safety_check->setChecked(false);
+        TabControl1->setCurrentWidget(TabItem2);
+        log(settings_problem, true);
+        set_banner(settings_problem, kerf::kBannerIdle);
+    }
+    loading_settings_ = false;
+
+    if (const auto report = store.text(kInterruptedKey); report && !report->empty()) {
+        const QString text = QStringLiteral("Kerfplanner was closed during a move: ") +
+                             QString::fromStdString(*report);
+        log(text, true);
+        if (settings_problem.isEmpty()) set_banner(text, kerf::kBannerIdle);
+        keep_close_report({});  // said once
+    }
 
     TrackBar1->setValue(store.decimal("scale").value_or(0.0));
     // The slider stands at its design value 1 while the window is still unscaled, so a
@@ -71,21 +119,33 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     if (thescale != kerf::viewing_scale(TrackBar1->value())) TrackBar1Tracking();
 }
 
-std::optional<QString> Tjoint_form::save_settings() {
+std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
     // Every field is checked before anything is written.
     for (const Key& key : kTextKeys) {
-        if (QString fault = field_fault(*(this->*key.field), key.kind); !fault.isEmpty())
+        if (QString fault = field_fault(*(this->*key.field), key.kind); !fault.isEmpty()) {
+            if (bad) *bad = this->*key.field;
             return fault;
+        }
+    }
+    // Settings that no move can use are not kept: the move's own check, with its words.
+    if (const kerf::MotionInput motion = motion_settings(); motion.settings) {
+        if (const auto fault = kerf::check_motion_settings(*motion.settings)) {
+            if (bad) *bad = nullptr;
+            return QString::fromStdString(*fault);
+        }
     }
     try {
         // A fresh account may have no configuration folder yet.
         kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
         kerf::IniStore store(utf8(IniFileName));
+        // What could not be read is kept in the .bad copy; the file is written anew.
+        if (discard_settings_file_) store.clear();
         for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
         save_joint_settings(store);
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
         store.save();
+        discard_settings_file_ = false;
     } catch (const std::exception& e) {
         return QStringLiteral("Cannot write the settings file ") + IniFileName +
                QStringLiteral(": ") + QString::fromUtf8(e.what());
@@ -116,8 +176,9 @@ kerf::MotionInput Tjoint_form::motion_settings() const {
 }
 
 void Tjoint_form::SavesetClick() {
-    if (const auto fault = save_settings()) {
-        report_error(*fault);
+    TFrame1* bad = nullptr;
+    if (const auto fault = save_settings(&bad)) {
+        report_error(*fault, bad);
         return;
     }
     kerf::show_message(this, QMessageBox::Information, QStringLiteral("Settings saved"),
@@ -125,4 +186,47 @@ void Tjoint_form::SavesetClick() {
                            if (button == QMessageBox::Ok)
                                log(QStringLiteral("Settings saved"), false);
                        });
+}
+
+void Tjoint_form::save_acknowledgement() {
+    if (loading_settings_) return;
+    // Ticking writes every setting, so the file holds what was acknowledged (and a file that
+    // could not be read is replaced by what the operator has reviewed); settings that cannot
+    // be kept leave the box unticked. Withdrawing writes the acknowledgement alone.
+    if (Safety_check->isChecked()) {
+        TFrame1* bad = nullptr;
+        if (const auto fault = save_settings(&bad)) {
+            loading_settings_ = true;
+            Safety_check->setChecked(false);
+            Safety_checkChange();
+            loading_settings_ = false;
+            report_error(*fault, bad);
+            return;
+        }
+        settings_problem.clear();
+        return;
+    }
+    try {
+        kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
+        kerf::IniStore store(utf8(IniFileName));
+        if (discard_settings_file_) return;  // kept aside; nothing of it is written back
+        store.set_boolean("is_checked", false);
+        store.save();
+    } catch (const std::exception& e) {
+        report_error(QStringLiteral("Cannot write the settings file ") + IniFileName +
+                     QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void Tjoint_form::keep_close_report(const QString& report) {
+    kerf::IniStore store(utf8(IniFileName));
+    // Nothing to say and nothing said before: the file stays as it is.
+    if (report.isEmpty() && store.text(kInterruptedKey).value_or(std::string()).empty()) return;
+    if (discard_settings_file_) return;  // a file that is not ours to write into
+    try {
+        store.set_text(kInterruptedKey, utf8(report));
+        store.save();
+    } catch (const std::exception& e) {
+        qWarning("Kerfplanner: %s", e.what());
+    }
 }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "field_messages.h"
 #include "numbers.h"
 
 namespace kerf {
@@ -28,7 +29,10 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 }  // namespace
 
 TFrame1::TFrame1(const QString& name, const QString& caption, const QString& text, QWidget* parent)
-    : QFrame(parent), Label1(new QLabel(caption, this)), Ed(new kerf::EntryEdit(text, this)) {
+    : QFrame(parent),
+      Label1(new QLabel(caption, this)),
+      Ed(new kerf::EntryEdit(text, this)),
+      example_(text) {
     setObjectName(name);
     Label1->setObjectName(QStringLiteral("Label1"));
     Ed->setObjectName(QStringLiteral("Ed"));
@@ -78,12 +82,12 @@ kerf::Checked<double> TFrame1::float_value() const {
                                                  "fraction such as 1/8 or 1 3/8).")};
     }
     if (const auto value = kerf::parse_decimal(utf8(Ed->text()))) return {*value, {}};
-    return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
-                              QStringLiteral(" is not a valid floating point number.")};
+    return {std::nullopt, kerf::field_problem(Ed->text(), kerf::FieldKind::Decimal,
+                                              kerf::field_name(Label1->text()), example_)};
 }
 
 kerf::Checked<std::int32_t> TFrame1::integer_value() const {
     if (const auto value = kerf::parse_whole(utf8(Ed->text()))) return {*value, {}};
-    return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
-                              QStringLiteral(" is not a valid round number.")};
+    return {std::nullopt, kerf::field_problem(Ed->text(), kerf::FieldKind::Whole,
+                                              kerf::field_name(Label1->text()), example_)};
 }

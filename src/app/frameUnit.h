@@ -58,8 +58,8 @@ class TFrame1 : public QFrame {
     void setText(const QString& text);
     QString caption() const;
 
-    // The field's number, or a message naming the text and the field when the text is not
-    // a decimal number or not a whole number.
+    // The field's number, or the operator's message (field_messages.h) naming the field,
+    // what it accepts and what is wrong, when the text is not a decimal or whole number.
     kerf::Checked<double> float_value() const;
     kerf::Checked<std::int32_t> integer_value() const;
 
@@ -69,9 +69,13 @@ class TFrame1 : public QFrame {
     void set_length_unit(kerf::LengthUnit unit);
     bool is_integer() const;
 
+    // A value the field accepts, for messages: its design text.
+    const QString& example() const { return example_; }
+
     // Fits the label width and the row height to the usable width and the viewing scale.
     void rescale(float FutureWidth, float thescale);
 
   private:
     std::optional<kerf::LengthUnit> length_unit_;  // set for a length field
+    QString example_;
 };

@@ -2,10 +2,13 @@
 // Copyright (C) 2026 The Kerfplanner developers
 // Kerfplanner: positions a workpiece for cutting finger joints by playing step signals.
 
+#include <cstdio>
+
 #include "TabbedTemplate.h"
 #include "application.h"
 #include "kerf_resources.h"
 #include "translations.h"
+#include "single_instance.h"
 
 int main(int argc, char** argv) {
     // Qt names the program's own folders after it: ~/.local/share/Kerfplanner.
@@ -13,7 +16,19 @@ int main(int argc, char** argv) {
     kerf::Application app(argc, argv);
     kerf::init_resources();
     kerf::install_translations(app);
+    // Two copies would drive the same motor: a second start hands over to the first.
+    kerf::SingleInstance instance(kerf::SingleInstance::default_folder());
+    if (!instance.claim()) {
+        std::fputs("Kerfplanner is already running: its window has been brought to the front.\n",
+                   stderr);
+        return 0;
+    }
+    if (!instance.problem().isEmpty())
+        std::fprintf(stderr, "Kerfplanner: only one copy should run, but %s.\n",
+                     instance.problem().toLocal8Bit().constData());
     Tjoint_form joint_form;
+    QObject::connect(&instance, &kerf::SingleInstance::raiseRequested, &joint_form,
+                     [&joint_form] { joint_form.raise_window(); });
     joint_form.show();
     return app.exec();
 }

@@ -3,6 +3,9 @@
 #include "job_controller.h"
 
 #include <QMetaObject>
+#include <cmath>
+
+#include "carriage_position.h"
 #include <QPointer>
 #include <algorithm>
 #include <limits>
@@ -132,6 +135,10 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     kind_ = RunKind::Job;
     fields_locked_ = true;  // the job runs with these values: what is shown is what is cut
     position_ = 0;
+    carriage_steps_ = 0;  // the job's origin is where the carriage stands now
+    carriage_mm_ = 0;
+    failure_.clear();
+    Q_EMIT carriageChanged(carriage_mm_);
     log(QStringLiteral("New program"));
     Q_EMIT chartCleared();
     stage_number_ = 1;
@@ -168,6 +175,10 @@ bool JobController::move_by(double distance_mm) {
     if (state_ != RunState::Idle) return false;
     player_.clear();
     kind_ = RunKind::Manual;
+    carriage_steps_ = 0;  // counted from where this move starts
+    carriage_mm_ = 0;
+    failure_.clear();
+    Q_EMIT carriageChanged(carriage_mm_);
     log(QStringLiteral("Make movement"));
     begin_move(distance_mm, CacheSlot::home, std::nullopt);
     return true;
@@ -211,6 +222,14 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     if (steps) distance_mm = distance_for_steps(*steps, *input.settings);
     move_.distance_mm = distance_mm;
     move_.key = cache_key(distance_mm, *input.settings);
+    move_.mm_per_step = input.settings->mm_rev / input.settings->steps_rev;
+    // A distance whose steps round to none moves nothing, whatever the planner would make
+    // of it: it is said once, and no file is played.
+    if (move_.key.steps < 1 && std::isfinite(distance_mm)) {
+        worker_no_movement(move_.id);
+        return;
+    }
+    log(QStringLiteral("Move of %1 mm: %2 steps").arg(mm_text(distance_mm)).arg(move_.key.steps));
     const bool moves = movement_possible(distance_mm, *input.settings);
     if (moves && !file) move_.file = cache_.file_for(kind, move_.key.steps);
     const CacheFile slot = move_.file;
@@ -255,6 +274,7 @@ void JobController::play_current() {
     if (kind_ == RunKind::Job) log(QStringLiteral("Playing: ") + player_.fileName());
     progress(0, bar_value(player_.duration()));
     set_state(RunState::Playing);
+    move_.played = true;
     player_.play();
     if (state_ != RunState::Playing) return;  // judged already
     if (player_.state() != MediaPlayer::State::Playing) {
@@ -281,7 +301,7 @@ void JobController::on_player_state(MediaPlayer::State state) {
     if (player_.failed() || !player_.hasMedia() || player_.currentTime() != player_.duration()) {
         QString why = player_.lastError();
         if (why.isEmpty()) why = QStringLiteral("The sound of the move ended before its end.");
-        fail(why + QStringLiteral(" The carriage has not reached its place."));
+        fail(why);
         return;
     }
     arrived();
@@ -291,14 +311,62 @@ void JobController::fail(const QString& message) {
     // The run does not go on: the banner says why until the operator presses Stop.
     progress_timer_.stop();
     if (move_.stop) move_.stop->store(true);
-    const QString text = QStringLiteral("Error: ") + message;
+    QString text = QStringLiteral("Error: ") + message;
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    // How far the carriage came: the steps of the move that reached the sound output.
+    const bool sounded = move_.played && player_.currentTime() > 0;
+    if (const QString moved = count_cut_short_move(); sounded)
+        text += QStringLiteral(" The carriage has not reached its place. ") + moved + QLatin1Char('.');
+    else
+        text += QStringLiteral(" The carriage has not moved.");
+    failure_ = text;
     banner_text(text);
     log(text, true);
+    if (kind_ == RunKind::Job && sounded) log(origin_text());
     set_state(RunState::Failed);
 }
 
+std::int64_t JobController::move_pulses() const {
+    if (const auto facts = cache_.facts(move_.file); facts && !play_file_.isEmpty())
+        return facts->pulses;
+    return std::max<std::int64_t>(move_.key.steps, 0);
+}
+
+void JobController::add_to_carriage(std::int64_t pulses) {
+    move_.counted = true;
+    carriage_steps_ += pulses;
+    carriage_mm_ += double(pulses) * move_.mm_per_step;
+    Q_EMIT carriageChanged(carriage_mm_);
+}
+
+QString JobController::count_cut_short_move() {
+    if (kind_ == RunKind::None || move_.counted || move_.id == 0) return {};
+    if (state_ != RunState::Preparing && state_ != RunState::Playing) return {};
+    const std::int64_t wanted = move_pulses();
+    std::int64_t played = 0;
+    if (move_.played) {
+        played = pulses_in_prefix(play_file_, player_.currentTime());
+        if (played < 0) {
+            // The file is gone: only the frames tell how far it came.
+            const qint64 length = std::max<qint64>(player_.duration(), 1);
+            played = std::llround(double(wanted) * double(player_.currentTime()) / double(length));
+        }
+        played = std::clamp<std::int64_t>(played, 0, wanted);
+    }
+    add_to_carriage(played);
+    return stopped_after_text(played, wanted, move_.mm_per_step);
+}
+
+QString JobController::origin_text() const {
+    return QStringLiteral("The carriage is %1 mm (%2 steps) from the job's origin.")
+        .arg(mm_text(carriage_mm_))
+        .arg(carriage_steps_);
+}
+
 void JobController::arrived() {
+    if (move_.played && !move_.counted) add_to_carriage(move_pulses());
     if (kind_ == RunKind::Manual) {
+        log(QStringLiteral("Moved %1 mm (%2 steps)").arg(mm_text(carriage_mm_)).arg(carriage_steps_));
         progress(0, progress_maximum_);
         reset_run();
         banner(QStringLiteral("Finished movement"), kBannerIdle);
@@ -307,6 +375,7 @@ void JobController::arrived() {
     }
     const PlannedStage stage = *stage_;
     position_ = stage.at_mm;
+    if (move_.played) log(origin_text());
     banner(QStringLiteral("Make the cut now"), kBannerCut);
     const auto points = stage.points_on_arrival(position_);
     // The new slot's near edge comes down to the surface before the title changes.
@@ -347,12 +416,22 @@ void JobController::stop() {
     state_ = RunState::Idle;  // the player's end report below is not a move's end
     player_.stop();
     state_ = was;
+    const QString moved = count_cut_short_move();
+    const bool job_moved = !manual && !moved.isEmpty();
     progress(0, progress_maximum_);
     reset_run();
     const QString text = manual ? QStringLiteral("Movement stopped by user")
                                 : QStringLiteral("Job cancelled by user");
-    log(text);
-    banner(text, kBannerIdle);
+    if (was == RunState::Failed) {
+        // The error stays on the banner until something new starts; the log has it above.
+        log(text + QStringLiteral(" after the error: ") + failure_);
+        banner(failure_, kBannerIdle);
+    } else {
+        log(text);
+        if (!moved.isEmpty()) log(moved);
+        if (job_moved) log(origin_text());
+        banner(moved.isEmpty() ? text : text + QStringLiteral(". ") + moved, kBannerIdle);
+    }
     set_state(RunState::Idle);
 }
 
@@ -383,6 +462,10 @@ void JobController::shutdown() {
     progress_timer_.stop();
     if (move_.stop) move_.stop->store(true);
     player_.stop();
+    if (const QString moved = count_cut_short_move(); !moved.isEmpty() && move_.played) {
+        close_report_ = moved;
+        if (kind_ == RunKind::Job) close_report_ += QStringLiteral(". ") + origin_text();
+    }
     worker_.shutdown();
 }
 
@@ -390,8 +473,18 @@ void JobController::shutdown() {
 
 void JobController::worker_no_movement(std::uint64_t id) {
     if (!current(id)) return;
-    log(QStringLiteral("Distance less than half a step. no movement."));
     play_file_.clear();
+    if (kind_ == RunKind::Manual) {
+        // Said once, on the banner and in the log; nothing "finished".
+        const QString text = no_movement_text(move_.distance_mm, move_.mm_per_step);
+        log(text);
+        progress(0, progress_maximum_);
+        reset_run();
+        banner(text, kBannerIdle);
+        set_state(RunState::Idle);
+        return;
+    }
+    log(QStringLiteral("Distance less than half a step. no movement."));
     arrived();
 }
 

@@ -68,6 +68,13 @@ class JobController : public QObject {
     // The position reached, mm from the job's origin, as the chart shows it: the target
     // of the stage reached, from its whole steps.
     double position() const { return position_; }
+    // Where the carriage is, from the pulses that played: steps and mm since the job's
+    // origin (a job), or since the start of the last manual move. A move cut short by
+    // Stop, a failure or closing counts the pulses that reached the sound output.
+    std::int64_t carriage_steps() const { return carriage_steps_; }
+    double carriage_mm() const { return carriage_mm_; }
+    // What closing the window did to a move in progress ("Stopped after ..."), or empty.
+    const QString& close_report() const { return close_report_; }
 
     // Starts a job with its move to the start position. Returns the rejection message,
     // without changing anything, when the inputs cannot make a joint, or when a run is
@@ -79,7 +86,8 @@ class JobController : public QObject {
     bool move_by(double distance_mm);
 
     // Stop: ends the run at once (the sound stops now). The log and banner say "Job
-    // cancelled by user" or "Movement stopped by user".
+    // cancelled by user" or "Movement stopped by user" and how far a move cut short came;
+    // after a failure the banner keeps the error and the log says the operator stopped.
     void stop();
     // A rejected job: the operator has read why.
     void acknowledge_rejection(const QString& message);
@@ -109,6 +117,8 @@ class JobController : public QObject {
     void chartCleared();
     void chartTitleChanged(const QString& title);
     void chartPointAdded(double x, double y);
+    // The carriage's position changed (carriage_mm()).
+    void carriageChanged(double mm);
 
   private:
     struct Move {
@@ -117,6 +127,9 @@ class JobController : public QObject {
         CacheFile file;
         CacheKey key;
         StopFlag stop;
+        double mm_per_step = 0;
+        bool played = false;   // its sound began
+        bool counted = false;  // its steps are in the carriage's position
     };
 
     void set_state(RunState state);
@@ -139,6 +152,13 @@ class JobController : public QObject {
     void on_player_state(MediaPlayer::State state);
     void on_progress_tick();
     bool current(std::uint64_t id) const;
+    // The steps the current move's file holds (what it was built for when not recorded).
+    std::int64_t move_pulses() const;
+    // Adds the steps of a move cut short to the position; its "Stopped after" text, or
+    // empty when no move was in progress.
+    QString count_cut_short_move();
+    void add_to_carriage(std::int64_t pulses);
+    QString origin_text() const;
 
     // Reports of the worker, on this thread.
     friend class PostedSteps;
@@ -161,6 +181,10 @@ class JobController : public QObject {
     std::optional<PlannedStage> stage_;
     double position_ = 0;
     bool fields_locked_ = false;
+    std::int64_t carriage_steps_ = 0;
+    double carriage_mm_ = 0;
+    QString failure_;  // the banner of the failure the run waits in
+    QString close_report_;
 
     std::function<MotionInput()> motion_source_;
     std::optional<MotionSettings> saved_motion_;

@@ -117,6 +117,14 @@ bool MoveCache::usable(CacheFile file, const CacheKey& key, std::string* why) {
     return true;
 }
 
+std::optional<FileFacts> MoveCache::facts(CacheFile file) const {
+    const auto& files = files_[index(file.kind)];
+    if (file.index < 0 || std::size_t(file.index) >= files.size()) return std::nullopt;
+    const auto& entry = files[std::size_t(file.index)].entry;
+    if (!entry) return std::nullopt;
+    return entry->facts;
+}
+
 void MoveCache::forget(CacheFile file) {
     if (File* f = find(file)) f->entry.reset();
 }

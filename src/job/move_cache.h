@@ -74,6 +74,9 @@ class MoveCache {
     // is returned through why (empty when nothing was recorded for the slot).
     bool usable(CacheFile file, const CacheKey& key, std::string* why = nullptr);
 
+    // What the file held when it was recorded (nothing when no file is recorded).
+    std::optional<FileFacts> facts(CacheFile file) const;
+
     // The file is being rebuilt: nothing may be replayed from it until record().
     void forget(CacheFile file);
     // The writer has completed the file for key: remembers what it holds. Returns false,

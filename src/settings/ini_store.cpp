@@ -255,6 +255,11 @@ struct IniStore::Impl {
     }
 };
 
+void IniStore::clear() {
+    impl_->lines.clear();
+    impl_->index();
+}
+
 IniStore::IniStore(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     impl_->lines = split_lines(readable_text(path_));
     impl_->index();

@@ -35,6 +35,10 @@ public:
     void set_boolean(const std::string& key, bool value);  // "1" / "0"
     void set_decimal(const std::string& key, double value);  // format_general
 
+    // Forgets everything read from the file: the next save() writes only the keys set
+    // after this (for a file that could not be read, kept aside elsewhere).
+    void clear();
+
     // Writes the file (atomically: a new file beside it, then renamed over it).
     // Throws std::runtime_error naming the file when it cannot be written.
     void save();

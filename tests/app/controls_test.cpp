@@ -25,7 +25,7 @@
 #include "window_fixture.h"
 
 TEST_F(WindowTest, WindowAtStart) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kerfplanner"));
     EXPECT_EQ(w.size(), QSize(447, 622));

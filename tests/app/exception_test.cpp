@@ -48,16 +48,17 @@ TEST_F(WindowTest, ExceptionsFromHandlersAreReportedAndTheProgramRunsOn) {
 }
 
 TEST_F(WindowTest, FailedSaveFromTheButtonIsReportedThenWorksOnceCorrected) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.TabControl1->setCurrentWidget(w.TabItem2);
     w.st_time->setText(QStringLiteral("fast"));
     QTest::mouseClick(w.Saveset, Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     const QString message = QStringLiteral(
-        "fast inside Time to reach max. frequency (sec.) is not a valid floating point number.");
+        "Time to reach max. frequency: type a number such as 0.1 (\"fast\" is not a number)");
     EXPECT_EQ(dialogs().front()->text(), message);
-    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : Exception caught: ") + message));
+    // In the operator's words, not as a program's exception.
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + message));
     press(dialogs().front(), QMessageBox::Ok);
 
     w.st_time->setText(QStringLiteral("0.15"));

@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "frameUnit.h"
+#include <algorithm>
+
 #include "window_fixture.h"
 
 namespace {
@@ -94,31 +96,54 @@ TEST_F(WindowTest, WholeNumberGrammar) {
     }
 }
 
-TEST_F(WindowTest, CheckMessagesNameTheTextAndTheField) {
+// Every field names itself, says what it accepts with an example, and says what is wrong
+// with the text: the same message on leaving the field and when a run or a save refuses it.
+TEST_F(WindowTest, CheckMessagesNameTheFieldAndWhatItAccepts) {
     Tjoint_form& w = open(false);
     struct Case {
         TFrame1* field;
         const char* text;
-        bool whole;
         const char* message;
     };
     const Case cases[] = {
-        {w.saw_width, "3,2", false,
-         "3,2 inside Saw width (mm) is not a valid floating point number."},
-        {w.no_cuts, "two", true, "two inside Number of cuts is not a valid round number."},
-        {w.steps_rev, "", true,
-         " inside Step motor driver dipswitch setting (steps/rev.) is not a valid round number."},
+        {w.saw_width, "3,2", "Saw width: type a number such as 3.2 (use a point, not a comma)"},
+        {w.saw_width, "abc", "Saw width: type a number such as 3.2 (\"abc\" is not a number)"},
+        {w.saw_width, "", "Saw width: type a number such as 3.2 (the field is empty)"},
+        {w.saw_width, "  ", "Saw width: type a number such as 3.2 (the field is empty)"},
+        {w.saw_width, "1e999", "Saw width: type a number such as 3.2 (1e999 is too large)"},
+        {w.start_x, "1,5", "Start position: type a number such as 0 (use a point, not a comma)"},
+        {w.start_x, "3.2mm", "Start position: type a number such as 0 (\"3.2mm\" is not a number)"},
+        {w.Pin_width, "1.000,5", "Pin width: type a number such as 10 (\"1.000,5\" is not a number)"},
+        {w.cut_width, "-1e999", "Cut width: type a number such as 10 (-1e999 is too small)"},
+        {w.distance, "", "Distance to move: type a number such as 100 (the field is empty)"},
+        {w.no_cuts, "two", "Number of cuts: type a whole number such as 2 (\"two\" is not a number)"},
+        {w.no_cuts, "2.5", "Number of cuts: type a whole number such as 2 (2.5 is not a whole number)"},
+        {w.no_cuts, "2,0", "Number of cuts: type a whole number such as 2 (2,0 is not a whole number)"},
+        {w.minfreq, "", "Minimum frequency: type a whole number such as 50 (the field is empty)"},
+        {w.maxfreq, "2147483648",
+         "Maximum frequency: type a whole number such as 10000 (2147483648 is too large)"},
+        {w.maxfreq, "-2147483649",
+         "Maximum frequency: type a whole number such as 10000 (-2147483649 is too small)"},
+        {w.steps_rev, "5000 ",
+         "Step motor driver dipswitch setting: type a whole number such as 5000 (remove the "
+         "space after 5000)"},
+        {w.mm_rev, "5,0", "Spindle advancement: type a number such as 5 (use a point, not a comma)"},
+        {w.st_time, "0.1s",
+         "Time to reach max. frequency: type a number such as 0.1 (\"0.1s\" is not a number)"},
     };
+    const TFrame1* whole[] = {w.no_cuts, w.minfreq, w.maxfreq, w.steps_rev};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
         c.field->setText(QString::fromLatin1(c.text));
+        const bool is_whole = std::find(std::begin(whole), std::end(whole), c.field) != std::end(whole);
         const QString message =
-            c.whole ? c.field->integer_value().message : c.field->float_value().message;
+            is_whole ? c.field->integer_value().message : c.field->float_value().message;
         EXPECT_EQ(message, QString::fromUtf8(c.message));
     }
 }
 
 TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     struct Case {
         QWidget* tab;
@@ -128,23 +153,21 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
     };
     const Case cases[] = {
         {w.TabItem1, w.saw_width, "3,2",
-         "Saw width (mm) contains 3,2 which is not a valid floating point number."},
+         "Saw width: type a number such as 3.2 (use a point, not a comma)"},
         {w.TabItem1, w.saw_width, " 3.2 ", nullptr},
         {w.TabItem1, w.no_cuts, "-3", nullptr},
         {w.TabItem1, w.no_cuts, "0", nullptr},
         {w.TabItem1, w.no_cuts, "2.5",
-         "Number of cuts contains 2.5 which is not a valid round number."},
-        {w.TabItem1, w.start_x, "",
-         "Start position (mm) contains  which is not a valid floating point number."},
+         "Number of cuts: type a whole number such as 2 (2.5 is not a whole number)"},
+        {w.TabItem1, w.start_x, "", "Start position: type a number such as 0 (the field is empty)"},
         {w.TabItem3, w.distance, "1e3", nullptr},
         {w.TabItem2, w.minfreq, "50.5",
-         "Minimum frequency (steps/sec.) contains 50.5 which is not a valid round number."},
+         "Minimum frequency: type a whole number such as 50 (50.5 is not a whole number)"},
         {w.TabItem2, w.steps_rev, "$10", nullptr},
         {w.TabItem2, w.maxfreq, "2147483648",
-         "Maximum frequency (steps/sec.) contains 2147483648 which is not a valid round number."},
+         "Maximum frequency: type a whole number such as 10000 (2147483648 is too large)"},
         {w.TabItem2, w.st_time, "0.1s",
-         "Time to reach max. frequency (sec.) contains 0.1s which is not a valid floating point "
-         "number."},
+         "Time to reach max. frequency: type a number such as 0.1 (\"0.1s\" is not a number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
@@ -168,16 +191,15 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
 }
 
 TEST_F(WindowTest, TwoFailedChecksBeforeTheTickGiveOneWarning) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     leave_with(w.saw_width, QStringLiteral("abc"));
     leave_with(w.Pin_width, QStringLiteral("1,5"));
     EXPECT_TRUE(dialogs().isEmpty());
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(
-        dialogs().front()->text(),
-        QStringLiteral("Pin width (mm) contains 1,5 which is not a valid floating point number."));
+    EXPECT_EQ(dialogs().front()->text(),
+              QStringLiteral("Pin width: type a number such as 10 (use a point, not a comma)"));
     // The dialog takes the focus from the window; that is not leaving a field again.
     wait_for_timer_tick();
     EXPECT_EQ(dialogs().size(), 1);

@@ -108,7 +108,7 @@ TEST(EntryRowFit, AWindowNarrowedToAlmostNothingAsksForBoundedRows) {
 // ---- Entry rows in the window -----------------------------------------------------------
 
 TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     TFrame1* row = w.steps_rev;  // the longest caption
     const QFontMetricsF metrics(kerf::design_font(row->Label1));
@@ -136,7 +136,7 @@ TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
 }
 
 TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     for (const double slider : {0.0, 5.0, 10.0}) {
         set_scale(w, slider);
@@ -160,7 +160,7 @@ TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox)
 // ---- Buttons and the About panel --------------------------------------------------------
 
 TEST_F(WindowTest, RunButtonsAreHalfTheWindowAtScaleOne) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     for (const int width : {447, 600, 1000}) {
         resize_to(w, width, 622);
@@ -175,7 +175,7 @@ TEST_F(WindowTest, RunButtonsAreHalfTheWindowAtScaleOne) {
 }
 
 TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.TabControl1->setCurrentWidget(w.TabItem4);
     for (const double slider : {0.0, 10.0}) {
@@ -195,7 +195,7 @@ TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
 // ---- Magnification ----------------------------------------------------------------------
 
 TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     const int banner_font = w.cutlabel->font().pixelSize();
     const QFont tab_font = w.TabControl1->tabBar()->font();
@@ -234,7 +234,7 @@ TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
 }
 
 TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.workpiece_Image->hide();
     w.ProgressChart->show();
@@ -295,7 +295,7 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
 // ---- Compact layout and return ----------------------------------------------------------
 
 TEST_F(WindowTest, ALowWindowTurnsCompactAndATallOneReturns) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     ASSERT_FALSE(compact(w));
     EXPECT_EQ(w.HeaderToolBar->height(), 46);
@@ -327,7 +327,7 @@ TEST_F(WindowTest, ALowWindowTurnsCompactAndATallOneReturns) {
 
 TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
     // Made taller, but not so much that the compact contents leave room below them.
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     resize_to(w, 447, 400);
     ASSERT_TRUE(compact(w));
@@ -339,7 +339,7 @@ TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
 }
 
 TEST_F(WindowTest, TheProgramTabIsFittedWhileAnotherTabIsInFront) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     resize_to(w, 447, 1200);
     ASSERT_GT(w.HeaderToolBar->height(), 100);  // grown
@@ -360,7 +360,7 @@ TEST_F(WindowTest, TheProgramTabIsFittedWhileAnotherTabIsInFront) {
 }
 
 TEST_F(WindowTest, TheChartDuringAJobIsTheChartAreaToo) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.workpiece_Image->hide();
     w.ProgressChart->show();
@@ -377,7 +377,7 @@ TEST_F(WindowTest, ALargeChartAreaGrowsBannerAndRunButtonsAndEnds) {
         int height;
     } cases[] = {{0, 800}, {0, 1200}, {0, 1600}, {5, 1600}, {10, 1600}};
     for (const auto& c : cases) {
-        write_ini("[program]\nis_checked=1\n");
+        write_ini(full_ini());
         Tjoint_form& w = open();
         set_scale(w, c.slider);
         resize_to(w, 447, c.height);
@@ -404,7 +404,7 @@ TEST_F(WindowTest, AGrownWindowMadeLowTurnsCompactAndGivesTheBannerBack) {
     // Made lower, the grown banner and run buttons leave the chart area no room: the tab
     // turns compact (it must not keep the standard layout and scroll it instead).
     for (const int low : {900, 400}) {
-        write_ini("[program]\nis_checked=1\n");
+        write_ini(full_ini());
         Tjoint_form& w = open();
         resize_to(w, 447, 1600);
         ASSERT_GT(w.HeaderToolBar->height(), 300);
@@ -429,7 +429,7 @@ TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
         {{10, 622}, {0, 622}},  {{5, 400}, {5, 1400}},
     };
     for (const auto& sequence : sequences) {
-        write_ini("[program]\nis_checked=1\n");
+        write_ini(full_ini());
         Tjoint_form& w = open();
         for (const Step& step : sequence) {
             set_scale(w, step.slider);
@@ -445,7 +445,7 @@ TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
 }
 
 TEST_F(WindowTest, AChartAreaBetweenTheThresholdsChangesNothing) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     resize_to(w, 447, 700);
     ASSERT_GT(chart_area(w), kerf::kSmallChartArea);
@@ -460,7 +460,7 @@ TEST_F(WindowTest, ACompactLayoutWithATallChartAreaDoesNotGrowWithoutEnd) {
     // Doubling the scale of a tall window makes the Program tab compact with a chart area of
     // a third of the window, above 300.1; in the compact layout the chart area cannot shrink
     // when the banner grows, so growing there would never end. It stays compact at 48.
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     resize_to(w, 447, 1000);
     set_scale(w, 10);
@@ -498,7 +498,7 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
 // ---- Focus highlight --------------------------------------------------------------------
 
 TEST_F(WindowTest, FocusOnARunButtonChangesOnlyTheCaptionColourOnTheDesktop) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     const QPalette palette = w.startstopbutton->palette();
     const int children = w.startstopbutton->findChildren<QWidget*>().size();
@@ -512,7 +512,7 @@ TEST_F(WindowTest, FocusOnARunButtonChangesOnlyTheCaptionColourOnTheDesktop) {
 }
 
 TEST_F(WindowTest, FocusColoursTheHighlightElementOfALookThatHasOne) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.TabControl1->setCurrentWidget(w.TabItem3);
     pump();

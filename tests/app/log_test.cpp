@@ -130,7 +130,7 @@ TEST_F(WindowTest, CalloutEndsByItselfInRealTime) {
 }
 
 TEST_F(WindowTest, ClicksGoThroughTheCalloutToTheControlsBelow) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.TabControl1->setCurrentWidget(w.TabItem3);
     w.Homequit->show();  // a manual move is running: its Stop button is there

@@ -59,10 +59,8 @@ void MovesTest::TearDown() {
 }
 
 void MovesTest::write_settings(const QByteArray& extra) {
-    write_ini(
-        "[program]\nis_checked=1\nminfreq=1000\nmaxfreq=20000\nst_time=0.01\n"
-        "steps_rev=200\nmm_rev=5\n" +
-        extra);
+    write_ini(full_ini("minfreq=1000\nmaxfreq=20000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n" +
+                       extra));
 }
 
 Tjoint_form& MovesTest::open_moves(const QByteArray& extra) {

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include "carriage_position.h"
 #include "image_button.h"
 #include "moves_fixture.h"
 #include "progress_chart.h"
@@ -41,9 +42,12 @@ TEST_F(MovesTest, ManualMoveEndsIdleWithFinishedMovement) {
     EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem1));
     EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem2));
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
-    // One line for the move; its end and its playing are not logged.
-    ASSERT_EQ(log_lines().size(), 1);
-    EXPECT_TRUE(log_lines().front().endsWith(QStringLiteral(" : Make movement")));
+    // The move and its distance; its playing is not logged.
+    ASSERT_EQ(log_lines().size(), 3);
+    EXPECT_TRUE(log_lines()[0].endsWith(QStringLiteral(" : Make movement")));
+    EXPECT_TRUE(log_lines()[1].endsWith(QStringLiteral(" : Move of 2.00 mm: 80 steps")));
+    EXPECT_TRUE(log_lines()[2].endsWith(QStringLiteral(" : Moved 2.00 mm (80 steps)")));
+    EXPECT_EQ(w.job().carriage_steps(), 80);
     EXPECT_EQ(banners().front(), QStringLiteral("Moving do not cut"));
     EXPECT_FALSE(planner_banners().isEmpty());
 }
@@ -99,24 +103,42 @@ INSTANTIATE_TEST_SUITE_P(
                     AgainCase{"MaximumFrequencyChanged", "2", "maxfreq", "15000", false, 2, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ManualNoMovement : public MovesTest, public testing::WithParamInterface<const char*> {};
+class ManualNoMovement
+    : public MovesTest,
+      public testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
-TEST_P(ManualNoMovement, FinishesWithoutSound) {
-    Tjoint_form& w = open_moves(QByteArray("distance=") + GetParam() + "\n");
+// A distance that moves nothing says so once, on the banner and in the log, and never
+// "Finished movement".
+TEST_P(ManualNoMovement, SaysSoOnce) {
+    const auto& [distance, text] = GetParam();
+    Tjoint_form& w = open_moves(QByteArray("distance=") + distance + "\n");
     w.TabControl1->setCurrentWidget(w.TabItem3);
     click(w.homebutton);
     ASSERT_TRUE(wait_for_idle());
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(w.cutlabel->text(), QString::fromUtf8(text));
+    EXPECT_FALSE(banners().contains(QStringLiteral("Finished movement")));
     EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
-    EXPECT_EQ(log_with(QStringLiteral(" : Distance less than half a step. no movement.")).size(),
-              1);
+    EXPECT_EQ(log_with(QStringLiteral("No movement")).size(), 1);
+    EXPECT_EQ(log_lines().back(), log_with(QString::fromUtf8(text)).value(0));
     EXPECT_FALSE(QFile::exists(cache("Home.wav")));
     EXPECT_TRUE(w.Calloutlabel->text().isEmpty());  // nothing critical
+    EXPECT_EQ(w.job().carriage_steps(), 0);
+    EXPECT_TRUE(w.homebutton->hasFocus());
 }
 
-// 0.0124 mm is just under half a step at 40 steps per millimetre.
-INSTANTIATE_TEST_SUITE_P(Distances, ManualNoMovement, testing::Values("0", "-3", "0.0124"),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+// At 40 steps per millimetre: 0.0124 mm is just under half a step, 0.0125 mm exactly half
+// (which rounds to no step: no file of one step is played for it).
+INSTANTIATE_TEST_SUITE_P(
+    Distances, ManualNoMovement,
+    testing::Values(
+        std::pair{"0", "No movement: the distance is 0 mm."},
+        std::pair{"-3", "No movement: the distance -3 mm is below zero. Type the distance without "
+                        "a sign; the direction switch on the machine sets the way."},
+        std::pair{"0.0124", "No movement: 0.0124 mm is at most half a motor step (one step is "
+                            "0.025 mm)."},
+        std::pair{"0.0125", "No movement: 0.0125 mm is at most half a motor step (one step is "
+                            "0.025 mm)."}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // ---- Stop ---------------------------------------------------------------------------------
 
@@ -134,9 +156,10 @@ class StopIn : public MovesTest, public testing::WithParamInterface<StopCase> {}
 
 TEST_P(StopIn, State) {
     const StopCase& c = GetParam();
-    // A failing move: no profile can be made with this maximum frequency.
-    Tjoint_form& w = open_moves(c.when == When::failed ? "distance=40\nstart_x=40\nmaxfreq=30000\n"
-                                                       : "distance=40\nstart_x=40\n");
+    Tjoint_form& w = open_moves("distance=40\nstart_x=40\n");
+    // A failing move: its output is missing.
+    if (c.when == When::failed)
+        w.job().player().setOutputDevice(QStringLiteral("kerf-no-such-output"));
     kerf::ImageButton* run = c.manual ? w.homebutton : w.startstopbutton;
     kerf::ImageButton* stop = c.manual ? w.Homequit : w.jobquit;
     w.TabControl1->setCurrentWidget(c.manual ? w.TabItem3 : w.TabItem1);
@@ -154,7 +177,8 @@ TEST_P(StopIn, State) {
             break;
         case When::failed:
             ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
-            EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("22050")));
+            EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("kerf-no-such-output")));
+            EXPECT_TRUE(w.cutlabel->text().endsWith(QStringLiteral(" The carriage has not moved.")));
             EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
             EXPECT_FALSE(w.Calloutlabel->text().isEmpty());  // critical
             // The window waits in the moving state for Stop.
@@ -193,8 +217,43 @@ TEST_P(StopIn, State) {
 
     const QString text = c.manual ? QStringLiteral("Movement stopped by user")
                                   : QStringLiteral("Job cancelled by user");
+    // Where the carriage is: the steps that played before the stop.
+    const std::int64_t played = w.job().carriage_steps();
+    const std::int64_t wanted = steps_for(40);
+    QString banner = text;
+    if (c.when == When::preparing || c.when == When::playing)
+        banner = text + QStringLiteral(". Stopped after %1 of %2 steps: %3 mm of 40.00 mm")
+                            .arg(played)
+                            .arg(wanted)
+                            .arg(kerf::mm_text(double(played) / kStepsPerMm));
+    if (c.when == When::failed) banner = banner_before;  // the error stays in view
+    switch (c.when) {
+        case When::preparing:
+        case When::failed:
+            EXPECT_EQ(played, 0);
+            break;
+        case When::playing:
+            EXPECT_GE(played, 0);
+            EXPECT_LT(played, wanted);
+            break;
+        case When::waiting_no:
+        case When::waiting_yes:
+            EXPECT_EQ(played, wanted);  // the start move arrived whole
+            break;
+    }
+    // The log's last line: how far a cut-short job's carriage is from its origin, how far a
+    // cut-short manual move came, or that the operator stopped after the error.
+    QString last_log = text;
+    if (c.when == When::failed)
+        last_log = text + QStringLiteral(" after the error: ") + banner_before;
+    else if (c.when != When::waiting_yes && c.manual)
+        last_log = banner.mid(text.size() + 2);
+    else if (c.when != When::waiting_yes)
+        last_log = QStringLiteral("The carriage is %1 mm (%2 steps) from the job's origin.")
+                       .arg(kerf::mm_text(double(played) / kStepsPerMm))
+                       .arg(played);
     const auto expect_idle = [&] {
-        EXPECT_EQ(w.cutlabel->text(), text);
+        EXPECT_EQ(w.cutlabel->text(), banner);
         EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
         EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
         EXPECT_EQ(w.homebutton->imageIndex(), 0);
@@ -208,16 +267,18 @@ TEST_P(StopIn, State) {
             EXPECT_TRUE(w.TabControl1->isTabEnabled(tab));
     };
     expect_idle();
-    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + text));
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + last_log))
+        << log_lines().back().toStdString();
 
     // Nothing of the stopped move comes back: no late banner, no playback, no file.
     ASSERT_TRUE(wait_for_workers());
     QTest::qWait(400);
     expect_idle();
-    EXPECT_EQ(banners(), QStringList({text}));
+    EXPECT_EQ(banners(), QStringList({banner}));
     EXPECT_EQ(w.job().player().state(), State::Stopped);
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + text));
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + last_log));
+    EXPECT_EQ(w.job().carriage_steps(), played);
     if (c.when == When::preparing || c.when == When::failed) {
         // The stopped worker may have completed its file, or removed what it had begun:
         // never a partial file, under the cache name or any other.

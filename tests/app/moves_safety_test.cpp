@@ -101,10 +101,15 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     {
         click(run);
         ASSERT_TRUE(wait_for_playing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }));
         w.job().player().stop();  // the sound ends, but not by the operator's Stop
         ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
-        EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("has not reached its place")));
-        EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
+        // How far it came, from the frames that played.
+        EXPECT_TRUE(w.cutlabel->text().contains(
+            QStringLiteral("has not reached its place. Stopped after %1 of 200 steps")
+                .arg(w.job().carriage_steps())))
+            << w.cutlabel->text().toStdString();
+        EXPECT_TRUE(log_with(QStringLiteral(" : Error: ")).size() == 1);
         EXPECT_TRUE(w.Calloutlabel->text().contains(QStringLiteral("has not reached its place")));
     }
     EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: ")));
@@ -123,11 +128,11 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     }
 
     // Stop is the way back, without a question.
+    const QString error = w.cutlabel->text();
     click(stop);
     EXPECT_TRUE(dialogs().isEmpty());
     EXPECT_EQ(run->imageIndex(), 0);
-    EXPECT_EQ(w.cutlabel->text(), c.manual ? QStringLiteral("Movement stopped by user")
-                                           : QStringLiteral("Job cancelled by user"));
+    EXPECT_EQ(w.cutlabel->text(), error);  // until something new starts
 
     // The next try plays.
     clear_banners();
@@ -201,9 +206,14 @@ TEST_F(MovesTest, AMoveThatCannotBeWrittenWaitsForStop) {
     QTest::qWait(300);
     EXPECT_EQ(w.startstopbutton->imageIndex(), 4);
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerMoving));
+    const QString error = w.cutlabel->text();
     click(w.jobquit);
     EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Job cancelled by user"));
+    // The error stays in view; the log says what failed and that the operator stopped.
+    EXPECT_EQ(w.cutlabel->text(), error);
+    EXPECT_TRUE(error.endsWith(QStringLiteral("The carriage has not moved."))) << error.toStdString();
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : Job cancelled by user after the error: ") +
+                                            error));
 }
 
 // ---- Closing the window ---------------------------------------------------------------

@@ -26,9 +26,8 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
     qputenv("PULSE_SERVER", server.server().toUtf8());  // before anything plays
 
     // A start move of 2 s of signal.
-    write_ini(
-        "[program]\nis_checked=1\nminfreq=1000\nmaxfreq=2000\nst_time=0.01\n"
-        "steps_rev=200\nmm_rev=5\nstart_x=100\n");
+    write_ini(full_ini("minfreq=1000\nmaxfreq=2000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
+                       "start_x=100\n"));
     Tjoint_form& w = open();
     QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }, 30000))
@@ -47,9 +46,14 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
     EXPECT_EQ(w.ProgressChart->points().size(), 2);
     EXPECT_EQ(w.ProgressChart->title(), QStringLiteral("Moving to Start position"));
 
+    // How far the carriage came, from the frames that reached the output.
+    EXPECT_TRUE(w.cutlabel->text().contains(
+        QStringLiteral("Stopped after %1 of 4000 steps: ").arg(w.job().carriage_steps())))
+        << w.cutlabel->text().toStdString();
+    const QString error = w.cutlabel->text();
     QTest::mouseClick(w.jobquit, Qt::LeftButton);
     EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Job cancelled by user"));
+    EXPECT_EQ(w.cutlabel->text(), error);  // until something new starts
 }
 
 }  // namespace

@@ -114,6 +114,14 @@ TEST_F(SoundTest, NothingSoundsAfterStop) {
     const WavData part = frames_of(rec, stretches[0].begin, stretches[0].end);
     EXPECT_LT(kerf::count_pulses(part), kerf::count_pulses(file));
     EXPECT_TRUE(kerf::is_antiphase(part));
+
+    // Where the carriage is: the steps that reached the output, as the recording heard them
+    // (within the sound server's latency, at most 2000 steps a second).
+    const std::int64_t played = w.job().carriage_steps();
+    EXPECT_NEAR(double(played), double(kerf::count_pulses(part)), 2000.0 * kServerLatencyFrames / 44100);
+    EXPECT_TRUE(w.cutlabel->text().startsWith(
+        QStringLiteral("Movement stopped by user. Stopped after %1 of 4000 steps: ").arg(played)))
+        << w.cutlabel->text().toStdString();
 }
 
 }  // namespace

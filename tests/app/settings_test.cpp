@@ -93,7 +93,8 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
         {"empty values", "[program]\nsaw_width=\nscale=\nis_checked=\n", "", "50", 0.0, false},
         {"junk values", "[program]\nsaw_width=abc\nscale=big\nis_checked=yes\n", "abc", "50", 0.0,
          false},
-        {"scale out of range", "[program]\nscale=25\nis_checked=7\n", "3.2", "50", 10.0, true},
+        {"scale out of range", WindowTest::full_ini("scale=25\nis_checked=7\n"), "3.2", "50", 10.0,
+         true},
         {"junk lines", "garbage\n=\n[[[\n[program]\nno such line\nminfreq=70\n\x01\x02\xff\n",
          "3.2", "70", 0.0, false},
         {"other section only", "[other]\nsaw_width=9\n", "3.2", "50", 0.0, false},
@@ -107,7 +108,10 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
         EXPECT_EQ(w.saw_width->text(), QString::fromLatin1(c.saw_width));
         EXPECT_EQ(w.minfreq->text(), QString::fromLatin1(c.minfreq));
         EXPECT_EQ(w.TrackBar1->value(), c.scale);
+        // Every file here but the whole one could not be read in full: the operator reviews
+        // the settings before any move.
         EXPECT_EQ(w.Safety_check->isChecked(), c.checked);
+        EXPECT_EQ(w.settings_problem.isEmpty(), c.checked);
         window_.reset();
     }
 }
@@ -120,7 +124,7 @@ TEST_F(WindowTest, HugeSettingsFileDoesNotStopTheStart) {
     // Whatever the reader made of it, the window is there and usable.
     EXPECT_FALSE(w.minfreq->text().isNull());
     w.log(QStringLiteral("still running"), false);
-    EXPECT_EQ(log_lines().size(), 1);
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : still running")));
 }
 
 TEST_F(WindowTest, SavingKeepsCommentsUnknownKeysAndOtherSections) {
@@ -150,7 +154,6 @@ TEST_F(WindowTest, FailedCheckWritesNothing) {
     };
     for (const auto& [field, text] : edits) field->setText(QString::fromLatin1(text));
     w.TrackBar1->setValue(7);
-    w.Safety_check->setChecked(false);
 
     w.TabControl1->setCurrentWidget(w.TabItem2);
     QTest::mouseClick(w.Saveset, Qt::LeftButton);
@@ -158,14 +161,12 @@ TEST_F(WindowTest, FailedCheckWritesNothing) {
     EXPECT_EQ(read_ini(), kFullFile);  // every field is checked before anything is written
 
     // The error is reported, "Settings saved" is not; the cache is as it was.
+    const QString message =
+        QStringLiteral("Spindle advancement: type a number such as 5 (use a point, not a comma)");
     ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Critical);
-    EXPECT_EQ(dialogs().front()->text(),
-              QStringLiteral("4,5 inside Spindle advancement (mm/ rev.) is not a valid floating "
-                             "point number."));
-    EXPECT_TRUE(log_lines().back().endsWith(
-        QStringLiteral(" : Exception caught: 4,5 inside Spindle advancement (mm/ rev.) is not a "
-                       "valid floating point number.")));
+    EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Warning);
+    EXPECT_EQ(dialogs().front()->text(), message);
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + message));
     EXPECT_EQ(existing(cached), cached);
 }
 
@@ -262,7 +263,7 @@ TEST_F(WindowTest, CachedFileThatStaysIsReportedAndTheRestGoes) {
 }
 
 TEST_F(WindowTest, SaveButtonConfirmsAndLogsOnOk) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.TabControl1->setCurrentWidget(w.TabItem2);
     QTest::mouseClick(w.Saveset, Qt::LeftButton);
@@ -287,11 +288,10 @@ TEST_F(WindowTest, UnwritableSettingsFileIsReported) {
     w.TabControl1->setCurrentWidget(w.TabItem2);
     QTest::mouseClick(w.Saveset, Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Critical);
     EXPECT_TRUE(dialogs().front()->text().contains(QStringLiteral("Kerfplanner.ini")))
         << dialogs().front()->text().toStdString();
     ASSERT_FALSE(log_lines().isEmpty());
-    EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Exception caught: ")));
+    EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Cannot write the settings file ")));
 }
 
 TEST_F(WindowTest, LaterActivationsKeepUnsavedEdits) {

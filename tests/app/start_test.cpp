@@ -78,7 +78,7 @@ TEST_F(WindowTest, FilesLieInTheProgramsOwnDataFolder) {
 }
 
 TEST_F(WindowTest, StoredAcknowledgementStartsOnProgramTab) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     EXPECT_EQ(visible_tabs(w),
               (QStringList{QStringLiteral("TabItem1"), QStringLiteral("TabItem3"),
@@ -86,8 +86,9 @@ TEST_F(WindowTest, StoredAcknowledgementStartsOnProgramTab) {
     EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem1);
     EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("About"));
     EXPECT_TRUE(w.Safety_check->isChecked());
-    // A stored acknowledgement hides the box for the whole run.
-    EXPECT_FALSE(w.Safety_Panel->isVisible());
+    // The acknowledgement can be withdrawn on the About tab.
+    w.TabControl1->setCurrentWidget(w.TabItem4);
+    EXPECT_TRUE(w.Safety_check->isVisible());
 }
 
 TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
@@ -97,6 +98,9 @@ TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
     EXPECT_EQ(visible_tabs(w).size(), 4);
     EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem1);
     EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("About"));
+    // Saved at once, with the settings it acknowledges: a restart does not ask again.
+    EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("1"));
+    EXPECT_EQ(ini_value(QStringLiteral("steps_rev")), QStringLiteral("5000"));
     // A box ticked during the run stays visible and can be unticked again.
     w.TabControl1->setCurrentWidget(w.TabItem4);
     ASSERT_TRUE(w.Safety_check->isVisible());
@@ -106,12 +110,12 @@ TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
               (QStringList{QStringLiteral("TabItem2"), QStringLiteral("TabItem4")}));
     EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem4);
     EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("Before you begin"));
-    // The switch writes nothing.
-    EXPECT_FALSE(QFileInfo::exists(ini_path()));
+    // Withdrawn at once too.
+    EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("0"));
 }
 
 TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     struct Case {
         QWidget* tab;
@@ -144,7 +148,7 @@ TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
 }
 
 TEST_F(WindowTest, FocusedButtonPressesItselfOnEnterAndSpace) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     // Only the key handling counts here: the presses do not start a job.
     QObject::disconnect(w.startstopbutton, &QPushButton::clicked, &w, nullptr);
@@ -174,7 +178,7 @@ TEST_F(WindowTest, FocusedButtonPressesItselfOnEnterAndSpace) {
 }
 
 TEST_F(WindowTest, EnterInAnInvalidFieldLeavesItAndWarns) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     w.saw_width->Ed->setFocus();
     w.saw_width->Ed->setText(QStringLiteral("3,2"));
@@ -182,9 +186,8 @@ TEST_F(WindowTest, EnterInAnInvalidFieldLeavesItAndWarns) {
     EXPECT_TRUE(w.startstopbutton->hasFocus());
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(
-        dialogs().front()->text(),
-        QStringLiteral("Saw width (mm) contains 3,2 which is not a valid floating point number."));
+    EXPECT_EQ(dialogs().front()->text(),
+              QStringLiteral("Saw width: type a number such as 3.2 (use a point, not a comma)"));
 }
 
 TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {

@@ -52,6 +52,23 @@ void WindowTest::write_ini(const QByteArray& content) const {
     file.write(content);
 }
 
+QByteArray WindowTest::full_ini(const QByteArray& extra) {
+    QByteArray file = "[program]\n";
+    const QList<QByteArray> given = extra.split('\n');
+    for (const char* line :
+         {"saw_width=3.2", "distance=100", "pin_width=10", "cut_width=10", "no_cuts=2", "start_x=0",
+          "minfreq=50", "maxfreq=10000", "steps_rev=5000", "mm_rev=5", "st_time=0.1", "scale=0",
+          "is_checked=1"}) {
+        const QByteArray key = QByteArray(line).split('=').front() + '=';
+        bool replaced = false;
+        for (const QByteArray& g : given) replaced = replaced || g.startsWith(key);
+        if (!replaced) file += QByteArray(line) + '\n';
+    }
+    for (const QByteArray& g : given)
+        if (!g.isEmpty()) file += g + '\n';
+    return file;
+}
+
 QByteArray WindowTest::read_ini() const {
     QFile file(ini_path());
     if (!file.open(QIODevice::ReadOnly)) return {};

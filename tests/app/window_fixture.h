@@ -21,7 +21,15 @@
 #include "frameUnit.h"
 #include "tab_control.h"
 
+// Readable strings in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 class WindowTest : public ::testing::Test {
+  public:
+    // A whole settings file as the program writes it: the design values, the
+    // acknowledgement given, and extra lines that replace the keys they name.
+    static QByteArray full_ini(const QByteArray& extra = {});
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -35,6 +43,7 @@ class WindowTest : public ::testing::Test {
     QString data_dir() const;    // the program's own folder in it; none until written
     QString ini_path() const { return config_dir() + QStringLiteral("/Kerfplanner.ini"); }
     void write_ini(const QByteArray& content) const;
+
     QByteArray read_ini() const;
     // The value of key in section "program" as the file holds it; "<missing>" when absent.
     QString ini_value(const QString& key) const;

@@ -179,9 +179,12 @@ TEST_F(JobControllerTest, UnusableMotionSettingsFailTheMoveUntilStop) {
     EXPECT_EQ(c().state(), State::Failed);
     EXPECT_TRUE(banners_.back().startsWith(QStringLiteral("Error: x inside")));
     EXPECT_FALSE(c().move_by(2));
+    const QString error = banners_.back();
     c().stop();
     EXPECT_EQ(c().state(), State::Idle);
-    EXPECT_EQ(banners_.back(), QStringLiteral("Movement stopped by user"));
+    // The error stays in view until something new starts; the log tells both.
+    EXPECT_EQ(banners_.back(), error);
+    EXPECT_EQ(log_.back(), QStringLiteral("Movement stopped by user after the error: ") + error);
 }
 
 // The worker has written the file and its report is queued, but the operator's Stop comes
@@ -197,7 +200,8 @@ TEST_F(JobControllerTest, AReportOfAStoppedMoveChangesNothing) {
     EXPECT_EQ(c().state(), State::Idle);
     EXPECT_FALSE(c().player().hasMedia());
     EXPECT_EQ(c().player().state(), MediaPlayer::State::Stopped);
-    EXPECT_EQ(banners_.back(), QStringLiteral("Movement stopped by user"));
+    EXPECT_EQ(banners_.back(),
+              QStringLiteral("Movement stopped by user. Stopped after 0 of 80 steps: 0.00 mm of 2.00 mm"));
     EXPECT_TRUE(log_.filter(QStringLiteral("Playing")).isEmpty());
 }
 

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+#include "run_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace kerf {
+
+RunKeys::RunKeys(QWidget* window, Actions actions)
+    : QObject(window), window_(window), actions_(std::move(actions)) {
+    qApp->installEventFilter(this);
+}
+
+RunKeys::~RunKeys() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool RunKeys::is_next_stage_key(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+           key == Qt::Key_PageDown;
+}
+
+bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The key of a widget of this window; a dialog over it takes its own keys.
+    if (!widget || widget->window() != window_ || QApplication::activeModalWidget()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) return false;
+
+    if (type == QEvent::KeyRelease) {
+        if (key->key() != swallowed_release_) return false;
+        if (!key->isAutoRepeat()) swallowed_release_ = 0;
+        return true;
+    }
+    const bool next = is_next_stage_key(key->key()) && actions_.awaiting_cut();
+    const bool escape = key->key() == Qt::Key_Escape && actions_.run_in_progress();
+    if (!next && !escape && key->key() == Qt::Key_PageDown && type == QEvent::KeyPress &&
+        actions_.page_down) {
+        if (key->isAutoRepeat()) return false;
+        if (!actions_.page_down()) return false;
+        swallowed_release_ = key->key();
+        return true;
+    }
+    if (!next && !escape) return false;
+    if (type == QEvent::ShortcutOverride) {
+        // The key is the window's: no shortcut of a control takes it first.
+        event->accept();
+        return true;
+    }
+    swallowed_release_ = key->key();
+    if (!key->isAutoRepeat()) (next ? actions_.next_stage : actions_.stop)();
+    return true;
+}
+
+}  // namespace kerf

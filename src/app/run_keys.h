@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+#pragma once
+// The keys of a job at the saw: while the job waits for the operator's cut, Enter, Space
+// and Page Down (what foot switches and presentation clickers send) perform the next
+// stage wherever the focus is in the window; Escape asks to stop a run. One press is one
+// stage: a key held down (auto-repeat) performs nothing more, and a key is not acted on
+// while a dialog is open over the window.
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace kerf {
+
+class RunKeys : public QObject {
+    Q_OBJECT
+  public:
+    struct Actions {
+        std::function<bool()> awaiting_cut;  // the next stage is the operator's to start
+        std::function<void()> next_stage;
+        std::function<bool()> run_in_progress;
+        std::function<void()> stop;  // asks first where Stop asks first
+        // Page Down at any other time: true when the window used it (a field's Page Down
+        // would otherwise scroll the tab).
+        std::function<bool()> page_down;
+    };
+
+    // Watches the key presses of window (installed on the application).
+    RunKeys(QWidget* window, Actions actions);
+    ~RunKeys() override;
+
+    // A key that performs the next stage.
+    static bool is_next_stage_key(int key);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* window_;
+    Actions actions_;
+    int swallowed_release_ = 0;  // the release of a key whose press was acted on
+};
+
+}  // namespace kerf

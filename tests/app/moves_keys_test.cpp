@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// A job at the saw from the keyboard or a foot switch: one key per pass, the run button
+// holding the focus after every move, Escape asking to stop with No as the answer a key
+// gives.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+#include "image_button.h"
+#include "moves_fixture.h"
+#include "tab_control.h"
+
+namespace {
+
+// Three cuts of one saw width each: the move to the start, two pin moves, the end.
+const QByteArray kThreeCuts = "saw_width=3.2\ncut_width=3.2\npin_width=5\nno_cuts=3\nstart_x=2\n";
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    bool from_field;  // the key leaves a field first (Space would type into it)
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class OneKeyPerPass : public MovesTest, public testing::WithParamInterface<KeyCase> {
+  protected:
+    // Presses the key on whatever has the focus, as a keyboard does.
+    static void press(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+};
+
+TEST_P(OneKeyPerPass, AWholeJob) {
+    const KeyCase& c = GetParam();
+    Tjoint_form& w = open_moves(kThreeCuts);
+    ASSERT_EQ(w.TabControl1->currentWidget(), w.TabItem1);
+    if (c.from_field) {
+        w.saw_width->Ed->setFocus(Qt::MouseFocusReason);
+        press(c.key);  // the first press: from the field to the run button
+        EXPECT_TRUE(w.startstopbutton->hasFocus());
+        EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+    } else {
+        w.startstopbutton->setFocus(Qt::MouseFocusReason);
+    }
+    // Four presses: the start, two pin moves, the end of the job.
+    for (int stage = 1; stage <= 4; ++stage) {
+        SCOPED_TRACE("press " + std::to_string(stage));
+        press(c.key);
+        if (stage == 4) break;
+        ASSERT_TRUE(wait_for_cut()) << w.cutlabel->text().toStdString();
+        EXPECT_EQ(w.job().stage_number(), stage);
+        EXPECT_TRUE(w.startstopbutton->hasFocus()) << "the run button holds the focus";
+        EXPECT_TRUE(dialogs().isEmpty());
+    }
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_TRUE(dialogs().isEmpty()) << "no key press reached Stop";
+    // Where the carriage went, step for step: the start, then two pins of pin plus saw.
+    EXPECT_EQ(w.job().carriage_steps(), steps_for(2) + 2 * steps_for(8.2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OneKeyPerPass,
+                         testing::Values(KeyCase{"Enter", Qt::Key_Return, true},
+                                         KeyCase{"Space", Qt::Key_Space, false},
+                                         KeyCase{"PageDown", Qt::Key_PageDown, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MovesTest, KeysWhileTheCutIsDue) {
+    Tjoint_form& w = open_moves(kThreeCuts);
+    click(w.startstopbutton);
+    ASSERT_TRUE(wait_for_cut());
+    EXPECT_FALSE(w.jobquit->focusPolicy() & Qt::TabFocus) << "Stop never takes the focus";
+
+    // From anywhere in the window: the focus on the tab bar.
+    w.TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.TabControl1->tabBar(), Qt::Key_PageDown);
+    ASSERT_TRUE(wait_for_cut());
+    EXPECT_EQ(w.job().stage_number(), 2);
+
+    // A key held down is one press: its repeats perform nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(w.startstopbutton, &repeat);
+    EXPECT_EQ(w.job().state(), kerf::RunState::AwaitingCut);
+    EXPECT_EQ(w.job().stage_number(), 2);
+
+    // Escape asks; Enter answers No, its default; so does Escape.
+    for (Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(w.startstopbutton, Qt::Key_Escape);
+        ASSERT_EQ(dialogs().size(), 1);
+        QMessageBox* question = dialogs().front();
+        EXPECT_EQ(question->text(), QStringLiteral("This will cancel the current job, are you sure ?"));
+        EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+        QTest::keyClick(question, answer);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialogs().isEmpty());
+        EXPECT_EQ(w.job().state(), kerf::RunState::AwaitingCut) << "no key alone cancels a job";
+        EXPECT_EQ(w.job().stage_number(), 2);
+    }
+    // While the question is open, the keys of the job do nothing.
+    QTest::keyClick(w.startstopbutton, Qt::Key_Escape);
+    ASSERT_EQ(dialogs().size(), 1);
+    QTest::keyClick(w.startstopbutton, Qt::Key_PageDown);
+    EXPECT_EQ(w.job().stage_number(), 2);
+    WindowTest::press(dialogs().front(), QMessageBox::Yes);
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Job cancelled by user"));
+}
+
+TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {
+    Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
+    w.TabControl1->setCurrentWidget(w.TabItem3);
+    w.homebutton->setFocus();
+    QTest::keyClick(w.homebutton, Qt::Key_Return);
+    ASSERT_TRUE(wait_for_playing());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs().isEmpty()) << "a moving carriage is stopped without a question";
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Movement stopped by user. Stopped after ")));
+    EXPECT_TRUE(w.homebutton->hasFocus());
+}
+
+// A window closed during a move: how far it came is kept and said at the next start.
+TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
+    Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
+    w.TabControl1->setCurrentWidget(w.TabItem3);
+    click(w.homebutton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 4410; }, 30000));
+    w.close();
+    const QString kept = ini_value(QStringLiteral("interrupted_move"));
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("Stopped after %1 of 4000 steps: ")
+                                    .arg(w.job().carriage_steps())))
+        << kept.toStdString();
+    EXPECT_GT(w.job().carriage_steps(), 0);
+    window_.reset();
+
+    Tjoint_form& again = open();
+    EXPECT_EQ(again.cutlabel->text(), QStringLiteral("Kerfplanner was closed during a move: ") + kept);
+    EXPECT_EQ(log_lines().size(), 1);
+    EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once
+    EXPECT_TRUE(again.Safety_check->isChecked());
+}
+
+}  // namespace
