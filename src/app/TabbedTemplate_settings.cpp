@@ -58,6 +58,7 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
         job_->motion_settings_loaded(*motion.settings);
 
+    read_sound_settings(store);
     Safety_check->setChecked(store.boolean("is_checked").value_or(Safety_check->isChecked()));
     Safety_Panel->setVisible(!Safety_check->isChecked());
 
@@ -80,6 +81,7 @@ std::optional<QString> Tjoint_form::save_settings() {
         for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
+        write_sound_settings(store);
         store.save();
     } catch (const std::exception& e) {
         return QStringLiteral("Cannot write the settings file ") + IniFileName +

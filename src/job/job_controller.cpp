@@ -78,6 +78,10 @@ void JobController::set_motion_source(std::function<MotionInput()> source) {
     motion_source_ = std::move(source);
 }
 
+void JobController::set_output_check(std::function<OutputVolume()> check) {
+    output_check_ = std::move(check);
+}
+
 bool JobController::stop_needs_confirmation() const {
     return kind_ == RunKind::Job && state_ == RunState::AwaitingCut;
 }
@@ -115,6 +119,7 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     if (state_ != RunState::Idle) return QString();
     auto made = JobPlan::make(inputs);
     if (auto* message = std::get_if<std::string>(&made)) return qs(*message);
+    if (!output_ready()) return last_output_fault_;
     player_.clear();
     plan_ = std::get<JobPlan>(std::move(made));
     kind_ = RunKind::Job;
@@ -146,10 +151,32 @@ void JobController::continue_job() {
 
 bool JobController::move_by(double distance_mm) {
     if (state_ != RunState::Idle) return false;
+    if (!output_ready()) return false;
     player_.clear();
     kind_ = RunKind::Manual;
     log(QStringLiteral("Make movement"));
     begin_move(distance_mm, CacheSlot::home);
+    return true;
+}
+
+bool JobController::output_ready() {
+    if (!output_check_) return true;
+    const OutputVolume v = output_check_();
+    Q_EMIT outputChecked(v);
+    if (!v.checked) {
+        // Nothing to check against; the move itself will say whether the sound plays.
+        if (!told_unchecked_ && !v.message.isEmpty()) log(v.message);
+        told_unchecked_ = true;
+        return true;
+    }
+    told_unchecked_ = false;  // said again after a server that came back is lost anew
+    if (!v.ok) {
+        last_output_fault_ = v.message;
+        log(v.message, true);
+        banner(v.message, kBannerIdle);
+        return false;
+    }
+    if (!v.message.isEmpty()) log(QStringLiteral("Warning: ") + v.message, true);
     return true;
 }
 
