@@ -1,0 +1,69 @@
+#pragma once
+// What the seeded random walks over the job engine share: the seeds to run, and a counter of
+// the step pulses that reach the test sink's monitor, counted as they arrive.
+//
+//   KERF_STRESS_SEED=n      one walk with this seed (a failing walk prints its seed)
+//   KERF_STRESS_WALKS=n     how many walks (seeds 1..n); the test's own count otherwise
+//   KERF_STRESS_STEPS=n     steps per walk
+//   KERF_STRESS_DEBUG=1     the time each kind of step took, and every count at the monitor
+
+#include <QString>
+#include <sys/types.h>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace kerf::test {
+
+// The seeds of the walks: KERF_STRESS_SEED alone, or 1..KERF_STRESS_WALKS (default walks).
+std::vector<std::uint64_t> stress_seeds(int default_walks);
+int stress_steps(int default_steps);
+
+// Records an input (kerf_null.monitor by default) through parec and counts the step pulses
+// on a thread of its own with the program's counting rule. When the sound server goes, the recording ends
+// (alive() false); a new counter is made for a new server.
+class MonitorCounter {
+  public:
+    explicit MonitorCounter(const QString& input = QStringLiteral("kerf_null.monitor"));
+    ~MonitorCounter();
+    MonitorCounter(const MonitorCounter&) = delete;
+    MonitorCounter& operator=(const MonitorCounter&) = delete;
+
+    bool alive() const { return alive_.load(); }
+    // Waits until the first samples arrive; false when none came.
+    bool wait_started(int timeout_ms);
+    std::int64_t pulses() const { return pulses_.load(); }
+    // Frames recorded so far (the clock of the recording).
+    std::int64_t frames() const { return frames_.load(); }
+    // Since when no pulse has arrived.
+    std::chrono::steady_clock::duration quiet_for() const;
+
+  private:
+    void run();
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::atomic<bool> alive_{false};
+    std::atomic<std::int64_t> pulses_{0};
+    std::atomic<std::int64_t> frames_{0};
+    std::atomic<std::chrono::steady_clock::rep> last_pulse_{0};
+    std::thread thread_;
+};
+
+// A small random source with the helpers a walk needs.
+class Dice {
+  public:
+    explicit Dice(std::uint64_t seed) : engine_(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(engine_); }
+    double between(double a, double b) { return std::uniform_real_distribution<double>(a, b)(engine_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(engine_); }
+    // An index chosen by weight.
+    std::size_t pick(const std::vector<int>& weights);
+
+  private:
+    std::mt19937_64 engine_;
+};
+
+}  // namespace kerf::test
