@@ -88,7 +88,7 @@ TEST_F(SoundSettingsTest, AMissingSavedOutputIsNamedAndNeverReplaced) {
     click(w.homebutton);
     const QString says = QStringLiteral("\u201cUSB Audio\u201d chosen in Settings is not there");
     EXPECT_TRUE(w.cutlabel->text().contains(says)) << w.cutlabel->text().toStdString();
-    EXPECT_EQ(log_with(says).size(), 1);
+    EXPECT_EQ(log_with(says).size(), 1) << log_lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(w.Calloutlabel->text().contains(says));
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
     EXPECT_TRUE(w.homebutton->isEnabled());

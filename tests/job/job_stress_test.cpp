@@ -507,6 +507,7 @@ void Walk::on_player(MediaPlayer::State s) {
     damaged_[int(move_->slot)] = false;  // it was made anew and checked
     move_->played = true;
     monitor_clean_ = monitor_ && monitor_->alive() && monitor_->quiet_for() > kQuiet &&
+                     monitor_->behind_for() < std::chrono::milliseconds(25) &&
                      Clock::now() - last_dirty_ > kQuiet;
     monitor_base_ = monitor_ ? monitor_->pulses() : 0;
 }
@@ -547,9 +548,10 @@ void Walk::check_monitor() {
     if (!monitor_wanted_) return;
     const Heard h = *monitor_wanted_;
     monitor_wanted_.reset();
-    // The monitor hears the sink a fragment or two later.
+    // The monitor hears the sink a fragment or two later (much later on a busy machine:
+    // the wait ends as soon as all arrived).
     (void)QTest::qWaitFor(
-        [&] { return !monitor_->alive() || monitor_->pulses() - h.base >= h.pulses; }, 1000);
+        [&] { return !monitor_->alive() || monitor_->pulses() - h.base >= h.pulses; }, 5000);
     if (!monitor_->alive()) return;
     QTest::qWait(20);
     if (qEnvironmentVariableIsSet("KERF_STRESS_DEBUG"))

@@ -97,6 +97,11 @@ std::chrono::steady_clock::duration MonitorCounter::quiet_for() const {
            std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_pulse_.load()));
 }
 
+std::chrono::steady_clock::duration MonitorCounter::behind_for() const {
+    return std::chrono::steady_clock::now() -
+           std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_read_.load()));
+}
+
 void MonitorCounter::run() {
     PulseCounter<std::int64_t> counter;
     std::vector<std::int16_t> buffer(kFragmentFrames * 2);
@@ -114,8 +119,9 @@ void MonitorCounter::run() {
         }
         odd = have - frames * 4;
         std::memmove(bytes.data(), bytes.data() + frames * 4, odd);
-        if (counter.count != pulses_)
-            last_pulse_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (counter.count != pulses_) last_pulse_ = now;
+        last_read_ = now;
         pulses_ = counter.count;
         frames_ += std::int64_t(frames);
     }

@@ -38,8 +38,11 @@ class MonitorCounter {
     std::int64_t pulses() const { return pulses_.load(); }
     // Frames recorded so far (the clock of the recording).
     std::int64_t frames() const { return frames_.load(); }
-    // Since when no pulse has arrived.
+    // How long no pulse has arrived.
     std::chrono::steady_clock::duration quiet_for() const;
+    // How long no samples have arrived: more than a fragment or two means the recording is
+    // behind the sink (a busy machine), and a quiet stretch says nothing.
+    std::chrono::steady_clock::duration behind_for() const;
 
   private:
     void run();
@@ -49,6 +52,7 @@ class MonitorCounter {
     std::atomic<std::int64_t> pulses_{0};
     std::atomic<std::int64_t> frames_{0};
     std::atomic<std::chrono::steady_clock::rep> last_pulse_{0};
+    std::atomic<std::chrono::steady_clock::rep> last_read_{0};
     std::thread thread_;
 };
 
