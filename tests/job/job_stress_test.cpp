@@ -147,6 +147,7 @@ class Walk {
     struct Heard {
         std::int64_t base = 0;    // the monitor's count when the move's sound began
         std::int64_t pulses = 0;  // what it must have heard since
+        Clock::time_point arrived;  // when the move was reported arrived
     };
     std::optional<Heard> monitor_wanted_;
 
@@ -510,6 +511,12 @@ void Walk::on_player(MediaPlayer::State s) {
                      monitor_->behind_for() < std::chrono::milliseconds(25) &&
                      Clock::now() - last_dirty_ > kQuiet;
     monitor_base_ = monitor_ ? monitor_->pulses() : 0;
+    if (monitor_)
+        trace_ << QStringLiteral("     (%1 pulses, monitor at frame %2, pulse %3%4)")
+                      .arg(move_->pulses)
+                      .arg(monitor_->frames())
+                      .arg(monitor_base_)
+                      .arg(monitor_clean_ ? QStringLiteral(", counted") : QString());
 }
 
 void Walk::arrived() {
@@ -527,7 +534,7 @@ void Walk::arrived() {
                           .arg(c_->player().currentTime())
                           .arg(c_->player().duration()));
         if (monitor_clean_ && monitor_ && monitor_->alive())
-            monitor_wanted_ = Heard{monitor_base_, m.pulses};
+            monitor_wanted_ = Heard{monitor_base_, m.pulses, Clock::now()};
     } else if (!c_->play_file().isEmpty()) {
         violation(QStringLiteral("a move of less than half a step played ") + c_->play_file());
     }
@@ -558,10 +565,30 @@ void Walk::check_monitor() {
         std::fprintf(stderr, "monitor: %lld heard, %lld wanted, %lld frames\n",
                      (long long)(monitor_->pulses() - h.base), (long long)h.pulses,
                      (long long)monitor_->frames());
-    if (monitor_->pulses() - h.base != h.pulses)
-        violation(QStringLiteral("the sink's monitor heard %1 pulses of a move of %2")
+    if (monitor_->pulses() - h.base != h.pulses) {
+        // The last seconds at the monitor, to look at.
+        const QString raw = QDir::temp().filePath(QStringLiteral("kerf-stress-monitor.raw"));
+        const std::int64_t from = monitor_->dump(raw);
+        violation(QStringLiteral("the sink's monitor heard %1 pulses of a move of %2 (at frame %3; "
+                                 "its last seconds from frame %4 in %5)")
                       .arg(monitor_->pulses() - h.base)
-                      .arg(h.pulses));
+                      .arg(h.pulses)
+                      .arg(monitor_->frames())
+                      .arg(from)
+                      .arg(raw));
+        return;
+    }
+    // Reported arrived only after its last step was at the sink (the monitor's time of it
+    // may be a fragment or two late).
+    if (const auto last = monitor_->time_of_pulse(h.base + h.pulses)) {
+        const double early_ms = std::chrono::duration<double, std::milli>(*last - h.arrived).count();
+        if (qEnvironmentVariableIsSet("KERF_STRESS_DEBUG"))
+            std::fprintf(stderr, "last step %.1f ms after the arrival\n", early_ms);
+        if (early_ms > 60)
+            violation(QStringLiteral("the move was reported arrived %1 ms before its last step "
+                                     "was at the sink")
+                          .arg(early_ms, 0, 'f', 1));
+    }
 }
 
 void Walk::check_cache_files() {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 
@@ -25,6 +26,8 @@ std::int64_t env_number(const char* name, std::int64_t fallback) {
 }
 
 constexpr std::size_t kFragmentFrames = 441;  // 10 ms
+constexpr std::size_t kRingFrames = 44100 * 10;
+constexpr std::size_t kPulsesKept = 1 << 16;
 
 }  // namespace
 
@@ -97,6 +100,27 @@ std::chrono::steady_clock::duration MonitorCounter::quiet_for() const {
            std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_pulse_.load()));
 }
 
+std::optional<std::chrono::steady_clock::time_point> MonitorCounter::time_of_pulse(std::int64_t n) const {
+    std::lock_guard lock(mutex_);
+    const std::int64_t count = pulses_.load();
+    if (!timed_ || n < 1 || n > count || count - n >= std::int64_t(kPulsesKept)) return std::nullopt;
+    const std::int64_t frame = pulse_frames_[std::size_t(n) % kPulsesKept];
+    return origin_ + std::chrono::microseconds(frame * 1000000 / 44100);
+}
+
+std::int64_t MonitorCounter::dump(const QString& path) const {
+    std::lock_guard lock(mutex_);
+    const std::int64_t total = frames_.load();
+    const std::size_t held = std::size_t(std::min<std::int64_t>(total, std::int64_t(ring_.size())));
+    if (FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb")) {
+        const std::size_t first = (ring_at_ + ring_.size() - held) % std::max<std::size_t>(ring_.size(), 1);
+        for (std::size_t i = 0; i < held; ++i)
+            std::fwrite(&ring_[(first + i) % ring_.size()], sizeof(std::int16_t), 1, f);
+        std::fclose(f);
+    }
+    return total - std::int64_t(held);
+}
+
 std::chrono::steady_clock::duration MonitorCounter::behind_for() const {
     return std::chrono::steady_clock::now() -
            std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_read_.load()));
@@ -112,10 +136,27 @@ void MonitorCounter::run() {
         if (n <= 0) break;
         const std::size_t have = odd + std::size_t(n);
         const std::size_t frames = have / 4;
-        for (std::size_t f = 0; f < frames; ++f) {
-            std::int16_t left;
-            std::memcpy(&left, bytes.data() + f * 4, sizeof left);
-            counter.add(left);
+        {
+            std::lock_guard lock(mutex_);
+            if (ring_.empty()) {
+                ring_.resize(kRingFrames);
+                pulse_frames_.resize(kPulsesKept);
+            }
+            const std::int64_t first = frames_.load();
+            for (std::size_t f = 0; f < frames; ++f) {
+                std::int16_t left;
+                std::memcpy(&left, bytes.data() + f * 4, sizeof left);
+                const std::int64_t before = counter.count;
+                counter.add(left);
+                if (counter.count != before)
+                    pulse_frames_[std::size_t(counter.count) % kPulsesKept] = first + std::int64_t(f);
+                ring_[ring_at_] = left;
+                ring_at_ = (ring_at_ + 1) % kRingFrames;
+            }
+            const auto origin = std::chrono::steady_clock::now() -
+                                std::chrono::microseconds((first + std::int64_t(frames)) * 1000000 / 44100);
+            if (!timed_ || origin < origin_) origin_ = origin;
+            timed_ = true;
         }
         odd = have - frames * 4;
         std::memmove(bytes.data(), bytes.data() + frames * 4, odd);

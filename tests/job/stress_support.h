@@ -10,6 +10,8 @@
 #include <QString>
 #include <sys/types.h>
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -38,6 +40,13 @@ class MonitorCounter {
     std::int64_t pulses() const { return pulses_.load(); }
     // Frames recorded so far (the clock of the recording).
     std::int64_t frames() const { return frames_.load(); }
+    // When the n-th pulse counted (1 for the first) was at the sink, on the steady clock: no
+    // later than the arrival of the fragment that held it, less the frames recorded after it
+    // (a fragment or two late at most). Empty when it is not known (yet, or any more).
+    std::optional<std::chrono::steady_clock::time_point> time_of_pulse(std::int64_t n) const;
+    // Writes the last seconds recorded (left channel, 16-bit raw, 44100 Hz) to a file, for a
+    // failing walk; returns the absolute frame of its first sample.
+    std::int64_t dump(const QString& path) const;
     // How long no pulse has arrived.
     std::chrono::steady_clock::duration quiet_for() const;
     // How long no samples have arrived: more than a fragment or two means the recording is
@@ -53,6 +62,12 @@ class MonitorCounter {
     std::atomic<std::int64_t> frames_{0};
     std::atomic<std::chrono::steady_clock::rep> last_pulse_{0};
     std::atomic<std::chrono::steady_clock::rep> last_read_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::int16_t> ring_;  // the last seconds, left channel
+    std::size_t ring_at_ = 0;
+    std::vector<std::int64_t> pulse_frames_;  // the frame of each of the last pulses
+    bool timed_ = false;
+    std::chrono::steady_clock::time_point origin_;  // when frame 0 was at the sink
     std::thread thread_;
 };
 
