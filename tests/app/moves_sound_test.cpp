@@ -55,6 +55,9 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
     auto recorder = record();
     if (HasFailure()) return;
     for (int i = 0; i < 8; ++i) {
+        // The operator saws before Continue: the moves lie apart in the recording (a cached
+        // move starts within milliseconds of the click).
+        if (i > 0) QTest::qWait(150);
         click(w.startstopbutton);
         ASSERT_TRUE(wait_for_cut()) << "move " << i + 1 << ": " << w.cutlabel->text().toStdString();
     }

@@ -32,8 +32,8 @@ using kerf::test::Dice;
 using kerf::test::OwnSoundServer;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWalks = 40;
-constexpr int kSteps = 30;
+constexpr int kWalks = 100;
+constexpr int kSteps = 50;
 
 class WindowStress : public MovesTest {
   protected:

@@ -85,7 +85,12 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
     const char* const order[] = {"Start.wav", "Fillcut.wav", "Fillcut.wav", "Fillcut.wav",
                                  "Pin.wav",   "Fillcut.wav", "Fillcut.wav", "Fillcut.wav"};
     for (int i = 0; i < 8; ++i) {
-        if (i > 0) c().continue_job();
+        // The operator saws before Continue: the moves lie apart in the recording (a cached
+        // move starts within milliseconds).
+        if (i > 0) {
+            QTest::qWait(150);
+            c().continue_job();
+        }
         ASSERT_TRUE(wait_for(State::AwaitingCut)) << "stage " << i + 1 << ": "
                                                   << banners_.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(c().stage_number(), i + 1);
