@@ -11,9 +11,6 @@
 // Targets: median start and end within 100 ms. Exit status 3 when a target is missed or a
 // move is not exact, 2 when the bench cannot run.
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -30,12 +27,17 @@
 #include "synthesis/move.h"
 #include "synthesis/move_steps.h"
 #include "synthesis/wav_reader.h"
+#include "monitor_recorder.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kerf::bench::Clock;
+using kerf::bench::kRate;
+using kerf::bench::Recorder;
+using kerf::bench::Stretch;
+using kerf::bench::pulses;
+using kerf::bench::stretches;
 constexpr double kTargetMs = 100;
-constexpr int kRate = 44100;
 constexpr int kRounds = 8;
 
 double ms_between(Clock::time_point a, Clock::time_point b) {

@@ -52,6 +52,7 @@ Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
     FormCreate();
     connect_handlers();
     connect_job();
+    connect_sound();
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

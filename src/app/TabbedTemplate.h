@@ -14,6 +14,7 @@
 //   TabbedTemplate_settings.cpp  settings file and WAV cache
 //   TabbedTemplate_layout.cpp    adaptive layout and viewing scale
 //   TabbedTemplate_moves.cpp     the run buttons, Stop, and the rendering of a run
+//   TabbedTemplate_sound.cpp     the sound output, its check before a run, the self-test
 
 #include <QColor>
 #include <QString>
@@ -37,6 +38,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QScrollArea;
 class QTimer;
+class QVBoxLayout;
 class QVariantAnimation;
 class TFrame1;
 
@@ -46,6 +48,9 @@ class ImageButton;
 class ImageView;
 class JointPreview;
 class IniStore;
+class SoundCheck;
+struct OutputVolume;
+struct SoundCheckResult;
 class Magnifier;
 class ProgressChart;
 class PushButton;
@@ -116,6 +121,13 @@ class Tjoint_form : public QWidget {
     QFrame* Panel4 = nullptr;
     kerf::PushButton* Saveset = nullptr;
     QComboBox* units = nullptr;  // "Millimetres (mm)", "Inches (in)"
+    // Settings tab: the sound output and the sound-path self-test
+    QGroupBox* SoundGroup = nullptr;
+    QComboBox* sound_output = nullptr;      // "System default" first, then the outputs
+    QLabel* sound_output_note = nullptr;    // what the choice means; volume warnings
+    QComboBox* sound_input = nullptr;       // the input that records the self-test
+    kerf::PushButton* sound_check_button = nullptr;
+    QLabel* sound_check_result = nullptr;
 
     // About tab
     QScrollArea* VertScrollBox4 = nullptr;
@@ -201,6 +213,18 @@ class Tjoint_form : public QWidget {
     // The motion settings of the Settings tab, or why they cannot be used.
     kerf::MotionInput motion_settings() const;
 
+    // Sound output and self-test
+    // Lists the sound server's outputs and inputs anew, keeping the choices.
+    void refresh_sound_devices();
+    void read_sound_settings(const kerf::IniStore& store);
+    void write_sound_settings(kerf::IniStore& store) const;
+    // The chosen output's id (empty: the system default) and the name shown for it.
+    QString sound_output_id() const;
+    QString sound_output_name() const;
+    void sound_outputChange();
+    void sound_checkClick();
+    bool sound_check_running() const;
+
     // Layout and viewing scale
     void arrange_layout();
     void TrackBar1Tracking();
@@ -273,6 +297,15 @@ class Tjoint_form : public QWidget {
     void apply_unit(kerf::LengthUnit unit);
     void place_preview();
     bool preview_host_event(QObject* watched, QEvent* event);
+
+    // Sound output and self-test (TabbedTemplate_sound.cpp)
+    void create_sound_group(QWidget* content, QVBoxLayout* layout);
+    void connect_sound();
+    void show_output_check(const kerf::OutputVolume& result);
+    void sound_check_finished(const kerf::SoundCheckResult& result);
+    void update_sound_note();
+    kerf::SoundCheck* sound_check_ = nullptr;
+    QString volume_note_;  // the last check's warning or reason, empty when all is well
 
     void create_controls();
     void create_program_tab();

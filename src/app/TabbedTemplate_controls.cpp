@@ -250,6 +250,7 @@ void Tjoint_form::create_settings_tab() {
     TrackBar1->setValue(1.0);
     group_layout->addWidget(TrackBar1);
     layout->addWidget(GroupBox2);
+    create_sound_group(content, layout);
 
     Panel4 = panel("Panel4", content);
     Panel4->setFixedHeight(50);

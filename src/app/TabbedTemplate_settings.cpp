@@ -87,6 +87,7 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
         job_->motion_settings_loaded(*motion.settings);
 
+    read_sound_settings(store);
     Safety_check->setChecked(store.boolean("is_checked").value_or(Safety_check->isChecked()));
 
     // A file that could not be read in full is kept aside before anything writes over it,
@@ -144,6 +145,7 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
         save_joint_settings(store);
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
+        write_sound_settings(store);
         store.save();
         discard_settings_file_ = false;
     } catch (const std::exception& e) {

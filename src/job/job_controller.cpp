@@ -83,6 +83,10 @@ void JobController::set_motion_source(std::function<MotionInput()> source) {
     motion_source_ = std::move(source);
 }
 
+void JobController::set_output_check(std::function<OutputVolume()> check) {
+    output_check_ = std::move(check);
+}
+
 bool JobController::stop_needs_confirmation() const {
     return kind_ == RunKind::Job && state_ == RunState::AwaitingCut;
 }
@@ -131,6 +135,7 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
         if (auto* message = std::get_if<std::string>(&plan)) return qs(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
+    if (!output_ready()) return last_output_fault_;
     player_.clear();
     kind_ = RunKind::Job;
     fields_locked_ = true;  // the job runs with these values: what is shown is what is cut
@@ -173,6 +178,7 @@ void JobController::continue_job() {
 
 bool JobController::move_by(double distance_mm) {
     if (state_ != RunState::Idle) return false;
+    if (!output_ready()) return false;
     player_.clear();
     kind_ = RunKind::Manual;
     carriage_steps_ = 0;  // counted from where this move starts
@@ -181,6 +187,27 @@ bool JobController::move_by(double distance_mm) {
     Q_EMIT carriageChanged(carriage_mm_);
     log(QStringLiteral("Make movement"));
     begin_move(distance_mm, CacheSlot::home, std::nullopt);
+    return true;
+}
+
+bool JobController::output_ready() {
+    if (!output_check_) return true;
+    const OutputVolume v = output_check_();
+    Q_EMIT outputChecked(v);
+    if (!v.checked) {
+        // Nothing to check against; the move itself will say whether the sound plays.
+        if (!told_unchecked_ && !v.message.isEmpty()) log(v.message);
+        told_unchecked_ = true;
+        return true;
+    }
+    told_unchecked_ = false;  // said again after a server that came back is lost anew
+    if (!v.ok) {
+        last_output_fault_ = v.message;
+        log(v.message, true);
+        banner(v.message, kBannerIdle);
+        return false;
+    }
+    if (!v.message.isEmpty()) log(QStringLiteral("Warning: ") + v.message, true);
     return true;
 }
 

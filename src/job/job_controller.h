@@ -23,6 +23,7 @@
 #include "media_player.h"
 #include "move_cache.h"
 #include "move_worker.h"
+#include "sound_devices.h"
 
 namespace kerf {
 
@@ -55,6 +56,11 @@ class JobController : public QObject {
 
     // Where the motion settings of each move come from (read when the move begins).
     void set_motion_source(std::function<MotionInput()> source);
+    // The check of the sound output before the first move of each run (a job's start or a
+    // manual move): a muted or missing output does not start the run (the log and banner
+    // say why); a volume below 100 % is a warning in the log; when no sound server answers,
+    // the log says so once. Without a check, runs start unchecked.
+    void set_output_check(std::function<OutputVolume()> check);
 
     RunState state() const { return state_; }
     RunKind kind() const { return kind_; }
@@ -78,11 +84,13 @@ class JobController : public QObject {
 
     // Starts a job with its move to the start position. Returns the rejection message,
     // without changing anything, when the inputs cannot make a joint, or when a run is
-    // already in progress (an empty message).
+    // already in progress (an empty message); or the output check's reason when the sound
+    // output is muted or missing (the log and banner say it too).
     std::optional<QString> start_job(const JobInputs& inputs);
     // The operator has cut: the next stage (a move, or the job's end).
     void continue_job();
-    // Moves the carriage by distance_mm (the Move tab). False when a run is in progress.
+    // Moves the carriage by distance_mm (the Move tab). False when a run is in progress, or
+    // when the output check did not let it start.
     bool move_by(double distance_mm);
 
     // Stop: ends the run at once (the sound stops now). The log and banner say "Job
@@ -119,6 +127,8 @@ class JobController : public QObject {
     void chartPointAdded(double x, double y);
     // The carriage's position changed (carriage_mm()).
     void carriageChanged(double mm);
+    // The sound output was checked before a run (also when the run did not start).
+    void outputChecked(const kerf::OutputVolume& result);
 
   private:
     struct Move {
@@ -138,6 +148,8 @@ class JobController : public QObject {
     void log(const QString& text, bool critical = false);
     void progress(int value, int maximum);
 
+    // The output check; false (after saying why) when the run may not start.
+    bool output_ready();
     void begin_stage(const PlannedStage& stage);
     // A move of distance_mm, or of exactly `steps` whole steps when they are given (a job's
     // moves), into the cached file chosen for its step count.
@@ -187,6 +199,9 @@ class JobController : public QObject {
     QString close_report_;
 
     std::function<MotionInput()> motion_source_;
+    std::function<OutputVolume()> output_check_;
+    bool told_unchecked_ = false;  // "no sound server answers" is said once
+    QString last_output_fault_;
     std::optional<MotionSettings> saved_motion_;
     Move move_;
     std::uint64_t next_id_ = 1;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "file_paths.h"
+#include "synthesis/planner.h"
 #include "synthesis/wav_reader.h"
 
 namespace kerf {
@@ -23,8 +24,12 @@ CacheKey cache_key(double distance_mm, const MotionSettings& settings) {
     CacheKey key;
     key.settings = settings;
     const double steps = wanted_steps(distance_mm, settings);
-    // Keys of distances that cannot be planned never match a file.
-    key.steps = std::isfinite(steps) && std::fabs(steps) < 9e18 ? std::llrint(steps) : -1;
+    // The pulses the planner makes of the distance (halves round up): two distances share
+    // a file only when their files would be alike. Keys of distances that cannot be
+    // planned never match a file.
+    key.steps = std::isfinite(steps) && std::fabs(steps) < 9e18
+                    ? std::int64_t(target_pulses(steps))
+                    : -1;
     return key;
 }
 

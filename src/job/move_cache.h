@@ -24,7 +24,7 @@ namespace kerf {
 // What a file was built for. Two moves of the same step count with the same settings
 // move the carriage alike and share a file.
 struct CacheKey {
-    std::int64_t steps = 0;  // wanted steps, rounded to the nearest (ties to even)
+    std::int64_t steps = 0;  // the pulses of the move: wanted steps, halves rounded up
     MotionSettings settings;
     bool operator==(const CacheKey& other) const;
 };

@@ -12,6 +12,7 @@
 
 #include "support/scratch_dir.h"
 #include "synthesis/move.h"
+#include "synthesis/planner.h"
 
 namespace kerf {
 namespace {
@@ -60,6 +61,19 @@ TEST_F(MoveCacheTest, RecordedFileIsUsableForItsKeyOnly) {
     EXPECT_NE(why.find("another distance"), std::string::npos) << why;
     // A mismatch forgets the record: the file is rebuilt before it plays again.
     EXPECT_FALSE(cache.usable(CacheSlot::pin, key));
+}
+
+// Two distances share a file only when the planner makes the same pulses of them: halves
+// round up as in the planner (1.5 steps are 2 pulses, 2.5 steps are 3), so a file of 3
+// pulses is never replayed for a move of 2.
+TEST_F(MoveCacheTest, FilesAreSharedOnlyByMovesOfTheSamePulses) {
+    const double mm_per_step = 1.0 / 40;
+    write_move(2.5 * mm_per_step, fast(), cache.path(CacheSlot::home));
+    ASSERT_TRUE(cache.record(CacheSlot::home, cache_key(2.5 * mm_per_step, fast())));
+    EXPECT_FALSE(cache.usable(CacheSlot::home, cache_key(1.5 * mm_per_step, fast())));
+    for (const double steps : {0.5, 1.5, 2.5, 13.5, 14.4})
+        EXPECT_EQ(cache_key(steps * mm_per_step, fast()).steps, std::int64_t(target_pulses(steps)))
+            << steps << " steps";
 }
 
 TEST_F(MoveCacheTest, OtherSettingsNeverMatch) {

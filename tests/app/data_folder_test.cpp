@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// The data folder of the step-signal files changes under a running window: removed, or made
+// read-only (writes fail with EROFS through the fault shim, tests/faults: permissions alone
+// do not stop root, who runs the tests in CI). What the window shows, and that a file is
+// never played for a move it was not made for.
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <cerrno>
+
+#include "image_button.h"
+#include "moves_fixture.h"
+#include "tab_control.h"
+
+namespace {
+
+class DataFolderTest : public MovesTest {
+  protected:
+    void TearDown() override {
+        qunsetenv("KERF_FAULT_PATH");
+        MovesTest::TearDown();
+    }
+    static bool shim_loaded() { return qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral("fault_shim")); }
+    // Makes writes under the data folder fail as on a read-only file system.
+    void make_read_only() {
+        qputenv("KERF_FAULT_CALL", "write");
+        qputenv("KERF_FAULT_ERRNO", QByteArray::number(EROFS));
+        qputenv("KERF_FAULT_PATH", data_dir().toUtf8());
+    }
+    Tjoint_form& open_on_move_tab() {
+        Tjoint_form& w = open_moves("distance=2\n");
+        w.TabControl1->setCurrentWidget(w.TabItem3);
+        return w;
+    }
+    bool move(Tjoint_form& w, const QString& distance) {
+        w.distance->setText(distance);
+        click(w.homebutton);
+        return QTest::qWaitFor([&] { return w.job().state() != kerf::RunState::Preparing &&
+                                            w.job().state() != kerf::RunState::Playing; },
+                               30000);
+    }
+};
+
+TEST_F(DataFolderTest, ARemovedDataFolderIsMadeAgainAndItsFilesAnew) {
+    Tjoint_form& w = open_on_move_tab();
+    ASSERT_TRUE(move(w, QStringLiteral("2")));
+    ASSERT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    ASSERT_TRUE(QDir(data_dir()).removeRecursively());
+
+    clear_banners();
+    ASSERT_TRUE(move(w, QStringLiteral("2")));
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"))
+        << banners().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(planner_banners().isEmpty()) << "made anew, not played from memory of a file gone";
+    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
+}
+
+TEST_F(DataFolderTest, AReadOnlyDataFolderFailsNewMovesAndReplaysWhatItHolds) {
+    if (!shim_loaded()) GTEST_SKIP() << "runs under the fault shim (ctest sets LD_PRELOAD)";
+    Tjoint_form& w = open_on_move_tab();
+    ASSERT_TRUE(move(w, QStringLiteral("2")));
+    ASSERT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    make_read_only();
+
+    // The same distance: the file is there and read, not written.
+    ASSERT_TRUE(move(w, QStringLiteral("2")));
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+
+    // Another distance cannot be written: the move waits for Stop, saying why; nothing
+    // half-written is left, and the file of the earlier move is gone with the failed one
+    // rather than left under the name.
+    ASSERT_TRUE(move(w, QStringLiteral("3")));
+    EXPECT_EQ(w.job().state(), kerf::RunState::Failed);
+    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
+    EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("Read-only file system")))
+        << w.cutlabel->text().toStdString();
+    EXPECT_FALSE(w.Calloutlabel->text().isEmpty());
+    EXPECT_EQ(w.job().player().state(), kerf::MediaPlayer::State::Stopped);
+    EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files), QStringList());
+    click(w.Homequit);
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Movement stopped by user"));
+
+    // Writable again: the move of 3 mm is made and played.
+    qunsetenv("KERF_FAULT_PATH");
+    ASSERT_TRUE(move(w, QStringLiteral("3")));
+    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(3));
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// The sound output in the window: the choice on the Settings tab and in the settings file,
+// the check of the output's volume before a run, and the self-test. Each test runs a sound
+// server of its own, so that it can mute and turn down its sink without touching another's.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "image_button.h"
+#include "moves_fixture.h"
+#include "own_sound_server.h"
+#include "tab_control.h"
+
+namespace {
+
+using kerf::test::OwnSoundServer;
+
+class SoundSettingsTest : public MovesTest {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+            GTEST_SKIP() << "pulseaudio is not installed";
+        server_ = std::make_unique<OwnSoundServer>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_->answers(); }, 10000))
+            << server_->log().toStdString();
+        qputenv("PULSE_SERVER", server_->server().toUtf8());  // before the window is made
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        MovesTest::TearDown();
+        server_.reset();
+    }
+
+    void pactl(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("pactl"), args);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    // Chooses an entry of a combo box by its id, as the operator does from the list.
+    static void choose(QComboBox* box, const QString& id) {
+        const int i = box->findData(id);
+        ASSERT_GE(i, 0) << id.toStdString();
+        box->setCurrentIndex(i);
+    }
+
+    std::unique_ptr<OwnSoundServer> server_;
+};
+
+TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
+    Tjoint_form& w = open_moves();
+    w.TabControl1->setCurrentWidget(w.TabItem2);
+    // A settings file without the key: the system default, and what that means.
+    EXPECT_EQ(w.sound_output->currentText(), QStringLiteral("System default"));
+    EXPECT_EQ(w.sound_output->itemText(0), QStringLiteral("System default"));
+    EXPECT_GE(w.sound_output->findData(QStringLiteral("kerf_null")), 1);
+    EXPECT_TRUE(w.sound_output_note->text().contains(QStringLiteral("every other program's sound")))
+        << w.sound_output_note->text().toStdString();
+    EXPECT_GE(w.sound_input->findData(QStringLiteral("kerf_null.monitor")), 0);
+
+    choose(w.sound_output, QStringLiteral("kerf_null"));
+    EXPECT_FALSE(w.sound_output_note->text().contains(QStringLiteral("every other program")));
+    EXPECT_EQ(w.job().player().outputDevice(), QStringLiteral("kerf_null"));
+    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    close_dialogs();
+    EXPECT_EQ(ini_value(QStringLiteral("sound_output")), QStringLiteral("kerf_null"));
+
+    // Read back by a new window.
+    window_.reset();
+    Tjoint_form& again = open();
+    EXPECT_EQ(again.sound_output_id(), QStringLiteral("kerf_null"));
+    EXPECT_EQ(again.job().player().outputDevice(), QStringLiteral("kerf_null"));
+}
+
+// An output chosen earlier and unplugged since: the window names it, keeps it as the choice,
+// and no move starts; nothing plays on another output.
+TEST_F(SoundSettingsTest, AMissingSavedOutputIsNamedAndNeverReplaced) {
+    Tjoint_form& w = open_moves("sound_output=usb_card_gone\nsound_output_name=USB Audio\n");
+    EXPECT_EQ(w.sound_output->currentText(), QStringLiteral("USB Audio (not connected)"));
+    EXPECT_EQ(w.sound_output_id(), QStringLiteral("usb_card_gone"));
+    EXPECT_EQ(w.job().player().outputDevice(), QStringLiteral("usb_card_gone"));
+
+    w.TabControl1->setCurrentWidget(w.TabItem3);
+    click(w.homebutton);
+    const QString says = QStringLiteral("\u201cUSB Audio\u201d chosen in Settings is not there");
+    EXPECT_TRUE(w.cutlabel->text().contains(says)) << w.cutlabel->text().toStdString();
+    EXPECT_EQ(log_with(says).size(), 1) << log_lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.Calloutlabel->text().contains(says));
+    EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+    EXPECT_TRUE(w.homebutton->isEnabled());
+    EXPECT_FALSE(w.job().player().isOutputOpen());
+
+    // The job's Start says the same; saving keeps the choice.
+    w.TabControl1->setCurrentWidget(w.TabItem1);
+    click(w.startstopbutton);
+    EXPECT_EQ(log_with(says).size(), 2);
+    EXPECT_EQ(w.job().kind(), kerf::RunKind::None);
+    EXPECT_EQ(ini_value(QStringLiteral("sound_output")), QStringLiteral("usb_card_gone"));
+    EXPECT_EQ(ini_value(QStringLiteral("sound_output_name")), QStringLiteral("USB Audio"));
+}
+
+// The chosen output's state before a run: what the window shows and whether the run starts.
+struct VolumeCase {
+    const char* name;
+    QStringList pactl;
+    bool starts;
+    const char* says;  // in the log and on the Settings tab
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class VolumeBeforeARun : public SoundSettingsTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(VolumeBeforeARun, StartsOrSaysWhyNot) {
+    const VolumeCase& c = GetParam();
+    Tjoint_form& w = open_moves("start_x=2\n");
+    pactl(c.pactl);
+    click(w.startstopbutton);
+    const QString says = QString::fromUtf8(c.says);
+    if (c.starts) {
+        ASSERT_TRUE(wait_for_cut()) << w.cutlabel->text().toStdString();
+        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Make the cut now"));
+        ASSERT_EQ(log_with(says).size(), 1);
+        EXPECT_TRUE(log_with(says).front().contains(QStringLiteral("Warning: ")));
+    } else {
+        EXPECT_TRUE(w.cutlabel->text().contains(says)) << w.cutlabel->text().toStdString();
+        EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
+        EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
+        EXPECT_TRUE(w.startstopbutton->isEnabled());
+        EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem2));
+        EXPECT_EQ(log_with(says).size(), 1);
+        EXPECT_FALSE(w.job().player().isOutputOpen()) << "nothing was played";
+    }
+    EXPECT_TRUE(w.sound_output_note->text().contains(says)) << w.sound_output_note->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sink, VolumeBeforeARun,
+    ::testing::Values(
+        VolumeCase{"muted",
+                   {QStringLiteral("set-sink-mute"), QStringLiteral("kerf_null"), QStringLiteral("1")},
+                   false, "is muted: the move was not started"},
+        VolumeCase{"half",
+                   {QStringLiteral("set-sink-volume"), QStringLiteral("kerf_null"),
+                    QStringLiteral("50%")},
+                   true, "is at 50 %"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No sound server at all: the log says once that the volume is not checked; each move
+// still fails with its own reason.
+TEST_F(SoundSettingsTest, WithoutASoundServerTheLogSaysSoOnce) {
+    server_->kill();
+    Tjoint_form& w = open_moves();
+    w.TabControl1->setCurrentWidget(w.TabItem3);
+    for (int i = 0; i < 2; ++i) {
+        click(w.homebutton);
+        ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
+        click(w.Homequit);
+        ASSERT_TRUE(wait_for_idle());
+    }
+    EXPECT_EQ(log_with(QStringLiteral("No PulseAudio-compatible sound server answers")).size(), 1);
+}
+
+TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
+    Tjoint_form& w = open_moves();
+    w.TabControl1->setCurrentWidget(w.TabItem2);
+    choose(w.sound_output, QStringLiteral("kerf_null"));
+    choose(w.sound_input, QStringLiteral("kerf_null.monitor"));
+    QTest::mouseClick(w.sound_check_button, Qt::LeftButton);
+    // No run may start while the test move plays.
+    EXPECT_FALSE(w.sound_check_button->isEnabled());
+    EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem1));
+    EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.sound_check_running(); }, 30000));
+    EXPECT_TRUE(w.sound_check_result->text().startsWith(QStringLiteral("1000 of 1000 steps arrived")))
+        << w.sound_check_result->text().toStdString();
+    EXPECT_EQ(log_with(QStringLiteral("1000 of 1000 steps arrived")).size(), 1);
+    EXPECT_TRUE(w.sound_check_button->isEnabled());
+    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem1));
+    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem3));
+}
+
+TEST_F(SoundSettingsTest, TheSelfTestWaitsForTheEndOfARun) {
+    Tjoint_form& w = open_moves("start_x=2\n");
+    click(w.startstopbutton);
+    ASSERT_TRUE(wait_for_cut());
+    EXPECT_FALSE(w.sound_check_button->isEnabled());
+    w.sound_checkClick();  // reached all the same: refused with a message, nothing runs
+    EXPECT_FALSE(w.sound_check_running());
+    EXPECT_EQ(log_with(QStringLiteral("cannot be checked while")).size(), 1);
+    close_dialogs();
+}
+
+}  // namespace
