@@ -157,7 +157,7 @@ void WindowWalk::press_run() {
         kerf::JobInputs in{number(w_.saw_width), number(w_.start_x),
                            std::int32_t(*w_.no_cuts->integer_value()), number(w_.Pin_width),
                            number(w_.cut_width)};
-        auto made = kerf::JobPlan::make(in);
+        auto made = kerf::JobPlan::make(in, steps_per_mm_);
         if (auto* plan = std::get_if<kerf::JobPlan>(&made)) {
             kind_ = RunKind::Job;
             plan_ = std::move(*plan);

@@ -116,7 +116,9 @@ class Walk {
     void close_and_reopen();
 
     // Checks
-    void begin_expected(double distance, CacheSlot slot, PlannedStage::Kind kind);
+    // A move of distance, or of exactly `steps` whole steps (a job's stage).
+    void begin_expected(double distance, CacheSlot slot, PlannedStage::Kind kind,
+                        std::optional<std::int64_t> steps = std::nullopt);
     void on_state(RunState s);
     void on_player(MediaPlayer::State s);
     void arrived();
@@ -231,12 +233,16 @@ QString Walk::run(int steps) {
 
 // ---- Actions ----------------------------------------------------------------------------
 
-void Walk::begin_expected(double distance, CacheSlot slot, PlannedStage::Kind kind) {
+void Walk::begin_expected(double distance, CacheSlot slot, PlannedStage::Kind kind,
+                          std::optional<std::int64_t> steps) {
     ModelMove m;
     m.distance = distance;
     m.slot = slot;
     m.kind = kind;
-    if (motion_.settings) {
+    if (steps && motion_.settings) {
+        m.possible = *steps >= 1;
+        m.pulses = *steps;
+    } else if (motion_.settings) {
         m.possible = movement_possible(distance, *motion_.settings);
         // Half a step and more is a step: what the planner puts into the file.
         m.pulses = std::int64_t(std::floor(wanted_steps(distance, *motion_.settings) + 0.5));
@@ -255,14 +261,18 @@ void Walk::start_job() {
     note(QStringLiteral("start job saw %1 cut %2 pin %3 cuts %4 start %5")
              .arg(in.saw_width).arg(in.cut_width).arg(in.pin_width).arg(in.cuts).arg(in.start_x));
     const bool idle = c_->state() == RunState::Idle;
-    auto made = JobPlan::make(in);
+    // The plan is counted in the machine's steps (any, when the settings cannot move it: the
+    // job then fails at once).
+    const double steps_per_mm =
+        motion_.settings ? motion_.settings->steps_rev / motion_.settings->mm_rev : 40.0;
+    auto made = JobPlan::make(in, steps_per_mm);
     if (idle && std::holds_alternative<JobPlan>(made)) {
         kind_ = RunKind::Job;
         plan_ = std::get<JobPlan>(std::move(made));
         stage_ = 1;
         position_ = 0;
         const PlannedStage first = plan_->stage(1);
-        begin_expected(first.distance_mm, first.slot, first.kind);
+        begin_expected(first.distance_mm, first.slot, first.kind, first.steps);
     }
     const auto answer = c_->start_job(in);
     if (!idle) {
@@ -288,7 +298,7 @@ void Walk::continue_job() {
             stage_ = 0;
             move_.reset();
         } else {
-            begin_expected(stage.distance_mm, stage.slot, stage.kind);
+            begin_expected(stage.distance_mm, stage.slot, stage.kind, stage.steps);
         }
     }
     const RunState before = c_->state();
