@@ -32,7 +32,7 @@ struct JobCase {
     const char *saw, *cut, *pin, *cuts, *start;
     std::vector<Click> clicks;  // every click but the last, which ends the job
     std::vector<QPointF> points;
-    std::vector<std::pair<const char*, double>> files;  // file, distance it holds
+    std::vector<std::pair<const char*, std::int64_t>> files;  // file, steps it holds
 };
 
 void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
@@ -102,8 +102,7 @@ TEST_P(JobStages, RunThroughEveryStage) {
         EXPECT_NEAR(points[i].x(), c.points[i].x(), 1e-9) << "point " << i;
         EXPECT_EQ(points[i].y(), c.points[i].y()) << "point " << i;
     }
-    for (const auto& [name, mm] : c.files)
-        EXPECT_EQ(file_pulses(cache(name)), steps_for(mm)) << name;
+    for (const auto& [name, steps] : c.files) EXPECT_EQ(file_pulses(cache(name)), steps) << name;
 
     // The last click ends the job: no move.
     const int lines_before = int(log_lines().size());
@@ -128,7 +127,10 @@ TEST_P(JobStages, RunThroughEveryStage) {
     EXPECT_EQ(w.job().player().state(), State::Stopped);
 }
 
-const double kFill = 6.8 / 3;  // saw 3.2, cut 10: three fill moves
+// Saw 3.2, cut 10: three fill moves of 6.8 / 3 mm. Each pass stops at its kerf's place
+// rounded to whole steps (1/40 mm): a slot at 5 mm has its passes at 200, 291, 381 and 472
+// steps, so the fill moves are 91, 90 and 91 steps long and play two files.
+double at(std::int64_t steps) { return double(steps) / 40.0; }  // the tests' 40 steps/mm
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, JobStages,
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {31.4, 100},
                              {31.4, 50},
                              {34.6, 50}},
-                            {{"Start.wav", 5}, {"Pin.wav", 13.2}}},
+                            {{"Start.wav", 200}, {"Pin.wav", 528}}},
                     JobCase{"OneCut",
                             "3.2",
                             "10",
@@ -168,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "In Position for cutting: 1 of 4 for cut: 1", 5},
                              {"Moving 2.27 mm for cutting: 2 of 4 for cut: 1", "Fillcut.wav", true,
                               "In Position for cutting: 2 of 4 for cut: 1", 6},
-                             {"Moving 2.27 mm for cutting: 3 of 4 for cut: 1", "Fillcut.wav", false,
-                              "In Position for cutting: 3 of 4 for cut: 1", 7},
+                             {"Moving 2.25 mm for cutting: 3 of 4 for cut: 1", "Fillcut-2.wav",
+                              true, "In Position for cutting: 3 of 4 for cut: 1", 7},
                              {"Moving 2.27 mm for cutting: 4 of 4 for cut: 1", "Fillcut.wav", false,
                               "In Position for cutting: 4 of 4 for cut: 1", 8}},
                             {{0, 0},
@@ -177,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                              {5, 100},
                              {5, 50},
                              {8.2, 50},
-                             {5 + kFill + 3.2, 50},
-                             {5 + 2 * kFill + 3.2, 50},
+                             {at(291) + 3.2, 50},
+                             {at(381) + 3.2, 50},
                              {15, 50}},
-                            {{"Start.wav", 5}, {"Fillcut.wav", kFill}}},
+                            {{"Start.wav", 200}, {"Fillcut.wav", 91}, {"Fillcut-2.wav", 90}}},
                     JobCase{"TwoCutsOfTenWithSawOf3_2",
                             "3.2",
                             "10",
@@ -191,16 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "In Position for cutting: 1 of 4 for cut: 1", 5},
                              {"Moving 2.27 mm for cutting: 2 of 4 for cut: 1", "Fillcut.wav", true,
                               "In Position for cutting: 2 of 4 for cut: 1", 6},
-                             {"Moving 2.27 mm for cutting: 3 of 4 for cut: 1", "Fillcut.wav", false,
-                              "In Position for cutting: 3 of 4 for cut: 1", 7},
+                             {"Moving 2.25 mm for cutting: 3 of 4 for cut: 1", "Fillcut-2.wav",
+                              true, "In Position for cutting: 3 of 4 for cut: 1", 7},
                              {"Moving 2.27 mm for cutting: 4 of 4 for cut: 1", "Fillcut.wav", false,
                               "In Position for cutting: 4 of 4 for cut: 1", 8},
                              {"Moving 13.20 mm for cutting: 1 of 4 for cut: 2", "Pin.wav", true,
                               "In Position for cutting: 1 of 4 for cut: 2", 12},
                              {"Moving 2.27 mm for cutting: 2 of 4 for cut: 2", "Fillcut.wav", false,
                               "In Position for cutting: 2 of 4 for cut: 2", 13},
-                             {"Moving 2.27 mm for cutting: 3 of 4 for cut: 2", "Fillcut.wav", false,
-                              "In Position for cutting: 3 of 4 for cut: 2", 14},
+                             {"Moving 2.25 mm for cutting: 3 of 4 for cut: 2", "Fillcut-2.wav",
+                              false, "In Position for cutting: 3 of 4 for cut: 2", 14},
                              {"Moving 2.27 mm for cutting: 4 of 4 for cut: 2", "Fillcut.wav", false,
                               "In Position for cutting: 4 of 4 for cut: 2", 15}},
                             {{0, 0},
@@ -208,17 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                              {5, 100},
                              {5, 50},
                              {8.2, 50},
-                             {5 + kFill + 3.2, 50},
-                             {5 + 2 * kFill + 3.2, 50},
+                             {at(291) + 3.2, 50},
+                             {at(381) + 3.2, 50},
                              {15, 50},
                              {15, 100},
                              {25, 100},
                              {25, 50},
                              {28.2, 50},
-                             {25 + kFill + 3.2, 50},
-                             {25 + 2 * kFill + 3.2, 50},
+                             {at(1091) + 3.2, 50},
+                             {at(1181) + 3.2, 50},
                              {35, 50}},
-                            {{"Start.wav", 5}, {"Fillcut.wav", kFill}, {"Pin.wav", 13.2}}}),
+                            {{"Start.wav", 200},
+                             {"Fillcut.wav", 91},
+                             {"Fillcut-2.wav", 90},
+                             {"Pin.wav", 528}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
@@ -270,8 +275,10 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
     }
     const auto start_id = file_id(cache("Start.wav"));
     const auto fill_id = file_id(cache("Fillcut.wav"));
+    const auto fill_2_id = file_id(cache("Fillcut-2.wav"));
     const auto pin_id = file_id(cache("Pin.wav"));
     ASSERT_NE(pin_id, 0u);
+    ASSERT_NE(fill_2_id, 0u);
     click(w.jobquit);
     ASSERT_EQ(dialogs().size(), 1);
     press(dialogs().front(), QMessageBox::Yes);
@@ -285,6 +292,7 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
     EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(file_id(cache("Start.wav")), start_id);
     EXPECT_EQ(file_id(cache("Fillcut.wav")), fill_id);
+    EXPECT_EQ(file_id(cache("Fillcut-2.wav")), fill_2_id);
     EXPECT_EQ(file_id(cache("Pin.wav")), pin_id);
 }
 
@@ -297,6 +305,7 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     ASSERT_TRUE(wait_for_cut());
     click(w.jobquit);
     press(dialogs().front(), QMessageBox::Yes);
+    const auto start_id = file_id(cache("Start.wav"));
     const auto fill_id = file_id(cache("Fillcut.wav"));
 
     // "5.0" is another text for the same number: the start file is replayed.
@@ -305,9 +314,10 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     click(w.startstopbutton);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(planner_banners().isEmpty());
-    EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(5));
+    EXPECT_EQ(w.job().play_file(), cache("Start.wav"));
+    EXPECT_EQ(file_id(cache("Start.wav")), start_id);
 
-    // Another start position builds the start file anew.
+    // Another start position builds a start file of its own; the first one stays for 5 mm.
     click(w.jobquit);
     press(dialogs().front(), QMessageBox::Yes);
     w.start_x->setText(QStringLiteral("6"));
@@ -316,11 +326,15 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(planner_banners().isEmpty());
-    EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(6));
+    EXPECT_NE(w.job().play_file(), cache("Start.wav"));
+    EXPECT_EQ(file_pulses(w.job().play_file()), steps_for(6));
+    EXPECT_EQ(file_id(cache("Start.wav")), start_id);
+    // The fill move (6 mm + 6.8 / 3 mm, 240 to 331 steps) has the count of the first job's.
     clear_banners();
     click(w.startstopbutton);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(planner_banners().isEmpty());
+    EXPECT_EQ(w.job().play_file(), cache("Fillcut.wav"));
     EXPECT_EQ(file_id(cache("Fillcut.wav")), fill_id);
 }
 

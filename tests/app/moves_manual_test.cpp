@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -52,15 +53,16 @@ TEST_F(MovesTest, ManualMoveEndsIdleWithFinishedMovement) {
     EXPECT_FALSE(planner_banners().isEmpty());
 }
 
-// The same manual move again replays the Home file; another text, or another motion
-// setting, builds it anew.
+// The same manual move again replays the Home file; another motion setting builds it anew;
+// another distance is built into a file of its own and leaves the first one as it was.
 struct AgainCase {
     const char* name;
     const char* second;         // text of the distance for the second move
     const char* setting_field;  // a motion setting changed between the moves, or ""
     const char* setting_text;
     bool replayed;
-    double mm;  // distance the Home file holds in the end
+    const char* played;  // the file the second move plays
+    double mm;           // distance that file holds
     double steps_per_mm;
 };
 
@@ -90,17 +92,34 @@ TEST_P(ManualAgain, ReplayOrRebuild) {
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
     EXPECT_EQ(planner_banners().isEmpty(), c.replayed)
         << banners().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(file_id(cache("Home.wav")) == first_id, c.replayed);
-    EXPECT_EQ(file_pulses(cache("Home.wav")), std::int64_t(std::nearbyint(c.mm * c.steps_per_mm)));
+    ASSERT_EQ(w.job().play_file(), cache(c.played));
+    EXPECT_EQ(file_pulses(cache(c.played)), std::int64_t(std::nearbyint(c.mm * c.steps_per_mm)));
+    const bool home_played = w.job().play_file() == cache("Home.wav");
+    // The first file is rewritten only when the second move was built into it.
+    EXPECT_EQ(file_id(cache("Home.wav")) == first_id, c.replayed || !home_played);
+    if (!home_played) {
+        EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
+        // And the first distance again replays its own file, not the one just played.
+        w.distance->setText(QStringLiteral("2"));
+        clear_banners();
+        click(w.homebutton);
+        EXPECT_EQ(w.job().player().state(), State::Playing);
+        ASSERT_TRUE(wait_for_idle());
+        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+        EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w.job().play_file(), cache("Home.wav"));
+        EXPECT_EQ(file_id(cache("Home.wav")), first_id);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ManualAgain,
-    testing::Values(AgainCase{"SameText", "2", "", "", true, 2, 40},
-                    AgainCase{"SameNumberOtherText", "2.0", "", "", true, 2, 40},
-                    AgainCase{"OtherDistance", "3", "", "", false, 3, 40},
-                    AgainCase{"StepsPerRevolutionChanged", "2", "steps_rev", "400", false, 2, 80},
-                    AgainCase{"MaximumFrequencyChanged", "2", "maxfreq", "15000", false, 2, 40}),
+    testing::Values(
+        AgainCase{"SameText", "2", "", "", true, "Home.wav", 2, 40},
+        AgainCase{"SameNumberOtherText", "2.0", "", "", true, "Home.wav", 2, 40},
+        AgainCase{"OtherDistance", "3", "", "", false, "Home-2.wav", 3, 40},
+        AgainCase{"StepsPerRevolutionChanged", "2", "steps_rev", "400", false, "Home.wav", 2, 80},
+        AgainCase{"MaximumFrequencyChanged", "2", "maxfreq", "15000", false, "Home.wav", 2, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ManualNoMovement
@@ -311,11 +330,14 @@ TEST_F(MovesTest, StopWhilePlanningThenANewMoveAtOnce) {
     click(w.homebutton);
     ASSERT_TRUE(wait_for_idle());
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
-    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(3));
+    const QString played = w.job().play_file();
+    EXPECT_EQ(file_pulses(played), steps_for(3));
     EXPECT_EQ(planner_banners().filter(QStringLiteral("Moving, do not cut")).size(), 1)
         << banners().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(w.Calloutlabel->text().isEmpty()) << w.Calloutlabel->text().toStdString();
-    EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files), QStringList({QStringLiteral("Home.wav")}));
+    // The stopped move left nothing behind: the folder holds the new move's file alone.
+    EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QFileInfo(played).fileName()}));
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ namespace {
 
 using State = kerf::MediaPlayer::State;
 
-// A manual move stopped while it is prepared leaves the Home file of the previous distance
-// in place, or its own complete file, or none. None of them may be played for another
+// A manual move stopped while it is prepared leaves the file of the previous distance as
+// it was, and its own file complete or none. None of them may be played for another
 // distance than its own.
 TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     Tjoint_form& w = open_moves("distance=2\n");
@@ -31,28 +31,38 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     click(w.homebutton);
     ASSERT_TRUE(wait_for_idle());
     ASSERT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
+    const auto first_id = file_id(cache("Home.wav"));
 
     w.distance->setText(QStringLiteral("40"));
     click(w.homebutton);
     click(w.Homequit);  // stopped while it is prepared
     ASSERT_TRUE(wait_for_workers());
-    const std::int64_t left = file_pulses(cache("Home.wav"));
-    ASSERT_TRUE(left == steps_for(2) || left == steps_for(40) || left == 0) << left;
+    EXPECT_EQ(file_id(cache("Home.wav")), first_id);
+    for (const QString& name : QDir(data_dir()).entryList(QDir::Files | QDir::Hidden)) {
+        const std::int64_t left = file_pulses(data_dir() + QLatin1Char('/') + name);
+        EXPECT_TRUE(left == steps_for(2) || left == steps_for(40)) << name.toStdString() << left;
+    }
 
     clear_banners();
     click(w.homebutton);  // 40 mm again
-    EXPECT_NE(w.job().player().state(), State::Playing) << "the 2 mm file was started for 40 mm";
+    EXPECT_NE(w.job().player().state(), State::Playing)
+        << "a file the stopped move left was started before it was checked";
     ASSERT_TRUE(wait_for_idle());
     EXPECT_FALSE(planner_banners().isEmpty());
-    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(40));
+    const QString forty = w.job().play_file();
+    EXPECT_NE(forty, cache("Home.wav"));
+    EXPECT_EQ(file_pulses(forty), steps_for(40));
 
-    // And back: the file now holds 40 mm, so 2 mm is built anew too.
+    // And back: 2 mm plays its own file, still the one built first, never the 40 mm one.
     w.distance->setText(QStringLiteral("2"));
     clear_banners();
     click(w.homebutton);
-    EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_idle());
+    EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.job().play_file(), cache("Home.wav"));
+    EXPECT_EQ(file_id(cache("Home.wav")), first_id);
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
+    EXPECT_EQ(file_pulses(forty), steps_for(40));
 }
 
 TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
@@ -62,18 +72,28 @@ TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     ASSERT_TRUE(wait_for_cut());
     click(w.jobquit);
     press(dialogs().front(), QMessageBox::Yes);
+    const auto first_id = file_id(cache("Start.wav"));
 
     w.start_x->setText(QStringLiteral("30"));
     click(w.startstopbutton);
     click(w.jobquit);  // no question while the move is prepared
     ASSERT_TRUE(wait_for_workers());
-    const std::int64_t left = file_pulses(cache("Start.wav"));
-    ASSERT_TRUE(left == steps_for(5) || left == steps_for(30) || left == 0) << left;
+    EXPECT_EQ(file_id(cache("Start.wav")), first_id);
+    for (const QString& name : QDir(data_dir()).entryList(QDir::Files | QDir::Hidden)) {
+        const std::int64_t left = file_pulses(data_dir() + QLatin1Char('/') + name);
+        EXPECT_TRUE(left == steps_for(5) || left == steps_for(30)) << name.toStdString() << left;
+    }
 
+    clear_banners();
     click(w.startstopbutton);
     EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_EQ(file_pulses(cache("Start.wav")), steps_for(30));
+    EXPECT_FALSE(planner_banners().isEmpty());
+    EXPECT_NE(w.job().play_file(), cache("Start.wav"));
+    EXPECT_EQ(file_pulses(w.job().play_file()), steps_for(30));
+    EXPECT_TRUE(log_with(QStringLiteral(" : Playing: "))
+                    .back()
+                    .endsWith(QStringLiteral(" : Playing: ") + w.job().play_file()));
 }
 
 // ---- Moves that did not play ----------------------------------------------------------
@@ -323,9 +343,12 @@ TEST_P(StopThenNewMove, TheNewMoveIsPlayedOnceItsOwnFileIsReady) {
         << banners().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(banners().filter(QStringLiteral("Error: ")).isEmpty())
         << banners().join(QLatin1Char('|')).toStdString();
-    // Played once, and only after the writer had reported the new file.
+    // Played once, and only after the writer had reported the new file: the new move's own,
+    // not the stopped move's.
     EXPECT_EQ(banner_at_play, QStringList({QStringLiteral("Moving, do not cut")}));
-    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(3));
+    EXPECT_NE(w.job().play_file(), cache("Home.wav"));
+    EXPECT_EQ(file_pulses(w.job().play_file()), steps_for(3));
+    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(40));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopThenNewMove, testing::Bool(), [](const auto& info) {

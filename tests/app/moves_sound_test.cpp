@@ -66,23 +66,31 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
     const WavData rec = recorder->finish();
     ASSERT_GT(rec.frames(), 0) << recorder->why().toStdString();
 
-    const char* const order[] = {"Start.wav", "Fillcut.wav", "Fillcut.wav", "Fillcut.wav",
-                                 "Pin.wav",   "Fillcut.wav", "Fillcut.wav", "Fillcut.wav"};
+    // Each move's whole steps: its target minus the previous one, rounded from the origin
+    // (start at 5 mm = 200 steps, passes of a slot 91, 90 and 91 steps apart, the next slot
+    // 528 steps on).
+    const std::int64_t steps[] = {200, 91, 90, 91, 528, 91, 90, 91};
+    // The file each move played, from the log, in order.
+    const QString marker = QStringLiteral(" : Playing: ");
+    QStringList played;
+    for (const QString& line : log_with(marker)) played << line.mid(line.indexOf(marker) + marker.size());
+    ASSERT_EQ(played.size(), 8) << played.join(QLatin1Char('\n')).toStdString();
     const auto stretches = kerf::test::sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 8u) << "one stretch of sound per move, nothing else";
     for (std::size_t i = 0; i < stretches.size(); ++i) {
-        SCOPED_TRACE(std::string("move ") + std::to_string(i + 1) + ": " + order[i]);
-        const WavData file = kerf::read_wav(cache(order[i]).toStdString());
+        SCOPED_TRACE("move " + std::to_string(i + 1) + ": " + played[int(i)].toStdString());
+        const WavData file = kerf::read_wav(played[int(i)].toStdString());
         const Stretch in_file = sounding_part(file);
         const WavData heard = frames_of(rec, stretches[i].begin, stretches[i].end);
-        EXPECT_EQ(kerf::count_pulses(heard), kerf::count_pulses(file));
+        EXPECT_EQ(kerf::count_pulses(file), steps[i]);
+        EXPECT_EQ(kerf::count_pulses(heard), steps[i]);
         EXPECT_EQ(heard.frames(), in_file.end - in_file.begin) << "samples lost or added";
         EXPECT_TRUE(kerf::is_antiphase(heard));
     }
-    EXPECT_EQ(kerf::count_pulses(kerf::read_wav(cache("Start.wav").toStdString())), steps_for(5));
-    EXPECT_EQ(kerf::count_pulses(kerf::read_wav(cache("Fillcut.wav").toStdString())),
-              steps_for(6.8 / 3));
-    EXPECT_EQ(kerf::count_pulses(kerf::read_wav(cache("Pin.wav").toStdString())), steps_for(13.2));
+    // Moves of equal steps shared a file; the two fill counts had one each.
+    EXPECT_EQ(played.mid(1, 3),
+              QStringList({cache("Fillcut.wav"), cache("Fillcut-2.wav"), cache("Fillcut.wav")}));
+    EXPECT_EQ(played.mid(5, 3), played.mid(1, 3));
 }
 
 TEST_F(SoundTest, NothingSoundsAfterStop) {
