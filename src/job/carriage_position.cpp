@@ -45,7 +45,7 @@ QString no_movement_text(double distance_mm, double mm_per_step) {
                               "without a sign; the direction switch on the machine sets the way.")
             .arg(distance);
     if (distance_mm == 0) return QStringLiteral("No movement: the distance is 0 mm.");
-    return QStringLiteral("No movement: %1 mm is at most half a motor step (one step is %2 mm).")
+    return QStringLiteral("No movement: %1 mm is less than half a motor step (one step is %2 mm).")
         .arg(distance, QString::number(mm_per_step, 'g', 6));
 }
 

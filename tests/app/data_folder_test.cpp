@@ -69,8 +69,7 @@ TEST_F(DataFolderTest, AReadOnlyDataFolderFailsNewMovesAndReplaysWhatItHolds) {
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
 
     // Another distance cannot be written: the move waits for Stop, saying why; nothing
-    // half-written is left, and the file of the earlier move is gone with the failed one
-    // rather than left under the name.
+    // half-written is left, and the earlier move's file stays its own.
     ASSERT_TRUE(move(w, QStringLiteral("3")));
     EXPECT_EQ(w.job().state(), kerf::RunState::Failed);
     EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
@@ -78,15 +77,17 @@ TEST_F(DataFolderTest, AReadOnlyDataFolderFailsNewMovesAndReplaysWhatItHolds) {
         << w.cutlabel->text().toStdString();
     EXPECT_FALSE(w.Calloutlabel->text().isEmpty());
     EXPECT_EQ(w.job().player().state(), kerf::MediaPlayer::State::Stopped);
-    EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files), QStringList({QStringLiteral("Home.wav")}));
+    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
     click(w.Homequit);
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Movement stopped by user"));
+    // The error stays on the banner until the operator starts something new.
+    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
 
     // Writable again: the move of 3 mm is made and played.
     qunsetenv("KERF_FAULT_PATH");
     ASSERT_TRUE(move(w, QStringLiteral("3")));
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
-    EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(3));
+    EXPECT_EQ(file_pulses(w.job().play_file()), steps_for(3));
 }
 
 }  // namespace

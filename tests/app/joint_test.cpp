@@ -37,7 +37,7 @@ void keep_picture(const QImage& image, const char* name) {
 }  // namespace
 
 TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
-    write_ini("[program]\nis_checked=1\nsaw_width=3.2\n");
+    write_ini(full_ini());  // a file of the version before board, fit and units
     Tjoint_form& w = open();
     EXPECT_EQ(w.board->currentIndex(), 0);
     EXPECT_EQ(w.fit->text(), QStringLiteral("0"));
@@ -62,7 +62,7 @@ TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
 }
 
 TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     set_fields(w, "3.175", "34.925", "4", "9.525", "15.875", "0.396875", 1);
     w.mm_rev->setText(QStringLiteral("1.5875"));
@@ -102,7 +102,7 @@ TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
 // The preview follows the fields as they are typed and draws the board to scale: wood
 // where the fingers are, none where the slots are.
 TEST_F(WindowTest, ThePreviewDrawsTheBoardBeingCutToScale) {
-    write_ini("[program]\nis_checked=1\n");
+    write_ini(full_ini());
     Tjoint_form& w = open();
     struct Job {
         const char *saw, *start, *cuts, *pin, *cut, *fit;

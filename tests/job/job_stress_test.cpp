@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -517,7 +518,14 @@ void Walk::on_player(MediaPlayer::State s) {
     } else if (check.facts->frames != c_->player().duration()) {
         violation(QStringLiteral("the player holds another file than the one on disk"));
     }
-    damaged_[int(move_->slot)] = false;  // it was made anew and checked
+    // The file played was made anew (or found whole) and checked; a kind's other files
+    // (Fillcut-2.wav ...) are not the first one the walk may have cut short.
+    {
+        static const char* const kNames[] = {"Start.wav", "Fillcut.wav", "Pin.wav", "Home.wav"};
+        const QString played = QFileInfo(c_->play_file()).fileName();
+        for (int i = 0; i < 4; ++i)
+            if (played == QLatin1String(kNames[i])) damaged_[i] = false;
+    }
     move_->played = true;
     monitor_clean_ = monitor_ && monitor_->alive() && monitor_->quiet_for() > kQuiet &&
                      monitor_->behind_for() < std::chrono::milliseconds(25) &&
@@ -552,7 +560,8 @@ void Walk::arrived() {
     }
     if (kind_ == RunKind::Job) {
         position_ = m.kind == PlannedStage::Kind::start ? m.distance : position_ + m.distance;
-        if (c_->position() != position_)
+        // The engine reports the stage's planned target; the model adds the moves up.
+        if (std::abs(c_->position() - position_) > 1e-9)
             violation(QStringLiteral("the position reported is %1 mm, the moves made %2 mm")
                           .arg(c_->position(), 0, 'g', 17)
                           .arg(position_, 0, 'g', 17));
