@@ -223,7 +223,7 @@
     <message>
         <location line="+58"/>
         <source>Program</source>
-        <translation>Programm</translation>
+        <translation>Auftrag</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -294,7 +294,7 @@
     <message>
         <location line="+3"/>
         <source>Step motor driver dipswitch setting (steps/rev.)</source>
-        <translation>DIP-Schalter des Schrittmotortreibers (Schritte/U)</translation>
+        <translation>Treiber-DIP-Schalter (Schritte/U)</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -334,7 +334,7 @@
     <message>
         <location line="+2"/>
         <source>Free software: GNU GPL version 3 or later, no warranty</source>
-        <translation>Freie Software: GNU GPL Version 3 oder später, ohne Gewährleistung</translation>
+        <translation>Freie Software: GNU GPL v3 oder später, ohne Gewähr</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -354,12 +354,12 @@
     <message>
         <location line="+3"/>
         <source>A (slots as entered)</source>
-        <translation>A (Schlitze wie eingegeben)</translation>
+        <translation>A (wie eingegeben)</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>B (the mate)</source>
-        <translation>B (das Gegenstück)</translation>
+        <translation>B (Gegenstück)</translation>
     </message>
     <message>
         <location line="+1"/>

@@ -29,7 +29,7 @@ TEST_F(GermanWindowTest, TextsAreGerman) {
                                            QLocale(QLocale::German, QLocale::Germany)));
     write_ini(full_ini());
     Tjoint_form& w = open();
-    EXPECT_EQ(w.TabControl1->tabText(0), QStringLiteral("Programm"));
+    EXPECT_EQ(w.TabControl1->tabText(0), QStringLiteral("Auftrag"));
     EXPECT_EQ(w.TabControl1->tabText(1), QStringLiteral("Verfahren"));
     EXPECT_EQ(w.TabControl1->tabText(2), QStringLiteral("Einstellungen"));
     EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Start"));
@@ -47,6 +47,15 @@ TEST_F(GermanWindowTest, TextsAreGerman) {
         EXPECT_NE(german, QString::fromLatin1(english));
         EXPECT_TRUE(notice.contains(QStringLiteral("„") + german + QStringLiteral("“")))
             << english << " -> " << german.toStdString();
+    }
+
+    // With KERF_PICTURES set, each tab is kept as a picture, to see that the texts fit.
+    if (const QString folder = qEnvironmentVariable("KERF_PICTURES"); !folder.isEmpty()) {
+        for (int i = 0; i < w.TabControl1->count(); ++i) {
+            w.TabControl1->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            w.grab().save(folder + QStringLiteral("/german-tab-%1.png").arg(i));
+        }
     }
 
     // Qt's own texts on the standard buttons.
