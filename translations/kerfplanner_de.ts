@@ -1,4 +1,706 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>TFrame1</name>
+    <message>
+        <location filename="../src/app/frameUnit.cpp" line="+80"/>
+        <source>%1 inside %2 is not a valid length in inches (a decimal or a fraction such as 1/8 or 1 3/8).</source>
+        <translation>%1 in %2 ist keine gültige Länge in Zoll (eine Dezimalzahl oder ein Bruch wie 1/8 oder 1 3/8).</translation>
+    </message>
+</context>
+<context>
+    <name>Tjoint_form</name>
+    <message>
+        <location filename="../src/app/cut_list.cpp" line="+34"/>
+        <source>start</source>
+        <translation>Anfang</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>fill</source>
+        <translation>Ausräumen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>to next slot</source>
+        <translation>zum nächsten Schlitz</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>end</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The cut list holds at most %1 moves per board; board %2 of this job has %3.</source>
+        <translation>Die Schnittliste fasst höchstens %1 Bewegungen je Brett; Brett %2 dieses Auftrags hat %3.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+70"/>
+        <source>Cannot write the cut list %1: %2</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <source>Kerfplanner cut list</source>
+        <translation>Kerfplanner-Schnittliste</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot write the cut list %1</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1</source>
+        <translation>Brett %1%2 – Sägeblatt %3, Start %4, %5 Schnitte, Zinken %6, Schlitz %7, Passung %8 – 1:1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> (slots as entered)</source>
+        <translation> (Schlitze wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> (the mate)</source>
+        <translation> (das Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Stage</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move (%1, steps)</source>
+        <translation>Bewegung (%1, Schritte)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position (%1)</source>
+        <translation>Position (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Slot / pass</source>
+        <translation>Schlitz / Durchgang</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 / %2 of %3</source>
+        <translation>%1 / %2 von %3</translation>
+    </message>
+    <message>
+        <location filename="../src/app/field_messages.cpp" line="+36"/>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the field is empty</source>
+        <translation>das Feld ist leer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is too small</source>
+        <translation>%1 ist zu klein</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is too large</source>
+        <translation>%1 ist zu groß</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>remove the space after %1</source>
+        <translation>entfernen Sie das Leerzeichen nach %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not a whole number</source>
+        <translation>%1 ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>use a point, not a comma</source>
+        <translation>verwenden Sie einen Punkt, kein Komma</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>„%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: type %2 such as %3 (%4)</source>
+        <translation>%1: Geben Sie %2 ein, z. B. %3 (%4)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings_recovery.cpp" line="+79"/>
+        <source>the older copy %1 cannot be replaced</source>
+        <translation>die ältere Kopie %1 kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it cannot be copied to %1</source>
+        <translation>sie kann nicht nach %1 kopiert werden</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The settings file %1 could not be read in full</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> (it holds what is not settings)</source>
+        <translation> (sie enthält anderes als Einstellungen)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>; not read: %1</source>
+        <translation>; nicht gelesen: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>It is kept as %1.bad. </source>
+        <translation>Sie wird als %1.bad aufbewahrt. </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>It could not be kept aside: %1. </source>
+        <translation>Sie konnte nicht beiseitegelegt werden: %1. </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Check the Settings tab, then tick the acknowledgement again.</source>
+        <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate.cpp" line="+142"/>
+        <location line="+43"/>
+        <source>Before you begin</source>
+        <translation>Bevor Sie beginnen</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+142"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Kerfplanner was started again: this window stays the only one.</source>
+        <translation>Kerfplanner wurde erneut gestartet: Dieses Fenster bleibt das einzige.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Exception caught: %1</source>
+        <translation>Ausnahme abgefangen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_controls.cpp" line="-65"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+201"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Program</source>
+        <translation>Auftrag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move</source>
+        <translation>Verfahren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Saw width (mm)</source>
+        <translation>Schnittbreite des Sägeblatts (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Start position (mm)</source>
+        <translation>Startposition (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number of cuts</source>
+        <translation>Anzahl der Schnitte</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pin width (mm)</source>
+        <translation>Zinkenbreite (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cut width (mm)</source>
+        <translation>Schlitzbreite (mm)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+17"/>
+        <source>Press to start movement to Start position</source>
+        <translation>Drücken, um zur Startposition zu fahren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Carriage: 0.00 mm from the job&apos;s origin</source>
+        <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Distance to move (mm)</source>
+        <translation>Verfahrweg (mm)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Use direction switch to switch direction</source>
+        <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Minimum frequency (steps/sec.)</source>
+        <translation>Mindestfrequenz (Schritte/s)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Time to reach max. frequency (sec.)</source>
+        <translation>Zeit bis zur Höchstfrequenz (s)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Step motor driver dipswitch setting (steps/rev.)</source>
+        <translation>Treiber-DIP-Schalter (Schritte/U)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Spindle advancement (mm/ rev.)</source>
+        <translation>Spindelsteigung (mm/U)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Maximum frequency (steps/sec.)</source>
+        <translation>Höchstfrequenz (Schritte/s)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Viewing Scale</source>
+        <translation>Anzeigegröße</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Save settings</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Made for the home workshop</source>
+        <translation>Für die Heimwerkstatt gemacht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Help and notes: see README.md</source>
+        <translation>Hilfe und Hinweise: siehe README.md</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version 5.0 2024</source>
+        <translation>Version 5.0 2024</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Free software: GNU GPL version 3 or later, no warranty</source>
+        <translation>Freie Software: GNU GPL v3 oder später, ohne Gewähr</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Kerfplanner is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later). It comes with no warranty.</source>
+        <translation>Kerfplanner ist freie Software unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later). Es besteht keinerlei Gewährleistung.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>I know the risks involved using Kerfplanner</source>
+        <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+75"/>
+        <source>Board</source>
+        <translation>Brett</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A (slots as entered)</source>
+        <translation>A (wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>B (the mate)</source>
+        <translation>B (Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fit (mm)</source>
+        <translation>Passung (mm)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+159"/>
+        <source>Save cut list</source>
+        <translation>Schnittliste speichern</translation>
+    </message>
+    <message>
+        <location line="-150"/>
+        <source>Units of length</source>
+        <translation>Längeneinheit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Millimetres (mm)</source>
+        <translation>Millimeter (mm)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Inches (in)</source>
+        <translation>Zoll (in)</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>Enter a number in every field to see the joint.</source>
+        <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The motion settings give no steps per millimetre.</source>
+        <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cut list saved: %1</source>
+        <translation>Schnittliste gespeichert: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_log.cpp" line="+31"/>
+        <source>Last logged critical information: %1</source>
+        <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-67"/>
+        <source>This will cancel the current job, are you sure ?</source>
+        <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Press to start movement for next cut</source>
+        <translation>Drücken, um zum nächsten Schnitt zu fahren</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Carriage: %1 mm from the job&apos;s origin</source>
+        <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+110"/>
+        <source>Kerfplanner was closed during a move: %1</source>
+        <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <location line="+65"/>
+        <source>Cannot write the settings file %1: %2</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="-32"/>
+        <location line="+3"/>
+        <source>Settings saved</source>
+        <translation>Einstellungen gespeichert</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_sound.cpp" line="+45"/>
+        <source>%1 (not connected)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sound output</source>
+        <translation>Audioausgang</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+69"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="-67"/>
+        <source>The sound output that is cabled to the motor driver&apos;s step input</source>
+        <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The input that hears the output: a line input cabled from it, or its monitor</source>
+        <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Recorded by</source>
+        <translation>Aufgenommen von</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Check the sound path</source>
+        <translation>Audioweg prüfen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Plays a test move of %1 steps on the output (the motor turns if the driver is connected) and counts the steps the input hears</source>
+        <translation>Spielt eine Testbewegung von %1 Schritten auf dem Ausgang ab (der Motor dreht sich, wenn der Treiber angeschlossen ist) und zählt die Schritte, die der Eingang hört</translation>
+    </message>
+    <message>
+        <location line="+108"/>
+        <source>The system default output: every other program&apos;s sound on it (alerts, music, calls) also reaches the motor driver and moves the carriage. Choose the output that is cabled to the driver.</source>
+        <translation>Der Standardausgang des Systems: Jeder Ton anderer Programme darauf (Hinweistöne, Musik, Anrufe) erreicht auch den Motortreiber und bewegt den Schlitten. Wählen Sie den Ausgang, der mit dem Treiber verkabelt ist.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The sound path cannot be checked while the carriage moves or a job is in progress: press Stop first.</source>
+        <translation>Der Audioweg kann nicht geprüft werden, solange sich der Schlitten bewegt oder ein Auftrag läuft: Drücken Sie zuerst „Stopp“.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Checking: a test move of %1 steps plays on %2, recorded by %3…</source>
+        <translation>Prüfung: Eine Testbewegung von %1 Schritten wird auf %2 abgespielt und von %3 aufgenommen…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the system default output</source>
+        <translation>dem Standardausgang des Systems</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sound path check started</source>
+        <translation>Prüfung des Audiowegs gestartet</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sound path check: %1</source>
+        <translation>Prüfung des Audiowegs: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::JobController</name>
+    <message>
+        <location filename="../src/job/job_controller.cpp" line="+147"/>
+        <source>New program</source>
+        <translation>Neues Programm</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+83"/>
+        <source>Moving do not cut</source>
+        <translation>Fährt – nicht sägen</translation>
+    </message>
+    <message>
+        <location line="-48"/>
+        <source>Make movement</source>
+        <translation>Bewegung ausführen</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>playfilename: %1</source>
+        <translation>Wiedergabedatei: %1</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Move of %1 mm: %2 steps</source>
+        <translation>Bewegung um %1 mm: %2 Schritte</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The cached file %1 is made anew: %2.</source>
+        <translation>Die zwischengespeicherte Datei %1 wird neu erstellt: %2.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The move could not be started: the program is closing.</source>
+        <translation>Die Bewegung konnte nicht gestartet werden: Das Programm wird beendet.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Wav file does exist but error loading .wav file into mediaplayer.</source>
+        <translation>Die WAV-Datei ist vorhanden, konnte aber nicht in den Mediaplayer geladen werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+45"/>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <location line="-40"/>
+        <source>Playing: %1</source>
+        <translation>Wiedergabe: %1</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The sound of the move ended before its end.</source>
+        <translation>Der Ton der Bewegung endete vor ihrem Ende.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source> The carriage has not reached its place. %1.</source>
+        <translation> Der Schlitten hat seine Position nicht erreicht. %1.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> The carriage has not moved.</source>
+        <translation> Der Schlitten hat sich nicht bewegt.</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>The carriage is %1 mm (%2 steps) from the job&apos;s origin.</source>
+        <translation>Der Schlitten steht %1 mm (%2 Schritte) vom Nullpunkt des Auftrags entfernt.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Moved %1 mm (%2 steps)</source>
+        <translation>%1 mm verfahren (%2 Schritte)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Finished movement</source>
+        <translation>Bewegung beendet</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Make the cut now</source>
+        <translation>Jetzt sägen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Kerfplanner</source>
+        <translation>Kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Movement stopped by user</source>
+        <translation>Bewegung vom Benutzer gestoppt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Job cancelled by user</source>
+        <translation>Auftrag vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 after the error: %2</source>
+        <translation>%1 nach dem Fehler: %2</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>File: %1 not deleted, might cause problems writing new file.</source>
+        <translation>Datei: %1 nicht gelöscht, das Schreiben einer neuen Datei kann fehlschlagen.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Distance less than half a step. no movement.</source>
+        <translation>Weg kürzer als ein halber Schritt. Keine Bewegung.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Moving, do not cut</source>
+        <translation>Fährt, nicht sägen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The step-signal file %1 cannot be read back: %2</source>
+        <translation>Die Schrittsignaldatei %1 kann nicht zurückgelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::JointPreview</name>
+    <message>
+        <location filename="../src/app/joint_preview.cpp" line="+159"/>
+        <source>Board A</source>
+        <translation>Brett A</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Board B</source>
+        <translation>Brett B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>: %1 slots, %2 moves</source>
+        <translation>: %1 Schlitze, %2 Bewegungen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, fit %1 %2</source>
+        <translation>, Passung %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::ProgressChart</name>
+    <message>
+        <location filename="../src/app/progress_chart.cpp" line="+75"/>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+1"/>
+        <source>workpiece</source>
+        <translation>Werkstück</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>position (mm)</source>
+        <translation>Position (mm)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>depth (mm)</source>
+        <translation>Tiefe (mm)</translation>
+    </message>
+</context>
 </TS>

@@ -139,7 +139,7 @@ void Tjoint_form::FormCreate() {
         TabControl1->setTabVisible(TabItem1, false);
         TabControl1->setTabVisible(TabItem3, false);
         TabControl1->setCurrentWidget(TabItem4);
-        TabControl1->setTabText(TabItem4, QStringLiteral("Before you begin"));
+        TabControl1->setTabText(TabItem4, tr("Before you begin"));
     }
 
     initlog();
@@ -176,13 +176,13 @@ void Tjoint_form::Safety_checkChange() {
     if (Safety_check->isChecked()) {
         TabControl1->setTabVisible(TabItem1, true);
         TabControl1->setTabVisible(TabItem3, true);
-        TabControl1->setTabText(TabItem4, QStringLiteral("About"));
+        TabControl1->setTabText(TabItem4, tr("About"));
         TabControl1->setCurrentWidget(TabItem1);
     } else {
         TabControl1->setTabVisible(TabItem1, false);
         TabControl1->setTabVisible(TabItem3, false);
         TabControl1->setCurrentWidget(TabItem4);
-        TabControl1->setTabText(TabItem4, QStringLiteral("Before you begin"));
+        TabControl1->setTabText(TabItem4, tr("Before you begin"));
     }
 }
 
@@ -229,14 +229,14 @@ void Tjoint_form::raise_window() {
     show();
     raise();
     activateWindow();
-    log(QStringLiteral("Kerfplanner was started again: this window stays the only one."), false);
+    log(tr("Kerfplanner was started again: this window stays the only one."), false);
 }
 
 void Tjoint_form::report_exception(const std::exception& error) {
     // A fault of the program, not of the operator's input (those are reported in the
     // operator's words where they are found).
     const QString message = QString::fromUtf8(error.what());
-    log(QStringLiteral("Exception caught: ") + message, true);
+    log(tr("Exception caught: %1").arg(message), true);
     kerf::show_message(this, QMessageBox::Critical, message, QMessageBox::Ok);
 }
 

@@ -74,11 +74,11 @@ QFrame* run_panel(const char* name, QWidget* parent, kerf::ImageButton*& run, co
     layout->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
     layout->setSpacing(2 * kButtonMargin);
     run = named(
-        new kerf::ImageButton(QStringLiteral("Start"), kerf::kImageStart, kRunCaptionSize, frame),
+        new kerf::ImageButton(Tjoint_form::tr("Start"), kerf::kImageStart, kRunCaptionSize, frame),
         run_name);
     run->setFixedWidth(kRunButtonWidth);
     stop = named(
-        new kerf::ImageButton(QStringLiteral("Stop"), kerf::kImageStop, kStopCaptionSize, frame),
+        new kerf::ImageButton(Tjoint_form::tr("Stop"), kerf::kImageStop, kStopCaptionSize, frame),
         stop_name);
     stop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Stop never takes the focus, so that no key meant for the run button reaches it;
@@ -136,10 +136,10 @@ void Tjoint_form::create_controls() {
     TabItem2 = named(new QWidget, "TabItem2");
     TabItem4 = named(new QWidget, "TabItem4");
     TabControl1->addTab(TabItem1, kerf::image_icon(kerf::kImageContinue),
-                        QStringLiteral("Program"));
-    TabControl1->addTab(TabItem3, kerf::image_icon(kerf::kImageHome), QStringLiteral("Move"));
-    TabControl1->addTab(TabItem2, QStringLiteral("Settings"));
-    TabControl1->addTab(TabItem4, QStringLiteral("About"));
+                        tr("Program"));
+    TabControl1->addTab(TabItem3, kerf::image_icon(kerf::kImageHome), tr("Move"));
+    TabControl1->addTab(TabItem2, tr("Settings"));
+    TabControl1->addTab(TabItem4, tr("About"));
     TabControl1->setCurrentWidget(TabItem1);
 
     create_program_tab();
@@ -153,22 +153,22 @@ void Tjoint_form::create_controls() {
 void Tjoint_form::create_program_tab() {
     QWidget* content = scroll_content(TabItem1, VertScrollBox1, "VertScrollBox1");
     auto* layout = column(content, kContentMargin);
-    saw_width = new TFrame1(QStringLiteral("saw_width"), QStringLiteral("Saw width (mm)"),
+    saw_width = new TFrame1(QStringLiteral("saw_width"), tr("Saw width (mm)"),
                             QStringLiteral("3.2"), content);
-    start_x = new TFrame1(QStringLiteral("start_x"), QStringLiteral("Start position (mm)"),
+    start_x = new TFrame1(QStringLiteral("start_x"), tr("Start position (mm)"),
                           QStringLiteral("0"), content);
-    no_cuts = new TFrame1(QStringLiteral("no_cuts"), QStringLiteral("Number of cuts"),
+    no_cuts = new TFrame1(QStringLiteral("no_cuts"), tr("Number of cuts"),
                           QStringLiteral("2"), content);
-    Pin_width = new TFrame1(QStringLiteral("Pin_width"), QStringLiteral("Pin width (mm)"),
+    Pin_width = new TFrame1(QStringLiteral("Pin_width"), tr("Pin width (mm)"),
                             QStringLiteral("10"), content);
-    cut_width = new TFrame1(QStringLiteral("cut_width"), QStringLiteral("Cut width (mm)"),
+    cut_width = new TFrame1(QStringLiteral("cut_width"), tr("Cut width (mm)"),
                             QStringLiteral("10"), content);
     for (TFrame1* row : {saw_width, start_x, no_cuts, Pin_width, cut_width}) layout->addWidget(row);
 
     Panel5 = panel("Panel5", content);
     auto* run_area = column(Panel5);
     Panel2 = run_panel("Panel2", Panel5, startstopbutton, "startstopbutton", jobquit, "jobquit");
-    startstopbutton->setHint(QStringLiteral("Press to start movement to Start position"));
+    startstopbutton->setHint(tr("Press to start movement to Start position"));
     run_area->addWidget(Panel2);
     ProgressBar1 = named(new QProgressBar(Panel5), "ProgressBar1");
     ProgressBar1->setFixedHeight(15);
@@ -177,7 +177,7 @@ void Tjoint_form::create_program_tab() {
     run_area->addWidget(ProgressBar1);
     position_label = named(new QLabel(Panel5), "position_label");
     position_label->setAlignment(Qt::AlignCenter);
-    position_label->setText(QStringLiteral("Carriage: 0.00 mm from the job's origin"));
+    position_label->setText(tr("Carriage: 0.00 mm from the job's origin"));
     position_label->hide();
     run_area->addWidget(position_label);
     ProgressChart = named(new kerf::ProgressChart(Panel5), "ProgressChart");
@@ -203,11 +203,11 @@ void Tjoint_form::create_move_tab() {
     QWidget* content = scroll_content(TabItem3, VertScrollBox3, "VertScrollBox3");
     auto* layout = column(content, kContentMargin);
     layout->addSpacing(5);
-    distance = new TFrame1(QStringLiteral("distance"), QStringLiteral("Distance to move (mm)"),
+    distance = new TFrame1(QStringLiteral("distance"), tr("Distance to move (mm)"),
                            QStringLiteral("100"), content);
     layout->addWidget(distance);
     Panel3 = run_panel("Panel3", content, homebutton, "homebutton", Homequit, "Homequit");
-    homebutton->setHint(QStringLiteral("Use direction switch to switch direction"));
+    homebutton->setHint(tr("Use direction switch to switch direction"));
     layout->addWidget(Panel3);
     ProgressBar2 = named(new QProgressBar(content), "ProgressBar2");
     ProgressBar2->setFixedHeight(20);
@@ -225,23 +225,23 @@ void Tjoint_form::create_settings_tab() {
     QWidget* content = scroll_content(TabItem2, VertScrollBox2, "VertScrollBox2");
     auto* layout = column(content, kContentMargin);
     minfreq =
-        new TFrame1(QStringLiteral("minfreq"), QStringLiteral("Minimum frequency (steps/sec.)"),
+        new TFrame1(QStringLiteral("minfreq"), tr("Minimum frequency (steps/sec.)"),
                     QStringLiteral("50"), content);
     st_time = new TFrame1(QStringLiteral("st_time"),
-                          QStringLiteral("Time to reach max. frequency (sec.)"),
+                          tr("Time to reach max. frequency (sec.)"),
                           QStringLiteral("0.1"), content);
     steps_rev = new TFrame1(QStringLiteral("steps_rev"),
-                            QStringLiteral("Step motor driver dipswitch setting (steps/rev.)"),
+                            tr("Step motor driver dipswitch setting (steps/rev.)"),
                             QStringLiteral("5000"), content);
-    mm_rev = new TFrame1(QStringLiteral("mm_rev"), QStringLiteral("Spindle advancement (mm/ rev.)"),
+    mm_rev = new TFrame1(QStringLiteral("mm_rev"), tr("Spindle advancement (mm/ rev.)"),
                          QStringLiteral("5"), content);
     maxfreq =
-        new TFrame1(QStringLiteral("maxfreq"), QStringLiteral("Maximum frequency (steps/sec.)"),
+        new TFrame1(QStringLiteral("maxfreq"), tr("Maximum frequency (steps/sec.)"),
                     QStringLiteral("10000"), content);
     for (TFrame1* row : {minfreq, st_time, steps_rev, mm_rev, maxfreq}) layout->addWidget(row);
     create_units_row(content, layout);
 
-    GroupBox2 = named(new QGroupBox(QStringLiteral("Viewing Scale"), content), "GroupBox2");
+    GroupBox2 = named(new QGroupBox(tr("Viewing Scale"), content), "GroupBox2");
     GroupBox2->setMinimumHeight(50);
     auto* group_layout = new QVBoxLayout(GroupBox2);
     group_layout->setContentsMargins(10, 4, 10, 4);
@@ -256,7 +256,7 @@ void Tjoint_form::create_settings_tab() {
     Panel4->setFixedHeight(50);
     auto* save_layout = new QHBoxLayout(Panel4);
     save_layout->setContentsMargins(0, 5, 0, 5);
-    Saveset = named(new kerf::PushButton(QStringLiteral("Save settings"), Panel4), "Saveset");
+    Saveset = named(new kerf::PushButton(tr("Save settings"), Panel4), "Saveset");
     Saveset->setFixedSize(160, 40);
     Saveset->setStyleSheet(
         QStringLiteral("QPushButton:focus { color: blue; } QPushButton:pressed { color: red; }"));
@@ -290,13 +290,13 @@ void Tjoint_form::create_about_tab() {
     QFont title = Label11->font();
     title.setPixelSize(20);
     Label11->setFont(title);
-    Label12 = about_label("Label12", QStringLiteral("Made for the home workshop"), Panel10);
-    Label13 = about_label("Label13", QStringLiteral("Help and notes: see README.md"), Panel10);
-    Version = about_label("Version", QStringLiteral("Version 5.0 2024"), Panel10);
+    Label12 = about_label("Label12", tr("Made for the home workshop"), Panel10);
+    Label13 = about_label("Label13", tr("Help and notes: see README.md"), Panel10);
+    Version = about_label("Version", tr("Version 5.0 2024"), Panel10);
     Licence = about_label(
-        "Licence", QStringLiteral("Free software: GNU GPL version 3 or later, no warranty"),
+        "Licence", tr("Free software: GNU GPL version 3 or later, no warranty"),
         Panel10);
-    Licence->setToolTip(QStringLiteral(
+    Licence->setToolTip(tr(
         "Kerfplanner is free software under the GNU General Public License, version 3 or "
         "later (GPL-3.0-or-later). It comes with no warranty."));
     for (QLabel* label : {Label11, Label12, Label13, Version, Licence}) about->addWidget(label);
@@ -316,7 +316,7 @@ void Tjoint_form::create_about_tab() {
     auto* check_layout = new QHBoxLayout(Safety_Panel);
     check_layout->setContentsMargins(40, 4, 40, 4);
     Safety_check = named(
-        new QCheckBox(QStringLiteral("I know the risks involved using Kerfplanner"), Safety_Panel),
+        new QCheckBox(tr("I know the risks involved using Kerfplanner"), Safety_Panel),
         "Safety_check");
     Safety_check->setChecked(false);
     // Never widens the tab: a magnified text too wide for the panel gets a smaller font

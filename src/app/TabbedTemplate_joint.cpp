@@ -72,14 +72,14 @@ void Tjoint_form::create_joint_bar() {
     auto* layout = new QHBoxLayout(joint_bar);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(6);
-    auto* board_label = new QLabel(QStringLiteral("Board"), joint_bar);
+    auto* board_label = new QLabel(tr("Board"), joint_bar);
     board = new QComboBox(joint_bar);
     board->setObjectName(QStringLiteral("board"));
-    board->addItems({QStringLiteral("A (slots as entered)"), QStringLiteral("B (the mate)")});
-    fit = new TFrame1(QStringLiteral("fit"), QStringLiteral("Fit (mm)"), QStringLiteral("0"), joint_bar);
+    board->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
+    fit = new TFrame1(QStringLiteral("fit"), tr("Fit (mm)"), QStringLiteral("0"), joint_bar);
     fit->setMinimumHeight(0);
     fit->Ed->setFixedHeight(26);
-    save_cut_list = new kerf::PushButton(QStringLiteral("Save cut list"), joint_bar);
+    save_cut_list = new kerf::PushButton(tr("Save cut list"), joint_bar);
     save_cut_list->setObjectName(QStringLiteral("save_cut_list"));
     layout->addWidget(board_label);
     layout->addWidget(board, 2);
@@ -88,8 +88,8 @@ void Tjoint_form::create_joint_bar() {
 }
 
 void Tjoint_form::create_units_row(QWidget* content, QBoxLayout* layout) {
-    layout->addWidget(choice_row("units", QStringLiteral("Units of length"), units,
-                                 {QStringLiteral("Millimetres (mm)"), QStringLiteral("Inches (in)")},
+    layout->addWidget(choice_row("units", tr("Units of length"), units,
+                                 {tr("Millimetres (mm)"), tr("Inches (in)")},
                                  content));
 }
 
@@ -185,13 +185,13 @@ std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) con
     const auto cuts = no_cuts->integer_value();
     if (!read(saw_width, in.saw_width) || !read(start_x, in.start_x) || !read(Pin_width, in.pin_width) ||
         !read(cut_width, in.cut_width) || !cuts || joint_choices(in)) {
-        *problem = QStringLiteral("Enter a number in every field to see the joint.");
+        *problem = tr("Enter a number in every field to see the joint.");
         return std::nullopt;
     }
     in.cuts = *cuts;
     const kerf::MotionInput motion = motion_settings();
     if (!motion.settings || !(motion.settings->steps_rev > 0) || !(motion.settings->mm_rev > 0)) {
-        *problem = QStringLiteral("The motion settings give no steps per millimetre.");
+        *problem = tr("The motion settings give no steps per millimetre.");
         return std::nullopt;
     }
     auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
@@ -238,15 +238,15 @@ void Tjoint_form::save_cut_list_click() {
         report_error(problem);
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save cut list"),
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save cut list"),
                                                       QStringLiteral("cut-list.pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
+                                                      tr("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (const auto fault = kerf::write_cut_list(path, *plan, mate_plan(*plan), length_unit())) {
         report_error(*fault);
         return;
     }
-    log(QStringLiteral("Cut list saved: ") + path, false);
+    log(tr("Cut list saved: %1").arg(path), false);
 }
 
 void Tjoint_form::read_joint_settings(const kerf::IniStore& store) {

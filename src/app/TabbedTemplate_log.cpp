@@ -28,7 +28,7 @@ void Tjoint_form::log(const QString& aMessage, bool critical) {
     LogMemo->ensureCursorVisible();
     LogMemo->verticalScrollBar()->setValue(LogMemo->verticalScrollBar()->maximum());
     if (critical)
-        Calloutlabel->setText(QStringLiteral("Last logged critical information: ") + line);
+        Calloutlabel->setText(tr("Last logged critical information: %1").arg(line));
 }
 
 void Tjoint_form::initlog() { LogMemo->clear(); }

@@ -148,15 +148,16 @@ void Tjoint_form::homebuttonClick() {
 }
 
 const QString Tjoint_form::kCancelQuestion =
-    QStringLiteral("This will cancel the current job, are you sure ?");
+    QStringLiteral(QT_TRANSLATE_NOOP("Tjoint_form", "This will cancel the current job, are you sure ?"));
 
 void Tjoint_form::jobquitClick() {
     if (job_->stop_needs_confirmation()) {
         // The job waits for the operator's cut: ask first.
         // No is the default: no key pressed on its own cancels a job.
-        if (message_open(kCancelQuestion)) return;
+        const QString question = tr(qPrintable(kCancelQuestion));
+        if (message_open(question)) return;
         QMessageBox* box = kerf::show_message(
-            this, QMessageBox::Information, kCancelQuestion, QMessageBox::Yes | QMessageBox::No,
+            this, QMessageBox::Information, question, QMessageBox::Yes | QMessageBox::No,
             [this](QMessageBox::StandardButton button) {
                 if (button == QMessageBox::Yes && job_->stop_needs_confirmation()) job_->stop();
                 if (job_->stop_needs_confirmation()) focus_run_button();
@@ -197,7 +198,7 @@ void Tjoint_form::render_run_state() {
 
     const auto idle_button = [](kerf::ImageButton* button) {
         button->setImageIndex(kerf::kImageStart);
-        button->setText(QStringLiteral("Start"));
+        button->setText(tr("Start"));
         button->setEnabled(true);
     };
     const auto moving_button = [](kerf::ImageButton* button) {
@@ -208,13 +209,13 @@ void Tjoint_form::render_run_state() {
     if (job_run && state == RunState::AwaitingCut) {
         startstopbutton->setImageIndex(kerf::kImageContinue);
         startstopbutton->setEnabled(true);
-        startstopbutton->setText(QStringLiteral("Continue"));
-        startstopbutton->setHint(QStringLiteral("Press to start movement for next cut"));
+        startstopbutton->setText(tr("Continue"));
+        startstopbutton->setHint(tr("Press to start movement for next cut"));
     } else if (job_run) {
         moving_button(startstopbutton);
     } else {
         idle_button(startstopbutton);
-        startstopbutton->setHint(QStringLiteral("Press to start movement to Start position"));
+        startstopbutton->setHint(tr("Press to start movement to Start position"));
     }
     if (manual_run)
         moving_button(homebutton);
@@ -257,6 +258,6 @@ void Tjoint_form::focus_run_button() {
 }
 
 void Tjoint_form::show_carriage(double mm) {
-    position_label->setText(QStringLiteral("Carriage: %1 mm from the job's origin")
+    position_label->setText(tr("Carriage: %1 mm from the job's origin")
                                 .arg(kerf::mm_text(mm)));
 }

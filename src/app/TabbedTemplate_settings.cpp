@@ -107,8 +107,8 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     loading_settings_ = false;
 
     if (const auto report = store.text(kInterruptedKey); report && !report->empty()) {
-        const QString text = QStringLiteral("Kerfplanner was closed during a move: ") +
-                             QString::fromStdString(*report);
+        const QString text = tr("Kerfplanner was closed during a move: %1")
+                                 .arg(QString::fromStdString(*report));
         log(text, true);
         if (settings_problem.isEmpty()) set_banner(text, kerf::kBannerIdle);
         keep_close_report({});  // said once
@@ -149,8 +149,7 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
         store.save();
         discard_settings_file_ = false;
     } catch (const std::exception& e) {
-        return QStringLiteral("Cannot write the settings file ") + IniFileName +
-               QStringLiteral(": ") + QString::fromUtf8(e.what());
+        return tr("Cannot write the settings file %1: %2").arg(IniFileName, QString::fromUtf8(e.what()));
     }
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
         job_->motion_settings_saved(*motion.settings);
@@ -183,10 +182,10 @@ void Tjoint_form::SavesetClick() {
         report_error(*fault, bad);
         return;
     }
-    kerf::show_message(this, QMessageBox::Information, QStringLiteral("Settings saved"),
+    kerf::show_message(this, QMessageBox::Information, tr("Settings saved"),
                        QMessageBox::Ok, [this](QMessageBox::StandardButton button) {
                            if (button == QMessageBox::Ok)
-                               log(QStringLiteral("Settings saved"), false);
+                               log(tr("Settings saved"), false);
                        });
 }
 
@@ -215,8 +214,8 @@ void Tjoint_form::save_acknowledgement() {
         store.set_boolean("is_checked", false);
         store.save();
     } catch (const std::exception& e) {
-        report_error(QStringLiteral("Cannot write the settings file ") + IniFileName +
-                     QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        report_error(tr("Cannot write the settings file %1: %2")
+                         .arg(IniFileName, QString::fromUtf8(e.what())));
     }
 }
 

@@ -42,35 +42,35 @@ int index_of(const QComboBox* box, const QString& id) {
 }
 
 QString not_connected(const QString& name) {
-    return name + QStringLiteral(" (not connected)");
+    return Tjoint_form::tr("%1 (not connected)").arg(name);
 }
 
 }  // namespace
 
 void Tjoint_form::create_sound_group(QWidget* content, QVBoxLayout* layout) {
-    SoundGroup = named(new QGroupBox(QStringLiteral("Sound output"), content), "SoundGroup");
+    SoundGroup = named(new QGroupBox(tr("Sound output"), content), "SoundGroup");
     auto* grid = new QGridLayout(SoundGroup);
     grid->setContentsMargins(10, 4, 10, 4);
     sound_output = named(new QComboBox(SoundGroup), "sound_output");
-    sound_output->addItem(QStringLiteral("System default"), QString());
+    sound_output->addItem(tr("System default"), QString());
     sound_output->setToolTip(
-        QStringLiteral("The sound output that is cabled to the motor driver's step input"));
+        tr("The sound output that is cabled to the motor driver's step input"));
     grid->addWidget(sound_output, 0, 0, 1, 2);
     sound_output_note = named(new QLabel(SoundGroup), "sound_output_note");
     sound_output_note->setWordWrap(true);
     grid->addWidget(sound_output_note, 1, 0, 1, 2);
 
     sound_input = named(new QComboBox(SoundGroup), "sound_input");
-    sound_input->setToolTip(QStringLiteral(
+    sound_input->setToolTip(tr(
         "The input that hears the output: a line input cabled from it, or its monitor"));
-    grid->addWidget(new QLabel(QStringLiteral("Recorded by"), SoundGroup), 2, 0);
+    grid->addWidget(new QLabel(tr("Recorded by"), SoundGroup), 2, 0);
     grid->addWidget(sound_input, 2, 1);
     grid->setColumnStretch(1, 1);
     sound_check_button =
-        named(new kerf::PushButton(QStringLiteral("Check the sound path"), SoundGroup),
+        named(new kerf::PushButton(tr("Check the sound path"), SoundGroup),
               "sound_check_button");
     sound_check_button->setToolTip(
-        QStringLiteral("Plays a test move of %1 steps on the output (the motor turns if the "
+        tr("Plays a test move of %1 steps on the output (the motor turns if the "
                        "driver is connected) and counts the steps the input hears")
             .arg(kCheckSteps));
     grid->addWidget(sound_check_button, 3, 0, 1, 2);
@@ -121,7 +121,7 @@ void Tjoint_form::refresh_sound_devices() {
 
     const QSignalBlocker block(sound_output);
     sound_output->clear();
-    sound_output->addItem(QStringLiteral("System default"), QString());
+    sound_output->addItem(tr("System default"), QString());
     for (const kerf::SoundDevice& d : devices.outputs) sound_output->addItem(d.description, d.id);
     // A chosen output that is not there stays the choice, shown as not connected.
     if (!output.isEmpty() && index_of(sound_output, output) < 0)
@@ -178,7 +178,7 @@ void Tjoint_form::show_output_check(const kerf::OutputVolume& result) {
 void Tjoint_form::update_sound_note() {
     QStringList lines;
     if (sound_output_id().isEmpty())
-        lines << QStringLiteral(
+        lines << tr(
             "The system default output: every other program's sound on it (alerts, music, "
             "calls) also reaches the motor driver and moves the carriage. Choose the output "
             "that is cabled to the driver.");
@@ -191,7 +191,7 @@ bool Tjoint_form::sound_check_running() const { return sound_check_ && sound_che
 
 void Tjoint_form::sound_checkClick() {
     if (job_->state() != kerf::RunState::Idle) {
-        report_error(QStringLiteral("The sound path cannot be checked while the carriage moves "
+        report_error(tr("The sound path cannot be checked while the carriage moves "
                                     "or a job is in progress: press Stop first."));
         return;
     }
@@ -203,18 +203,18 @@ void Tjoint_form::sound_checkClick() {
     TabControl1->setTabEnabled(TabItem1, false);
     TabControl1->setTabEnabled(TabItem3, false);
     sound_check_result->setText(
-        QStringLiteral("Checking: a test move of %1 steps plays on %2, recorded by %3…")
+        tr("Checking: a test move of %1 steps plays on %2, recorded by %3…")
             .arg(kCheckSteps)
-            .arg(output.isEmpty() ? QStringLiteral("the system default output")
+            .arg(output.isEmpty() ? tr("the system default output")
                                   : sound_output->currentText())
             .arg(sound_input->currentText()));
-    log(QStringLiteral("Sound path check started"), false);
+    log(tr("Sound path check started"), false);
     sound_check_->start(output, input, kCheckSteps);
 }
 
 void Tjoint_form::sound_check_finished(const kerf::SoundCheckResult& result) {
     sound_check_result->setText(result.message);
-    log(QStringLiteral("Sound path check: ") + result.message, !result.exact);
+    log(tr("Sound path check: %1").arg(result.message), !result.exact);
     render_run_state();
     sound_check_button->setEnabled(job_->state() == kerf::RunState::Idle);
 }

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "field_messages.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "numbers.h"
@@ -32,27 +33,29 @@ QString field_problem(const QString& text, FieldKind kind, const QString& name,
     const bool whole = kind == FieldKind::Whole;
     if (whole ? is_whole(text) : is_decimal(text)) return {};
 
-    const QString wanted = whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
+    const QString wanted = whole ? QCoreApplication::translate("Tjoint_form", "a whole number")
+                                : QCoreApplication::translate("Tjoint_form", "a number");
     const QString trimmed = text.trimmed();
     QString dotted = trimmed;
     dotted.replace(QLatin1Char(','), QLatin1Char('.'));
     QString why;
     if (trimmed.isEmpty()) {
-        why = QStringLiteral("the field is empty");
+        why = QCoreApplication::translate("Tjoint_form", "the field is empty");
     } else if (out_of_range(trimmed, kind) && (whole ? !is_whole(trimmed) : !is_decimal(trimmed))) {
-        why = trimmed + (trimmed.startsWith(QLatin1Char('-')) ? QStringLiteral(" is too small")
-                                                               : QStringLiteral(" is too large"));
+        why = (trimmed.startsWith(QLatin1Char('-')) ? QCoreApplication::translate("Tjoint_form", "%1 is too small")
+                                                   : QCoreApplication::translate("Tjoint_form", "%1 is too large"))
+                  .arg(trimmed);
     } else if (whole && is_whole(trimmed)) {
-        why = QStringLiteral("remove the space after ") + trimmed;
+        why = QCoreApplication::translate("Tjoint_form", "remove the space after %1").arg(trimmed);
     } else if (whole && is_decimal(dotted)) {
-        why = trimmed + QStringLiteral(" is not a whole number");
+        why = QCoreApplication::translate("Tjoint_form", "%1 is not a whole number").arg(trimmed);
     } else if (!whole && trimmed.contains(QLatin1Char(',')) && is_decimal(dotted)) {
-        why = QStringLiteral("use a point, not a comma");
+        why = QCoreApplication::translate("Tjoint_form", "use a point, not a comma");
     } else {
-        why = QLatin1Char('"') + trimmed + QStringLiteral("\" is not a number");
+        why = QCoreApplication::translate("Tjoint_form", "\"%1\" is not a number").arg(trimmed);
     }
-    return name + QStringLiteral(": type ") + wanted + QStringLiteral(" such as ") + example +
-           QStringLiteral(" (") + why + QLatin1Char(')');
+    return QCoreApplication::translate("Tjoint_form", "%1: type %2 such as %3 (%4)")
+        .arg(name, wanted, example, why);
 }
 
 }  // namespace kerf

@@ -77,9 +77,9 @@ kerf::Checked<double> TFrame1::float_value() const {
     if (length_unit_ == kerf::LengthUnit::inch) {
         if (const auto value = kerf::parse_length(utf8(Ed->text()), *length_unit_))
             return {kerf::to_mm(*value, *length_unit_), {}};
-        return {std::nullopt, Ed->text() + QStringLiteral(" inside ") + Label1->text() +
-                                  QStringLiteral(" is not a valid length in inches (a decimal or a "
-                                                 "fraction such as 1/8 or 1 3/8).")};
+        return {std::nullopt, tr("%1 inside %2 is not a valid length in inches (a decimal or a "
+                                     "fraction such as 1/8 or 1 3/8).")
+                                      .arg(Ed->text(), Label1->text())};
     }
     if (const auto value = kerf::parse_decimal(utf8(Ed->text()))) return {*value, {}};
     return {std::nullopt, kerf::field_problem(Ed->text(), kerf::FieldKind::Decimal,

@@ -156,11 +156,12 @@ QString JointPreview::counter_text() const {
     if (!plan_) return {};
     if (progress_.stage > 0) return QString::fromStdString(stage_in_words(plan_->stage(progress_.stage)));
     const JobInputs& in = plan_->inputs();
-    QString text = in.board == Board::a ? QStringLiteral("Board A") : QStringLiteral("Board B");
-    text += QStringLiteral(": %1 slots, %2 moves").arg(plan_->slot_count()).arg(plan_->stage_count() - 1);
+    QString text = in.board == Board::a ? tr("Board A") : tr("Board B");
+    text += tr(": %1 slots, %2 moves").arg(plan_->slot_count()).arg(plan_->stage_count() - 1);
     if (in.fit > 0)
-        text += QStringLiteral(", fit ") + QString::fromStdString(format_length(from_mm(in.fit, unit_), unit_)) +
-                QLatin1Char(' ') + QString::fromLatin1(unit_name(unit_));
+        text += tr(", fit %1 %2")
+                    .arg(QString::fromStdString(format_length(from_mm(in.fit, unit_), unit_)),
+                         QString::fromLatin1(unit_name(unit_)));
     return text;
 }
 

@@ -72,19 +72,19 @@ ProgressChart::ProgressChart(QWidget* parent)
       axis_x_(new QValueAxis),
       axis_y_(new QValueAxis) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Progress"));
+    chart->setTitle(tr("Progress"));
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
 
-    workpiece_->setName(QStringLiteral("workpiece"));
-    workpiece_->setObjectName(QStringLiteral("workpiece"));
+    workpiece_->setName(tr("workpiece"));
+    workpiece_->setObjectName(tr("workpiece"));
     workpiece_->setBrush(QBrush(grey_wood_texture()));
     workpiece_->setPen(Qt::NoPen);
     workpiece_->setPointsVisible(false);
     chart->addSeries(workpiece_);
 
-    axis_x_->setTitleText(QStringLiteral("position (mm)"));
-    axis_y_->setTitleText(QStringLiteral("depth (mm)"));
+    axis_x_->setTitleText(tr("position (mm)"));
+    axis_y_->setTitleText(tr("depth (mm)"));
     axis_x_->setLabelFormat(QStringLiteral("%g"));
     axis_y_->setLabelFormat(QStringLiteral("%g"));
     axis_x_->setTickType(QValueAxis::TicksDynamic);

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "settings_recovery.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
@@ -75,23 +76,23 @@ SettingsFileCheck check_settings_file(const QString& path, const IniStore& store
 QString keep_bad_copy(const QString& path) {
     const QString copy = path + QStringLiteral(".bad");
     if (QFileInfo::exists(copy) && !QFile::remove(copy))
-        return QStringLiteral("the older copy ") + copy + QStringLiteral(" cannot be replaced");
-    if (!QFile::copy(path, copy)) return QStringLiteral("it cannot be copied to ") + copy;
+        return QCoreApplication::translate("Tjoint_form", "the older copy %1 cannot be replaced").arg(copy);
+    if (!QFile::copy(path, copy)) return QCoreApplication::translate("Tjoint_form", "it cannot be copied to %1").arg(copy);
     return {};
 }
 
 QString settings_problem_text(const QString& path, const SettingsFileCheck& check,
                               const QString& copy_problem) {
     const QString name = QFileInfo(path).fileName();
-    QString text = QStringLiteral("The settings file %1 could not be read in full").arg(name);
-    if (check.foreign) text += QStringLiteral(" (it holds what is not settings)");
+    QString text = QCoreApplication::translate("Tjoint_form", "The settings file %1 could not be read in full").arg(name);
+    if (check.foreign) text += QCoreApplication::translate("Tjoint_form", " (it holds what is not settings)");
     if (!check.unreadable.isEmpty())
-        text += QStringLiteral("; not read: ") + check.unreadable.join(QStringLiteral(", "));
+        text += QCoreApplication::translate("Tjoint_form", "; not read: %1").arg(check.unreadable.join(QStringLiteral(", ")));
     text += QStringLiteral(". ");
     text += copy_problem.isEmpty()
-                ? QStringLiteral("It is kept as %1.bad. ").arg(name)
-                : QStringLiteral("It could not be kept aside: %1. ").arg(copy_problem);
-    text += QStringLiteral("Check the Settings tab, then tick the acknowledgement again.");
+                ? QCoreApplication::translate("Tjoint_form", "It is kept as %1.bad. ").arg(name)
+                : QCoreApplication::translate("Tjoint_form", "It could not be kept aside: %1. ").arg(copy_problem);
+    text += QCoreApplication::translate("Tjoint_form", "Check the Settings tab, then tick the acknowledgement again.");
     return text;
 }
 

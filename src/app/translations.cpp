@@ -10,10 +10,15 @@
 #include "kerf_resources.h"
 
 namespace kerf {
+namespace {
+// Marks the translators made here, so that remove_translations finds them among app's children.
+constexpr char kTranslatorName[] = "kerf_translator";
+}  // namespace
 
 bool install_translations(QCoreApplication& app, const QLocale& locale) {
     // Qt's own texts (Yes, No, OK, Cancel), from the translations Qt is installed with.
     auto* qt = new QTranslator(&app);
+    qt->setObjectName(QLatin1String(kTranslatorName));
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
@@ -21,6 +26,7 @@ bool install_translations(QCoreApplication& app, const QLocale& locale) {
         delete qt;
     // The program's, built in.
     auto* own = new QTranslator(&app);
+    own->setObjectName(QLatin1String(kTranslatorName));
     if (own->load(locale, QStringLiteral("kerfplanner"), QStringLiteral("_"),
                   QStringLiteral(":/translations"))) {
         QCoreApplication::installTranslator(own);
@@ -34,6 +40,16 @@ bool install_translations(QCoreApplication& app, const QLocale& locale) {
     }
     delete own;
     return false;
+}
+
+void remove_translations(QCoreApplication& app) {
+    const auto translators =
+        app.findChildren<QTranslator*>(QLatin1String(kTranslatorName), Qt::FindDirectChildrenOnly);
+    for (QTranslator* translator : translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    kerf::set_ui_language(QString());
 }
 
 }  // namespace kerf

@@ -15,4 +15,8 @@ namespace kerf {
 // translation was found. Call before any window is made.
 bool install_translations(QCoreApplication& app, const QLocale& locale = QLocale::system());
 
+// Takes back what install_translations installed on app: the texts made afterwards are
+// English again (for tests that look at one language and then leave).
+void remove_translations(QCoreApplication& app);
+
 }  // namespace kerf

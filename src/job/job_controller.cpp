@@ -144,13 +144,13 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     carriage_mm_ = 0;
     failure_.clear();
     Q_EMIT carriageChanged(carriage_mm_);
-    log(QStringLiteral("New program"));
+    log(tr("New program"));
     Q_EMIT chartCleared();
     stage_number_ = 1;
     if (!made) {
         // Motion settings that cannot move the carriage: the job waits for Stop.
         set_state(RunState::Preparing);
-        banner(QStringLiteral("Moving do not cut"), kBannerMoving);
+        banner(tr("Moving do not cut"), kBannerMoving);
         fail(fault);
         return std::nullopt;
     }
@@ -185,7 +185,7 @@ bool JobController::move_by(double distance_mm) {
     carriage_mm_ = 0;
     failure_.clear();
     Q_EMIT carriageChanged(carriage_mm_);
-    log(QStringLiteral("Make movement"));
+    log(tr("Make movement"));
     begin_move(distance_mm, CacheSlot::home, std::nullopt);
     return true;
 }
@@ -207,7 +207,7 @@ bool JobController::output_ready() {
         banner(v.message, kBannerIdle);
         return false;
     }
-    if (!v.message.isEmpty()) log(QStringLiteral("Warning: ") + v.message, true);
+    if (!v.message.isEmpty()) log(tr("Warning: %1").arg(v.message), true);
     return true;
 }
 
@@ -215,7 +215,7 @@ void JobController::begin_stage(const PlannedStage& stage) {
     stage_ = stage;
     // Moves of equal step counts share a file; a stage without steps moves nothing.
     const CacheFile file = stage.steps > 0 ? cache_.file_for(stage.slot, stage.steps) : CacheFile(stage.slot);
-    log(QStringLiteral("playfilename: ") + qs(cache_.path(file)));
+    log(tr("playfilename: %1").arg(qs(cache_.path(file))));
     if (!stage.counters_line.empty()) log(qs(stage.counters_line));
     begin_move(stage.distance_mm, stage.slot, stage.steps, file);
 }
@@ -233,7 +233,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     move_.file = file.value_or(CacheFile(kind));
     play_file_.clear();
     set_state(RunState::Preparing);
-    banner(QStringLiteral("Moving do not cut"), kBannerMoving);
+    banner(tr("Moving do not cut"), kBannerMoving);
 
     const MotionInput input = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
     if (!input.settings) {
@@ -256,7 +256,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
         worker_no_movement(move_.id);
         return;
     }
-    log(QStringLiteral("Move of %1 mm: %2 steps").arg(mm_text(distance_mm)).arg(move_.key.steps));
+    log(tr("Move of %1 mm: %2 steps").arg(mm_text(distance_mm)).arg(move_.key.steps));
     const bool moves = movement_possible(distance_mm, *input.settings);
     if (moves && !file) move_.file = cache_.file_for(kind, move_.key.steps);
     const CacheFile slot = move_.file;
@@ -266,8 +266,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
         return;
     }
     if (!why.empty()) {
-        log(QStringLiteral("The cached file ") + qs(cache_.path(slot)) +
-            QStringLiteral(" is made anew: ") + qs(why) + QStringLiteral("."));
+        log(tr("The cached file %1 is made anew: %2.").arg(qs(cache_.path(slot)), qs(why)));
     }
     cache_.forget(slot);
     if (const auto problem = cache_.ensure_folder()) {
@@ -280,7 +279,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     request.file = cache_.path(slot);
     request.stop = move_.stop;
     if (!worker_.submit(std::move(request), std::make_shared<PostedSteps>(this, move_.id)))
-        fail(QStringLiteral("The move could not be started: the program is closing."));
+        fail(tr("The move could not be started: the program is closing."));
 }
 
 void JobController::play_current() {
@@ -291,14 +290,14 @@ void JobController::play_current() {
         const QString why = player_.lastError();
         if (!why.isEmpty()) log(why);
         const QString text =
-            QStringLiteral("Wav file does exist but error loading .wav file into mediaplayer.");
+            tr("Wav file does exist but error loading .wav file into mediaplayer.");
         log(text, true);
-        banner_text(QStringLiteral("Error: ") + text);
+        banner_text(tr("Error: %1").arg(text));
         cache_.forget(move_.file);  // built anew the next time it is wanted
         set_state(RunState::Failed);
         return;
     }
-    if (kind_ == RunKind::Job) log(QStringLiteral("Playing: ") + player_.fileName());
+    if (kind_ == RunKind::Job) log(tr("Playing: %1").arg(player_.fileName()));
     progress(0, bar_value(player_.duration()));
     set_state(RunState::Playing);
     move_.played = true;
@@ -327,7 +326,7 @@ void JobController::on_player_state(MediaPlayer::State state) {
     // its place: it is not reported as done.
     if (player_.failed() || !player_.hasMedia() || player_.currentTime() != player_.duration()) {
         QString why = player_.lastError();
-        if (why.isEmpty()) why = QStringLiteral("The sound of the move ended before its end.");
+        if (why.isEmpty()) why = tr("The sound of the move ended before its end.");
         fail(why);
         return;
     }
@@ -338,14 +337,14 @@ void JobController::fail(const QString& message) {
     // The run does not go on: the banner says why until the operator presses Stop.
     progress_timer_.stop();
     if (move_.stop) move_.stop->store(true);
-    QString text = QStringLiteral("Error: ") + message;
+    QString text = tr("Error: %1").arg(message);
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
     // How far the carriage came: the steps of the move that reached the sound output.
     const bool sounded = move_.played && player_.currentTime() > 0;
     if (const QString moved = count_cut_short_move(); sounded)
-        text += QStringLiteral(" The carriage has not reached its place. ") + moved + QLatin1Char('.');
+        text += tr(" The carriage has not reached its place. %1.").arg(moved);
     else
-        text += QStringLiteral(" The carriage has not moved.");
+        text += tr(" The carriage has not moved.");
     failure_ = text;
     banner_text(text);
     log(text, true);
@@ -385,7 +384,7 @@ QString JobController::count_cut_short_move() {
 }
 
 QString JobController::origin_text() const {
-    return QStringLiteral("The carriage is %1 mm (%2 steps) from the job's origin.")
+    return tr("The carriage is %1 mm (%2 steps) from the job's origin.")
         .arg(mm_text(carriage_mm_))
         .arg(carriage_steps_);
 }
@@ -393,17 +392,17 @@ QString JobController::origin_text() const {
 void JobController::arrived() {
     if (move_.played && !move_.counted) add_to_carriage(move_pulses());
     if (kind_ == RunKind::Manual) {
-        log(QStringLiteral("Moved %1 mm (%2 steps)").arg(mm_text(carriage_mm_)).arg(carriage_steps_));
+        log(tr("Moved %1 mm (%2 steps)").arg(mm_text(carriage_mm_)).arg(carriage_steps_));
         progress(0, progress_maximum_);
         reset_run();
-        banner(QStringLiteral("Finished movement"), kBannerIdle);
+        banner(tr("Finished movement"), kBannerIdle);
         set_state(RunState::Idle);
         return;
     }
     const PlannedStage stage = *stage_;
     position_ = stage.at_mm;
     if (move_.played) log(origin_text());
-    banner(QStringLiteral("Make the cut now"), kBannerCut);
+    banner(tr("Make the cut now"), kBannerCut);
     const auto points = stage.points_on_arrival(position_);
     // The new slot's near edge comes down to the surface before the title changes.
     std::size_t i = 0;
@@ -417,7 +416,7 @@ void JobController::arrived() {
 void JobController::end_job() {
     progress(0, progress_maximum_);
     reset_run();
-    banner(QStringLiteral("Kerfplanner"), kBannerIdle);
+    banner(tr("Kerfplanner"), kBannerIdle);
     set_state(RunState::Idle);
 }
 
@@ -447,11 +446,11 @@ void JobController::stop() {
     const bool job_moved = !manual && !moved.isEmpty();
     progress(0, progress_maximum_);
     reset_run();
-    const QString text = manual ? QStringLiteral("Movement stopped by user")
-                                : QStringLiteral("Job cancelled by user");
+    const QString text = manual ? tr("Movement stopped by user")
+                                : tr("Job cancelled by user");
     if (was == RunState::Failed) {
         // The error stays on the banner until something new starts; the log has it above.
-        log(text + QStringLiteral(" after the error: ") + failure_);
+        log(tr("%1 after the error: %2").arg(text, failure_));
         banner(failure_, kBannerIdle);
     } else {
         log(text);
@@ -478,8 +477,7 @@ void JobController::motion_settings_saved(const MotionSettings& settings) {
     saved_motion_ = settings;
     player_.clear();
     for (const std::string& path : cache_.invalidate_all())
-        log(QStringLiteral("File: ") + qs(path) +
-                QStringLiteral(" not deleted, might cause problems writing new file."),
+        log(tr("File: %1 not deleted, might cause problems writing new file.").arg(qs(path)),
             true);
 }
 
@@ -511,7 +509,7 @@ void JobController::worker_no_movement(std::uint64_t id) {
         set_state(RunState::Idle);
         return;
     }
-    log(QStringLiteral("Distance less than half a step. no movement."));
+    log(tr("Distance less than half a step. no movement."));
     arrived();
 }
 
@@ -531,11 +529,11 @@ void JobController::worker_progress(std::uint64_t id) {
 
 void JobController::worker_done(std::uint64_t id, std::int32_t) {
     if (!current(id)) return;
-    banner_text(QStringLiteral("Moving, do not cut"));
+    banner_text(tr("Moving, do not cut"));
     std::string why;
     if (!cache_.record(move_.file, move_.key, &why)) {
-        fail(QStringLiteral("The step-signal file ") + qs(cache_.path(move_.file)) +
-             QStringLiteral(" cannot be read back: ") + qs(why));
+        fail(tr("The step-signal file %1 cannot be read back: %2")
+                 .arg(qs(cache_.path(move_.file)), qs(why)));
         return;
     }
     play_current();
