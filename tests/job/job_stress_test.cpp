@@ -410,15 +410,7 @@ void Walk::tamper_with_cache() {
         r.distance_mm = dice_.between(0.05, 0.5);
         r.settings = fast(200);
         r.file = file;
-        struct Quiet : MoveSteps {
-            void no_movement() override {}
-            void banner(const std::string&) override {}
-            void writer_start() override {}
-            void progress() override {}
-            void done(const std::string&, std::int32_t) override {}
-            void error(const std::string&) override {}
-            void log(const std::string&, bool) override {}
-        } quiet;
+        QuietSteps quiet;
         (void)run_move(r, quiet);
     }
 }
