@@ -127,7 +127,7 @@ TEST(SafetyNoticeGerman, IsGermanAndReadAsUtf8) {
     // Read as anything but UTF-8, the umlauts and the German quotation marks fall apart.
     EXPECT_TRUE(text.startsWith(QStringLiteral("Bitte lesen Sie diesen Hinweis")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("um Ihre Hände geht")));
-    EXPECT_TRUE(text.contains(QString::fromUtf8("„Continue“")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("„Weiter“")));  // the German button name
     EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
     EXPECT_FALSE(text.contains(QString::fromUtf8("Ã")));
     EXPECT_TRUE(paragraphs(text).last().contains(QStringLiteral("Freude an Kerfplanner")));
