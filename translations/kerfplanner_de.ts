@@ -333,8 +333,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>Free software: GNU GPL version 3 or later, no warranty</source>
-        <translation>Freie Software: GNU GPL v3 oder später, ohne Gewähr</translation>
+        <source>Free software: GNU GPL v3 or later</source>
+        <translation>Freie Software: GNU GPL v3 oder später</translation>
     </message>
     <message>
         <location line="+2"/>

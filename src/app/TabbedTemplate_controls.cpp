@@ -294,7 +294,7 @@ void Tjoint_form::create_about_tab() {
     Label13 = about_label("Label13", tr("Help and notes: see README.md"), Panel10);
     Version = about_label("Version", tr("Version 5.0 2024"), Panel10);
     Licence = about_label(
-        "Licence", tr("Free software: GNU GPL version 3 or later, no warranty"),
+        "Licence", tr("Free software: GNU GPL v3 or later"),
         Panel10);
     Licence->setToolTip(tr(
         "Kerfplanner is free software under the GNU General Public License, version 3 or "
