@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "window_home.h"
 #include "TabbedTemplate.h"
 #include "application.h"
 #include "frameUnit.h"
@@ -90,19 +91,10 @@ Stats stats(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid()) return 2;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    // The default motion settings; the Move tab open.
+    if (!kerf::bench::prepare_window_home(home, "distance=100\n")) return 2;
     kerf::Application app(argc, argv);
     kerf::init_resources();
-
-    // The default motion settings; the Move tab open.
-    QDir().mkpath(home.path() + QStringLiteral("/config"));
-    QFile ini(home.path() + QStringLiteral("/config/Kerfplanner.ini"));
-    if (!ini.open(QIODevice::WriteOnly)) return 2;
-    ini.write("[program]\nis_checked=1\ndistance=100\n");
-    ini.close();
 
     Tjoint_form w;
     w.show();
@@ -143,8 +135,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> cached_start, new_start, new_prep, new_handover, cached_sound, new_sound;
     for (int round = 0; round < kRounds; ++round) {
-        // Another text for the same 100 mm: the file is built anew.
-        w.distance->setText(round % 2 ? QStringLiteral("100.0") : QStringLiteral("100"));
+        // A distance of its own each round (100 mm and ten steps more each time): the file is
+        // built anew; the same distance again replays it.
+        w.distance->setText(QString::number(100 + 0.01 * round, 'f', 2));
         Sample fresh, again;
         if (!measure(false, fresh) || !measure(true, again)) return 2;
         new_start.push_back(fresh.start_ms);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "window_home.h"
 #include "TabbedTemplate.h"
 #include "application.h"
 #include "image_button.h"
@@ -95,21 +96,11 @@ Stats stats(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid()) return 2;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    kerf::Application app(argc, argv);
-    kerf::init_resources();
-
     // The default motion settings; a job of a start move and, per cut, three fill moves and
     // a pin move (6.8 mm of slot at a 3.2 mm saw).
-    QDir().mkpath(home.path() + QStringLiteral("/config"));
-    QFile ini(home.path() + QStringLiteral("/config/Kerfplanner.ini"));
-    if (!ini.open(QIODevice::WriteOnly)) return 2;
-    ini.write("[program]\nis_checked=1\nsaw_width=3.2\nstart_x=5\nno_cuts=3\npin_width=10\n"
-              "cut_width=10\n");
-    ini.close();
+    if (!kerf::bench::prepare_window_home(home, "start_x=5\nno_cuts=3\n")) return 2;
+    kerf::Application app(argc, argv);
+    kerf::init_resources();
 
     Recorder recorder;
     const QByteArray monitor = qgetenv("KERF_BENCH_MONITOR").isEmpty()
