@@ -25,6 +25,12 @@ constexpr auto kRequestBytes = std::uint32_t(bytes_of_ms(10));
 // A move is queued this far ahead of the sink, so that a sound thread held up for a moment
 // on a busy machine never leaves a gap in it; topped up every kTopUpMs.
 constexpr qint64 kAheadBytes = bytes_of_ms(3000);
+// Silence put before every move. When the stream has run dry between moves (a busy
+// machine), the data that ends the dry spell makes the server rewind the sink to play it at
+// once, and the sink's monitor loses the first few milliseconds of it (measured: 1 to 5
+// steps of a move, every time). The sink's buffer is a quarter of the stream's target
+// length; the lead is longer, so what is lost is silence and the move's first step is whole.
+constexpr qint64 kLeadFrames = kSampleRate * 15 / 1000;
 constexpr pa_usec_t kTopUpUs = 100 * 1000;
 constexpr auto kOpenTimeout = std::chrono::seconds(5);
 
@@ -123,9 +129,9 @@ void PulseOutput::start(QByteArray signal, double volume) {
     PulseLock lock(connection_);
     failure_.clear();
     last_played_ = 0;
-    feed_.start(std::move(signal), volume);
+    feed_.start(std::move(signal), volume, kLeadFrames);
     // The move follows the silence already queued, without waiting for the server to ask.
-    if (stream_ && !failed_) write_locked(std::min(kAheadBytes, feed_.signal_frames() * 4));
+    if (stream_ && !failed_) write_locked(std::min(kAheadBytes, feed_.pending_frames() * 4));
 }
 
 void PulseOutput::write_locked(qint64 bytes) {
@@ -209,6 +215,7 @@ void PulseOutput::on_write(pa_stream* s, size_t bytes, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     if (const int hold = out->hold_ms_.exchange(0); hold > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+        return;  // the server asks again: the stream ran dry meanwhile
     }
     if (s == out->stream_) out->write_locked(qint64(bytes));
 }

@@ -62,8 +62,8 @@ class PulseOutput {
     Progress stop();
     void set_volume(double volume);
 
-    // For tests: the feeder's next turn holds the sound thread for this long, so the
-    // stream runs dry.
+    // For tests: the feeder's next turn holds the sound thread for this long and hands
+    // over nothing, so the stream runs dry.
     void hold_feeder(std::chrono::milliseconds time) { hold_ms_ = int(time.count()); }
 
   private:

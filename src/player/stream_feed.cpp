@@ -12,7 +12,15 @@ namespace kerf::player {
 qint64 StreamFeed::fill(char* out, qint64 n) {
     n = std::max<qint64>(n, 0) / 4 * 4;
     qint64 done = 0;
-    if (active_ && position_ < signal_.size()) {
+    if (active_ && lead_ > 0) {
+        done = std::min(n, lead_);
+        std::memset(out, 0, size_t(done));
+        lead_ -= done;
+        handed_ += done;
+        out += done;
+        n -= done;
+    }
+    if (active_ && lead_ == 0 && position_ < signal_.size()) {
         if (signal_start_ < 0) signal_start_ = handed_ / 4;
         const qint64 k = std::min(n, signal_.size() - position_);
         const char* from = signal_.constData() + position_;
@@ -25,15 +33,17 @@ qint64 StreamFeed::fill(char* out, qint64 n) {
             }
         }
         position_ += k;
-        done = k;
+        std::memset(out + k, 0, size_t(n - k));
+    } else {
+        std::memset(out, 0, size_t(n));
     }
-    std::memset(out + done, 0, size_t(n - done));
     handed_ += n;
-    return n;
+    return done + n;
 }
 
-void StreamFeed::start(QByteArray signal, double volume) {
+void StreamFeed::start(QByteArray signal, double volume, qint64 lead_frames) {
     signal_ = std::move(signal);
+    lead_ = std::max<qint64>(lead_frames, 0) * 4;
     signal_.truncate(signal_.size() / 4 * 4);
     volume_ = std::clamp(volume, 0.0, 1.0);
     active_ = true;
@@ -43,6 +53,7 @@ void StreamFeed::start(QByteArray signal, double volume) {
 
 void StreamFeed::cancel() {
     active_ = false;
+    lead_ = 0;
     signal_.clear();
     position_ = 0;
     signal_start_ = -1;

@@ -16,9 +16,9 @@ class StreamFeed {
     // (4 bytes). Returns the bytes written.
     qint64 fill(char* out, qint64 n);
 
-    // The signal (interleaved 16-bit frames) follows from the next frame handed over.
-    // volume 0.0 to 1.0 scales every sample; 1.0 leaves them unchanged.
-    void start(QByteArray signal, double volume);
+    // The signal (interleaved 16-bit frames) follows lead_frames of silence from the next
+    // frame handed over. volume 0.0 to 1.0 scales every sample; 1.0 leaves them unchanged.
+    void start(QByteArray signal, double volume, qint64 lead_frames = 0);
     // The rest of the signal is dropped: silence from the next frame.
     void cancel();
     void set_volume(double volume);
@@ -34,11 +34,17 @@ class StreamFeed {
     bool active() const { return active_; }
     // Every frame of the signal has been handed over.
     bool handed_all() const { return active_ && position_ >= signal_.size(); }
+    // Frames handed over since start() that still lie ahead of the signal: its silent lead
+    // and the signal itself.
+    qint64 pending_frames() const {
+        return active_ ? (lead_ + signal_.size() - position_) / 4 : 0;
+    }
 
   private:
     QByteArray signal_;
     double volume_ = 1.0;
     bool active_ = false;
+    qint64 lead_ = 0;      // bytes of silence still to go before the signal
     qint64 position_ = 0;  // bytes of the signal handed over
     qint64 handed_ = 0;    // bytes of the stream handed over
     qint64 signal_start_ = -1;

@@ -43,9 +43,7 @@ class BannerRecorder : public QObject {
 };
 
 void MovesTest::SetUp() {
-    const QString problem = kerf::test::sound_server_problem();
-    if (!problem.isEmpty())
-        GTEST_SKIP() << "moves play through the test sound server: " << problem.toStdString();
+    KERF_NEED_SOUND_SERVER();
     WindowTest::SetUp();
     // Moves left running by an earlier test end before this one starts.
     ASSERT_TRUE(wait_for_workers());

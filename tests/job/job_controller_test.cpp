@@ -45,8 +45,7 @@ class JobControllerTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        if (const QString problem = test::sound_server_problem(); !problem.isEmpty())
-            GTEST_SKIP() << problem.toStdString();
+        KERF_NEED_SOUND_SERVER();
         const auto path = [&](const char* name) { return dir_.filePath(QLatin1String(name)).toStdString(); };
         controller_ = std::make_unique<JobController>(MoveCache(
             dir_.path().toStdString(),

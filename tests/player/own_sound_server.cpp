@@ -28,6 +28,9 @@ void OwnSoundServer::start() {
         QStringLiteral("pulseaudio"),
         {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
          QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+         // PulseAudio 16's memfd transfer aborts the server now and then when many clients
+         // come and go.
+         QStringLiteral("--disable-shm=yes"),
          QStringLiteral("--log-target=file:%1").arg(dir_.filePath(QStringLiteral("log"))),
          QStringLiteral("--load=module-null-sink sink_name=kerf_null rate=44100 channels=2 "
                         "format=s16le"),

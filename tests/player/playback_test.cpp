@@ -37,8 +37,7 @@ struct Move {
 class PlaybackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const QString problem = sound_server_problem();
-        if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
+        KERF_NEED_SOUND_SERVER();
         ASSERT_TRUE(dir.isValid());
     }
 

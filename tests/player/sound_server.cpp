@@ -29,6 +29,8 @@ QString sound_server_problem() {
     return {};
 }
 
+bool sound_server_required() { return qEnvironmentVariableIntValue("KERF_SOUND_REQUIRED") == 1; }
+
 MonitorRecorder::MonitorRecorder(const QString& path, int latency_ms)
     : path_(path), latency_ms_(latency_ms) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

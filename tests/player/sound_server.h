@@ -17,6 +17,21 @@ namespace kerf::test {
 // its default sink.
 QString sound_server_problem();
 
+// The run needs the test sound server (KERF_SOUND_REQUIRED=1, as scripts/test sets): a
+// server that is missing or died during the run fails the tests that need it instead of
+// letting them pass as skipped.
+bool sound_server_required();
+
+// Skips the calling test when the test sound server cannot be used, or fails it when the
+// run needs the server.
+#define KERF_NEED_SOUND_SERVER()                                                      \
+    do {                                                                              \
+        if (const QString why_ = ::kerf::test::sound_server_problem(); !why_.isEmpty()) { \
+            if (::kerf::test::sound_server_required()) FAIL() << why_.toStdString();  \
+            GTEST_SKIP() << why_.toStdString();                                       \
+        }                                                                             \
+    } while (false)
+
 // Records kerf_null's monitor with parecord for as long as it lives.
 class MonitorRecorder {
   public:

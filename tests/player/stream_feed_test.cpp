@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
-// The output stream's contents: silence, then a move's signal byte for byte from the next
-// frame taken, then silence, in whole frames however the sound server slices its requests;
+// The output stream's contents: silence, then a move's signal byte for byte after its silent
+// lead, then silence, in whole frames however the sound server slices its requests;
 // and where in the stream the signal began.
 
 #include "stream_feed.h"
@@ -39,13 +39,15 @@ TEST_P(StreamFeedSlices, SilenceSignalSilenceInWholeFrames) {
     EXPECT_EQ(before, QByteArray(before.size(), '\0'));
     EXPECT_EQ(feed.signal_start(), -1);
 
-    feed.start(signal, 1.0);
+    // The signal follows a silent lead of 3 frames.
+    feed.start(signal, 1.0, 3);
     const qint64 start = feed.frames_handed();
-    const QByteArray rest = take(feed, signal.size() + 40, GetParam());
-    EXPECT_EQ(feed.signal_start(), start);
-    ASSERT_GE(rest.size(), signal.size());
-    EXPECT_EQ(rest.left(signal.size()), signal);
-    EXPECT_EQ(rest.mid(signal.size()), QByteArray(rest.size() - signal.size(), '\0'));
+    const QByteArray rest = take(feed, 12 + signal.size() + 40, GetParam());
+    EXPECT_EQ(feed.signal_start(), start + 3);
+    ASSERT_GE(rest.size(), 12 + signal.size());
+    EXPECT_EQ(rest.left(12), QByteArray(12, '\0'));
+    EXPECT_EQ(rest.mid(12, signal.size()), signal);
+    EXPECT_EQ(rest.mid(12 + signal.size()), QByteArray(rest.size() - 12 - signal.size(), '\0'));
     EXPECT_TRUE(feed.handed_all());
     EXPECT_EQ(feed.frames_handed() * 4, before.size() + rest.size());
 }

@@ -9,8 +9,12 @@
 #include <QTest>
 #include <thread>
 
+#include <QTemporaryDir>
+
 #include "pulse_output.h"
 #include "sound_server.h"
+#include "synthesis/wav_reader.h"
+#include "test_files.h"
 
 namespace kerf::player {
 namespace {
@@ -20,8 +24,7 @@ using namespace std::chrono_literals;
 class Underrun : public ::testing::Test {
   protected:
     void SetUp() override {
-        const QString problem = test::sound_server_problem();
-        if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
+        KERF_NEED_SOUND_SERVER();
         ASSERT_EQ(output.open({}, {}), QString());
     }
     PulseOutput output;
@@ -50,6 +53,31 @@ TEST_F(Underrun, RunningDryBetweenMovesIsHarmless) {
     const Progress p = output.progress();
     EXPECT_FALSE(p.failed) << p.error.toStdString();
     EXPECT_EQ(p.played, 4410);
+}
+
+// The move's data ends a dry spell: the server rewinds the sink to play it at once. A
+// monitor of the sink (what these tests and the self-test record) must still hear every
+// step of it; without the player's silent lead it lost 1 to 5 steps every time.
+TEST_F(Underrun, AMoveThatEndsADrySpellArrivesWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pin.wav"));
+    const MoveResult made = test::write_move_file(path, 2.0);
+    ASSERT_EQ(made.end, MoveResult::End::written) << made.error;
+    const WavData wav = read_wav(path.toStdString());
+    QByteArray signal(reinterpret_cast<const char*>(wav.samples.data()),
+                      qsizetype(wav.samples.size() * 2));
+
+    for (int round = 0; round < 3; ++round) {
+        test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.wav")), 20);
+        ASSERT_TRUE(recorder.started()) << recorder.why().toStdString();
+        output.hold_feeder(300ms);
+        std::this_thread::sleep_for(150ms);  // the feeder holds: the stream runs dry
+        output.start(signal, 1.0);           // waits for the feeder, then ends the dry spell
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output.progress().ended; }, 10000));
+        EXPECT_FALSE(output.progress().failed) << output.progress().error.toStdString();
+        const WavData rec = recorder.finish();
+        EXPECT_EQ(count_pulses(rec), made.pulses) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ WavData frames_of(const WavData& wav, std::int64_t begin, std::int64_t end) {
 class PlayTool : public testing::Test {
   protected:
     void SetUp() override {
-        const QString problem = test::sound_server_problem();
-        if (!problem.isEmpty()) GTEST_SKIP() << problem.toStdString();
+        KERF_NEED_SOUND_SERVER();
         ASSERT_TRUE(dir_.isValid());
     }
     // Writes a move with the tool: 40 steps per millimetre.
