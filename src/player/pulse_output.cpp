@@ -118,6 +118,7 @@ void PulseOutput::close_locked() {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        timing_asked_ = false;
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
         stream_ = nullptr;
@@ -192,9 +193,41 @@ Progress PulseOutput::progress_locked() {
                                       std::min(feed_.signal_frames(), handed));
     }
     p.played = std::max(p.played, last_played_);  // never backwards
+    if (feed_.handed_all() && p.played >= feed_.signal_frames()) {
+        // The clock above is interpolated and runs on while the sink is held up (a busy
+        // machine): the end counts only once the server's own play position has passed it.
+        if (server_played_locked() - feed_.signal_start() >= feed_.signal_frames()) {
+            p.ended = true;
+        } else {
+            p.played = feed_.signal_frames() - 1;
+            ask_timing_locked();
+        }
+    }
     last_played_ = p.played;
-    p.ended = feed_.handed_all() && p.played >= feed_.signal_frames();
     return p;
+}
+
+qint64 PulseOutput::server_played_locked() const {
+    const pa_timing_info* t = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
+    if (!t || t->read_index_corrupt || t->read_index < 0) return 0;
+    // The server has taken read_index bytes from the stream; the sink's buffer holds the
+    // last sink_usec of them, not played yet.
+    return t->read_index / kBytesPerFrame - qint64(t->sink_usec) * kSampleRate / 1000000;
+}
+
+void PulseOutput::ask_timing_locked() {
+    if (timing_asked_ || !stream_) return;
+    if (pa_operation* o = pa_stream_update_timing_info(stream_, &PulseOutput::on_timing, this)) {
+        timing_asked_ = true;
+        pa_operation_unref(o);
+    }
+}
+
+void PulseOutput::on_timing(pa_stream* s, int, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (s != out->stream_) return;
+    out->timing_asked_ = false;
+    if (out->wake_) out->wake_();  // the owner looks again at once
 }
 
 Progress PulseOutput::stop() {

@@ -71,6 +71,11 @@ class PulseOutput {
     static void on_underflow(pa_stream* s, void* self);
     static void on_state(pa_stream* s, void* self);
     static void on_top_up(pa_mainloop_api* api, pa_time_event* e, const timeval* t, void* self);
+    static void on_timing(pa_stream* s, int success, void* self);
+    // Asks the server where the stream's playback stands (one question at a time).
+    void ask_timing_locked();
+    // The stream frame up to which the sink has played, by the server's last answer.
+    qint64 server_played_locked() const;
     // Hands the next bytes of the stream (signal or silence) to the server.
     void write_locked(qint64 bytes);
     void close_locked();
@@ -87,6 +92,7 @@ class PulseOutput {
     bool failed_ = false;  // the stream failed; a move in it is over
     QString failure_;      // why, when a move was cut short by it
     qint64 last_played_ = 0;
+    bool timing_asked_ = false;
     std::atomic<int> hold_ms_{0};
 };
 

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "own_sound_server.h"
 
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -39,6 +41,9 @@ void OwnSoundServer::start() {
 }
 
 OwnSoundServer::~OwnSoundServer() { kill(); }
+
+void OwnSoundServer::pause() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+void OwnSoundServer::resume() { ::kill(pid_t(process_.processId()), SIGCONT); }
 
 QString OwnSoundServer::socket() const { return dir_.filePath(QStringLiteral("native")); }
 

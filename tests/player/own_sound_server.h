@@ -23,6 +23,10 @@ class OwnSoundServer {
     // Whether the server answers pactl yet.
     bool answers() const;
     void kill();
+    // Holds the server still (SIGSTOP), as a machine too busy to run it would, and lets it
+    // go on (SIGCONT).
+    void pause();
+    void resume();
     // Kills the server and starts a new one at the same address.
     void restart();
     // What the server wrote to its log so far.

@@ -72,6 +72,36 @@ TEST(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
     EXPECT_EQ(player.currentTime(), player.duration());
 }
 
+// The sound server is held up in the middle of a move, as on a machine too busy to run it:
+// the player's interpolated clock runs on past the move's end, but the end is reported only
+// once the server has played the move.
+TEST(ServerLoss, AHeldUpServerDelaysTheEndAndNeverHasItReportedEarly) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
+        GTEST_SKIP() << "pulseaudio is not installed";
+    }
+    OwnSoundServer server;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
+    qputenv("PULSE_SERVER", server.server().toUtf8());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Pin.wav"));
+    ASSERT_EQ(write_move_file(file, 5.0).end, MoveResult::End::written);
+    MediaPlayer player;
+    player.setFileName(file);
+    player.play();
+    ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentTime() > 0; }, 10000));
+    server.pause();
+    QTest::qWait(1000);  // three times the move's length
+    const bool ended_early = player.state() != State::Playing;
+    server.resume();
+    EXPECT_FALSE(ended_early) << "the end was reported while the server was held up";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 10000));
+    EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
+    EXPECT_EQ(player.currentTime(), player.duration());
+}
+
 // Between two moves the sound server restarts (a desktop's sound settings, an update): the
 // open stream is lost, and the next move opens a new one and plays.
 TEST(ServerLoss, TheMoveAfterARestartPlays) {
