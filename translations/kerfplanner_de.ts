@@ -699,12 +699,12 @@
     <message>
         <location line="+36"/>
         <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
-        <translation>Fahrt um %1 mm zum Sägen: Durchgang %2 von %3, Schnitt %4</translation>
+        <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>In Position for cutting: %1 of %2 for cut: %3</source>
-        <translation>In Position zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
+        <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
     </message>
     <message>
         <location line="+22"/>

@@ -107,7 +107,7 @@ TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
     EXPECT_EQ(dialogs().front()->text(), no_wood);
     press(dialogs().front(), QMessageBox::Ok);
     EXPECT_EQ(w.cutlabel->text(), no_wood);
-    EXPECT_TRUE(log_lines().filter(no_wood).size() == 1) << log_lines().join(u'\n').toStdString();
+    EXPECT_EQ(log_lines().filter(no_wood).size(), 1) << log_lines().join(u'\n').toStdString();
 
     // Where a job stands, in the drawing: 3 slots of 4 passes.
     w.Pin_width->setText(QStringLiteral("10"));
