@@ -211,7 +211,7 @@
     </message>
     <message>
         <location filename="../src/app/TabbedTemplate_controls.cpp" line="-65"/>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+201"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+202"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -347,7 +347,7 @@
         <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+75"/>
+        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+76"/>
         <source>Board</source>
         <translation>Brett</translation>
     </message>
@@ -522,9 +522,32 @@
     </message>
 </context>
 <context>
+    <name>kerf::CarriagePosition</name>
+    <message>
+        <location filename="../src/job/carriage_position.cpp" line="+36"/>
+        <source>Stopped after %1 of %2 steps: %3 mm of %4 mm</source>
+        <translation>Angehalten nach %1 von %2 Schritten: %3 mm von %4 mm</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>No movement: the distance %1 mm is below zero. Type the distance without a sign; the direction switch on the machine sets the way.</source>
+        <translation>Keine Bewegung: Der Verfahrweg %1 mm ist kleiner als null. Geben Sie den Verfahrweg ohne Vorzeichen ein; die Richtung bestimmt der Richtungsschalter an der Maschine.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No movement: the distance is 0 mm.</source>
+        <translation>Keine Bewegung: Der Verfahrweg ist 0 mm.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No movement: %1 mm is less than half a motor step (one step is %2 mm).</source>
+        <translation>Keine Bewegung: %1 mm ist weniger als ein halber Motorschritt (ein Schritt ist %2 mm).</translation>
+    </message>
+</context>
+<context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+147"/>
+        <location filename="../src/job/job_controller.cpp" line="+148"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
@@ -657,9 +680,122 @@
     </message>
 </context>
 <context>
+    <name>kerf::JobPlan</name>
+    <message>
+        <location filename="../src/job/job_plan.cpp" line="+46"/>
+        <source>Saw width %1 is bigger than cut width %2</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Please do not enter numbers less than or equal zero</source>
+        <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Saw width %1 is too small for cut width %2: a cut would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die Schlitzbreite (%2): Ein Schnitt bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
+        <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>In Position for cutting: %1 of %2 for cut: %3</source>
+        <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
+        <translation>Ein Schlitz (Schlitzbreite + Passung/2) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für einen %2 mm breiten Schlitz (Schlitzbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Board B&apos;s slots (pin width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
+        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Saw width %1 is too small for Board B&apos;s slots (pin width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die %2 mm breiten Schlitze von Brett B (Zinkenbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Board B&apos;s edge slot would be %1 mm wide, narrower than the saw (%2 mm)</source>
+        <translation>Der Randschlitz von Brett B wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Saw width %1 is too small for Board B&apos;s edge slot of %2 mm: a slot would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für den %2 mm breiten Randschlitz von Brett B: Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
+        <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The fit must not be less than zero</source>
+        <translation>Die Passung darf nicht kleiner als null sein</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A fit of %1 mm leaves no wood for board A&apos;s fingers (pin width %2 mm): the fit must stay below twice the pin width</source>
+        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A fit of %1 mm leaves no wood for board B&apos;s fingers (cut width %2 mm): the fit must stay below twice the cut width</source>
+        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2 mm): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 mm wide, narrower than the saw (%2 mm): make the start position 0 or at least %3 mm</source>
+        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm): Setzen Sie die Startposition auf 0 oder auf mindestens %3 mm</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The joint is too long to be planned: check the widths and the number of cuts</source>
+        <translation>Die Verbindung ist zu lang, um sie zu planen: Prüfen Sie die Breiten und die Anzahl der Schnitte</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The motion settings give no steps per millimetre</source>
+        <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The joint reaches %1 mm from the start: too far to be counted in motor steps</source>
+        <translation>Die Verbindung reicht bis %1 mm vom Anfang: zu weit, um sie in Motorschritten zu zählen</translation>
+    </message>
+    <message>
+        <location line="+132"/>
+        <source>Moving to Start position</source>
+        <translation>Fahrt zur Startposition</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pass %1 of %2, slot %3 of %4</source>
+        <translation>Durchgang %1 von %2, Schlitz %3 von %4</translation>
+    </message>
+</context>
+<context>
     <name>kerf::JointPreview</name>
     <message>
-        <location filename="../src/app/joint_preview.cpp" line="+159"/>
+        <location filename="../src/app/joint_preview.cpp" line="+161"/>
         <source>Board A</source>
         <translation>Brett A</translation>
     </message>
@@ -677,6 +813,19 @@
         <location line="+2"/>
         <source>, fit %1 %2</source>
         <translation>, Passung %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::MediaPlayer</name>
+    <message>
+        <location filename="../src/player/media_player.cpp" line="+131"/>
+        <source>Nothing to play: no file is loaded.</source>
+        <translation>Nichts abzuspielen: Es ist keine Datei geladen.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The sound output stopped taking samples: nothing was played for %1 seconds.</source>
+        <translation>Der Audioausgang nimmt keine Samples mehr an: %1 Sekunden lang wurde nichts abgespielt.</translation>
     </message>
 </context>
 <context>
@@ -701,6 +850,163 @@
         <location line="+1"/>
         <source>depth (mm)</source>
         <translation>Tiefe (mm)</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::SoundCheck</name>
+    <message>
+        <location filename="../src/player/sound_check.cpp" line="+108"/>
+        <source>%1 of %2 steps arrived: the sound path passes every step.</source>
+        <translation>%1 von %2 Schritten angekommen: Der Audioweg überträgt jeden Schritt.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 of %2 steps arrived: the input hears nothing of the output. Check the cable from the output to the input (or choose the output&apos;s monitor as the input), and that neither is muted.</source>
+        <translation>%1 von %2 Schritten angekommen: Der Eingang hört nichts vom Ausgang. Prüfen Sie das Kabel vom Ausgang zum Eingang (oder wählen Sie den Monitor des Ausgangs als Eingang) und dass keiner von beiden stummgeschaltet ist.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 of %2 steps arrived: %3 lost on the way. Check that the output&apos;s volume is at 100 % and not muted, that the input records this output, and that the cable and the amplifier pass the highest step frequency.</source>
+        <translation>%1 von %2 Schritten angekommen: %3 gingen unterwegs verloren. Prüfen Sie, ob die Lautstärke des Ausgangs auf 100 % steht und er nicht stummgeschaltet ist, ob der Eingang diesen Ausgang aufnimmt und ob Kabel und Verstärker die höchste Schrittfrequenz übertragen.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 of %2 steps arrived: %3 more than were sent. Another sound reaches the input: another program playing on this output, or noise on the line; the motor driver would take it for steps too.</source>
+        <translation>%1 von %2 Schritten angekommen: %3 mehr als gesendet. Ein anderer Ton erreicht den Eingang: ein anderes Programm, das auf diesem Ausgang abspielt, oder Störungen auf der Leitung; auch die würde der Motortreiber für Schritte halten.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>The test move could not be made: %1</source>
+        <translation>Die Testbewegung konnte nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The input %1 cannot be recorded: %2</source>
+        <translation>Der Eingang %1 kann nicht aufgenommen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>(system default)</source>
+        <translation>(Systemstandard)</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::SoundDevices</name>
+    <message>
+        <location filename="../src/player/sound_devices.cpp" line="+80"/>
+        <source>The sound server did not list its devices.</source>
+        <translation>Der Soundserver hat seine Geräte nicht aufgelistet.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>No PulseAudio-compatible sound server answers: the volume of the sound output is not checked. Make sure it is at 100 % and not muted.</source>
+        <translation>Kein PulseAudio-kompatibler Soundserver antwortet: Die Lautstärke des Audioausgangs wird nicht geprüft. Achten Sie darauf, dass sie auf 100 % steht und der Ausgang nicht stummgeschaltet ist.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sound server has no sound output: the move was not started. Connect a sound card.</source>
+        <translation>Der Soundserver hat keinen Audioausgang: Die Bewegung wurde nicht gestartet. Schließen Sie eine Soundkarte an.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The sound output %1 chosen in Settings is not there (unplugged, or renamed?): the move was not started. Connect it, or choose another output in Settings.</source>
+        <translation>Der in den Einstellungen gewählte Audioausgang %1 ist nicht vorhanden (abgesteckt oder umbenannt?): Die Bewegung wurde nicht gestartet. Schließen Sie ihn an oder wählen Sie in den Einstellungen einen anderen Ausgang.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The sound output %1 is muted: the move was not started, the motor driver would hear nothing. Unmute it in the system&apos;s sound settings.</source>
+        <translation>Der Audioausgang %1 ist stummgeschaltet: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Heben Sie die Stummschaltung in den Toneinstellungen des Systems auf.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The volume of the sound output %1 is at %2 %: the step pulses reach the motor driver weaker than the program assumes, and the motor may lose steps. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf %2 %: Die Schrittimpulse erreichen den Motortreiber schwächer, als das Programm annimmt, und der Motor kann Schritte verlieren. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::StepSignalFile</name>
+    <message>
+        <location filename="../src/player/step_signal_file.cpp" line="+15"/>
+        <source>No file name given.</source>
+        <translation>Kein Dateiname angegeben.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Cannot play %1</source>
+        <translation>Abspielen nicht möglich: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cannot play %1: it has %2 channel(s) at %3 frames per second; the step signal must be stereo at %4 frames per second.</source>
+        <translation>%1 kann nicht abgespielt werden: Die Datei hat %2 Kanal/Kanäle bei %3 Frames pro Sekunde; das Schrittsignal muss Stereo mit %4 Frames pro Sekunde sein.</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::player::PulseConnection</name>
+    <message>
+        <location filename="../src/player/pulse_connection.cpp" line="+45"/>
+        <source>The sound system could not be started.</source>
+        <translation>Das Audiosystem konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+9"/>
+        <source>No sound server answers (%1): is PulseAudio or PipeWire running?</source>
+        <translation>Kein Soundserver antwortet (%1): Läuft PulseAudio oder PipeWire?</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>no answer</source>
+        <translation>keine Antwort</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::player::PulseOutput</name>
+    <message>
+        <location filename="../src/player/pulse_output.cpp" line="+58"/>
+        <source>The sound output could not be opened: %1</source>
+        <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The sound output %1 chosen in Settings is not there (unplugged, or renamed?). Connect it, or choose another output in Settings.</source>
+        <translation>Der in den Einstellungen gewählte Audioausgang %1 ist nicht vorhanden (abgesteckt oder umbenannt?). Schließen Sie ihn an oder wählen Sie in den Einstellungen einen anderen Ausgang.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sound output %1 could not be opened: %2</source>
+        <translation>Der Audioausgang %1 konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+146"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="-59"/>
+        <source>The sound output was closed before the end of the move.</source>
+        <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>The sound output ran out of samples in the middle of the move (underrun); the motor may have lost steps.</source>
+        <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
+        <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The sound output failed: the sound server or the sound device was lost (%1).</source>
+        <translation>Der Audioausgang ist ausgefallen: Die Verbindung zum Soundserver oder zum Audiogerät ging verloren (%1).</translation>
     </message>
 </context>
 </TS>

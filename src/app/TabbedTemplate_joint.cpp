@@ -19,6 +19,7 @@
 #include "message_dialog.h"
 #include "progress_chart.h"
 #include "push_button.h"
+#include "translated_text.h"
 
 namespace {
 
@@ -195,8 +196,8 @@ std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) con
         return std::nullopt;
     }
     auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
-    if (auto* message = std::get_if<std::string>(&made)) {
-        *problem = QString::fromStdString(*message);
+    if (auto* message = std::get_if<kerf::PlanText>(&made)) {
+        *problem = kerf::translated(*message);
         return std::nullopt;
     }
     return std::get<kerf::JobPlan>(std::move(made));

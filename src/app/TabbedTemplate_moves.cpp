@@ -21,6 +21,7 @@
 #include "message_dialog.h"
 #include "progress_chart.h"
 #include "tab_control.h"
+#include "translated_text.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void Tjoint_form::startstopbuttonClick() {
         return;
     }
     if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
-        const QString message = QString::fromStdString(*rejection);
+        const QString message = kerf::translated(*rejection);
         kerf::show_message(this, QMessageBox::Information, message, QMessageBox::Ok,
                            [this, message](QMessageBox::StandardButton button) {
                                if (button == QMessageBox::Ok) job_->acknowledge_rejection(message);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "translated_text.h"
+
 namespace kerf {
 namespace {
 
@@ -154,7 +156,7 @@ void JointPreview::set_title(const QString& title) {
 
 QString JointPreview::counter_text() const {
     if (!plan_) return {};
-    if (progress_.stage > 0) return QString::fromStdString(stage_in_words(plan_->stage(progress_.stage)));
+    if (progress_.stage > 0) return translated(stage_in_words(plan_->stage(progress_.stage)));
     const JobInputs& in = plan_->inputs();
     QString text = in.board == Board::a ? tr("Board A") : tr("Board B");
     text += tr(": %1 slots, %2 moves").arg(plan_->slot_count()).arg(plan_->stage_count() - 1);

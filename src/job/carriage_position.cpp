@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "carriage_position.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -32,7 +33,8 @@ QString mm_text(double mm) {
 }
 
 QString stopped_after_text(std::int64_t played, std::int64_t wanted, double mm_per_step) {
-    return QStringLiteral("Stopped after %1 of %2 steps: %3 mm of %4 mm")
+    return QCoreApplication::translate("kerf::CarriagePosition",
+                                       "Stopped after %1 of %2 steps: %3 mm of %4 mm")
         .arg(played)
         .arg(wanted)
         .arg(mm_text(double(played) * mm_per_step), mm_text(double(wanted) * mm_per_step));
@@ -41,11 +43,17 @@ QString stopped_after_text(std::int64_t played, std::int64_t wanted, double mm_p
 QString no_movement_text(double distance_mm, double mm_per_step) {
     const QString distance = QString::number(distance_mm, 'g', 10);
     if (distance_mm < 0)
-        return QStringLiteral("No movement: the distance %1 mm is below zero. Type the distance "
-                              "without a sign; the direction switch on the machine sets the way.")
+        return QCoreApplication::translate("kerf::CarriagePosition",
+                                           "No movement: the distance %1 mm is below zero. Type the "
+                                           "distance without a sign; the direction switch on the "
+                                           "machine sets the way.")
             .arg(distance);
-    if (distance_mm == 0) return QStringLiteral("No movement: the distance is 0 mm.");
-    return QStringLiteral("No movement: %1 mm is less than half a motor step (one step is %2 mm).")
+    if (distance_mm == 0)
+        return QCoreApplication::translate("kerf::CarriagePosition",
+                                           "No movement: the distance is 0 mm.");
+    return QCoreApplication::translate("kerf::CarriagePosition",
+                                       "No movement: %1 mm is less than half a motor step (one "
+                                       "step is %2 mm).")
         .arg(distance, QString::number(mm_per_step, 'g', 6));
 }
 

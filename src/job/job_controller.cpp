@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "carriage_position.h"
+#include "translated_text.h"
 #include <QPointer>
 #include <algorithm>
 #include <limits>
@@ -122,7 +123,7 @@ bool JobController::current(std::uint64_t id) const {
 
 std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     if (state_ != RunState::Idle) return QString();
-    if (auto message = JobPlan::rejection(inputs)) return qs(*message);
+    if (auto message = JobPlan::rejection(inputs)) return translated(*message);
     // The plan is counted in the machine's steps: the motion settings as they are now.
     const MotionInput motion = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
     QString fault = motion.settings ? QString() : motion.fault;
@@ -132,7 +133,7 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     std::optional<JobPlan> made;
     if (fault.isEmpty()) {
         auto plan = JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev);
-        if (auto* message = std::get_if<std::string>(&plan)) return qs(*message);
+        if (auto* message = std::get_if<PlanText>(&plan)) return translated(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
     if (!output_ready()) return last_output_fault_;
@@ -156,7 +157,7 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     }
     plan_ = std::move(made);
     const PlannedStage first = plan_->stage(1);
-    Q_EMIT chartTitleChanged(qs(first.moving_title));
+    Q_EMIT chartTitleChanged(translated(first.moving_title));
     Q_EMIT chartPointAdded(0, 0);
     Q_EMIT chartPointAdded(0, 100);
     begin_stage(first);
@@ -171,7 +172,7 @@ void JobController::continue_job() {
         end_job();
         return;
     }
-    Q_EMIT chartTitleChanged(qs(stage.moving_title));
+    Q_EMIT chartTitleChanged(translated(stage.moving_title));
     for (const ChartPoint& p : stage.points_at_begin(position_)) Q_EMIT chartPointAdded(p.x, p.y);
     begin_stage(stage);
 }
@@ -408,7 +409,7 @@ void JobController::arrived() {
     std::size_t i = 0;
     if (stage.kind != PlannedStage::Kind::fill && !points.empty())
         Q_EMIT chartPointAdded(points[i].x, points[i].y), ++i;
-    Q_EMIT chartTitleChanged(qs(stage.arrival_title));
+    Q_EMIT chartTitleChanged(translated(stage.arrival_title));
     for (; i < points.size(); ++i) Q_EMIT chartPointAdded(points[i].x, points[i].y);
     set_state(RunState::AwaitingCut);
 }

@@ -7,6 +7,12 @@
 
 #include "numbers.h"
 
+// The operator's texts below are marked for lupdate, which reads the mark's name and text
+// only. This file includes no Qt: without it the mark is what Qt defines it as, the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace kerf {
 namespace {
 
@@ -34,20 +40,24 @@ FillPlan plan_fill(double cut_width, double saw_width) {
     return plan;
 }
 
-std::optional<std::string> reject_job(double saw_width, double cut_width, double pin_width,
-                                      std::int32_t cuts) {
+std::optional<PlanText> reject_job(double saw_width, double cut_width, double pin_width,
+                                   std::int32_t cuts) {
     if (saw_width > cut_width + kJobTolerance) {
-        return "Saw width " + format_fixed2(saw_width) + " is bigger than cut width " +
-               format_fixed2(cut_width);
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan", "Saw width %1 is bigger than cut width %2"),
+                        {format_fixed2(saw_width), format_fixed2(cut_width)}};
     }
     if (saw_width < kJobTolerance || cut_width < kJobTolerance || pin_width < kJobTolerance ||
         cuts < 1) {
-        return std::string("Please do not enter numbers less than or equal zero");
+        return PlanText{
+            QT_TRANSLATE_NOOP("kerf::JobPlan", "Please do not enter numbers less than or equal zero"),
+            {}};
     }
     // A saw width tiny against the cut width would need more fill moves than can be counted.
     if (!(fill_ratio(cut_width, saw_width) - 0.001 <= kMostFillMoves)) {
-        return "Saw width " + format_fixed2(saw_width) + " is too small for cut width " +
-               format_fixed2(cut_width) + ": a cut would need more than 2147483646 fill moves";
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                          "Saw width %1 is too small for cut width %2: a cut would "
+                                          "need more than 2147483646 fill moves"),
+                        {format_fixed2(saw_width), format_fixed2(cut_width)}};
     }
     return std::nullopt;
 }
@@ -79,15 +89,15 @@ Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32
     }
 }
 
-std::string moving_title(double distance, std::int64_t pass, std::int64_t passes,
-                         std::int64_t cut) {
-    return "Moving " + format_fixed2(distance) + " mm for cutting: " + std::to_string(pass) +
-           " of " + std::to_string(passes) + " for cut: " + std::to_string(cut);
+PlanText moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut) {
+    return {QT_TRANSLATE_NOOP("kerf::JobPlan", "Moving %1 mm for cutting: %2 of %3 for cut: %4"),
+            {format_fixed2(distance), std::to_string(pass), std::to_string(passes),
+             std::to_string(cut)}};
 }
 
-std::string in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut) {
-    return "In Position for cutting: " + std::to_string(pass) + " of " + std::to_string(passes) +
-           " for cut: " + std::to_string(cut);
+PlanText in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut) {
+    return {QT_TRANSLATE_NOOP("kerf::JobPlan", "In Position for cutting: %1 of %2 for cut: %3"),
+            {std::to_string(pass), std::to_string(passes), std::to_string(cut)}};
 }
 
 // ---- JobPlan --------------------------------------------------------------------------
@@ -99,16 +109,40 @@ constexpr double kMostSteps = 9e15;
 
 std::string mm_text(double value) { return format_fixed2(value); }
 
+// The messages about one kind of slot: narrower than the saw (%1 the slot's width, %2 the
+// saw's), or needing too many fill moves (%1 the saw's width, %2 the slot's). Whole
+// sentences for each kind, so that a translation can word each its own way.
+struct SlotMessages {
+    const char* narrower;
+    const char* too_many;
+};
+
+constexpr SlotMessages kBoardASlot{
+    QT_TRANSLATE_NOOP("kerf::JobPlan",
+                      "a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)"),
+    QT_TRANSLATE_NOOP("kerf::JobPlan",
+                      "Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot "
+                      "would need more than 2147483646 fill moves")};
+constexpr SlotMessages kBoardBSlot{
+    QT_TRANSLATE_NOOP("kerf::JobPlan",
+                      "Board B's slots (pin width + fit/2) would be %1 mm wide, narrower than the "
+                      "saw (%2 mm)"),
+    QT_TRANSLATE_NOOP("kerf::JobPlan",
+                      "Saw width %1 is too small for Board B's slots (pin width + fit/2) of %2 mm: "
+                      "a slot would need more than 2147483646 fill moves")};
+constexpr SlotMessages kBoardBEdgeSlot{
+    QT_TRANSLATE_NOOP("kerf::JobPlan",
+                      "Board B's edge slot would be %1 mm wide, narrower than the saw (%2 mm)"),
+    QT_TRANSLATE_NOOP("kerf::JobPlan",
+                      "Saw width %1 is too small for Board B's edge slot of %2 mm: a slot would "
+                      "need more than 2147483646 fill moves")};
+
 // The message for a slot the saw cannot make, or nothing.
-std::optional<std::string> reject_slot(const char* what, double width, double saw_width) {
-    if (width < saw_width - kJobTolerance) {
-        return std::string(what) + " would be " + mm_text(width) +
-               " mm wide, narrower than the saw (" + mm_text(saw_width) + " mm)";
-    }
-    if (!(fill_ratio(width, saw_width) - 0.001 <= kMostFillMoves)) {
-        return "Saw width " + mm_text(saw_width) + " is too small for " + what + " of " +
-               mm_text(width) + " mm: a slot would need more than 2147483646 fill moves";
-    }
+std::optional<PlanText> reject_slot(const SlotMessages& messages, double width, double saw_width) {
+    if (width < saw_width - kJobTolerance)
+        return PlanText{messages.narrower, {mm_text(width), mm_text(saw_width)}};
+    if (!(fill_ratio(width, saw_width) - 0.001 <= kMostFillMoves))
+        return PlanText{messages.too_many, {mm_text(saw_width), mm_text(width)}};
     return std::nullopt;
 }
 
@@ -133,60 +167,75 @@ std::int64_t round_steps(double mm, double steps_per_mm) {
     return std::llrint(std::nearbyint(snapped));
 }
 
-std::optional<std::string> JobPlan::rejection(const JobInputs& in) {
+std::optional<PlanText> JobPlan::rejection(const JobInputs& in) {
     if (auto message = reject_job(in.saw_width, in.cut_width, in.pin_width, in.cuts))
         return message;
     if (!(in.start_x >= 0)) {
-        return "The start position must not be less than zero: board " +
-               std::string(in.board == Board::a ? "A" : "B") +
-               " is measured from the reference edge at 0";
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                          "The start position must not be less than zero: board "
+                                          "%1 is measured from the reference edge at 0"),
+                        {in.board == Board::a ? "A" : "B"}};
     }
     if (!(in.fit >= 0) || !std::isfinite(in.fit))
-        return std::string("The fit must not be less than zero");
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan", "The fit must not be less than zero"), {}};
     const double half = in.fit / 2;
     if (in.pin_width - half <= kJobTolerance) {
-        return "A fit of " + mm_text(in.fit) + " mm leaves no wood for board A's fingers (pin width " +
-               mm_text(in.pin_width) + " mm): the fit must stay below twice the pin width";
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                          "A fit of %1 mm leaves no wood for board A's fingers (pin "
+                                          "width %2 mm): the fit must stay below twice the pin width"),
+                        {mm_text(in.fit), mm_text(in.pin_width)}};
     }
     if (in.cut_width - half <= kJobTolerance) {
-        return "A fit of " + mm_text(in.fit) + " mm leaves no wood for board B's fingers (cut width " +
-               mm_text(in.cut_width) + " mm): the fit must stay below twice the cut width";
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                          "A fit of %1 mm leaves no wood for board B's fingers (cut "
+                                          "width %2 mm): the fit must stay below twice the cut width"),
+                        {mm_text(in.fit), mm_text(in.cut_width)}};
     }
     if (in.board == Board::a) {
-        if (auto message = reject_slot("a slot (cut width + fit/2)", in.cut_width + half, in.saw_width))
+        if (auto message = reject_slot(kBoardASlot, in.cut_width + half, in.saw_width))
             return message;
     } else {
-        if (auto message =
-                reject_slot("Board B's slots (pin width + fit/2)", in.pin_width + half, in.saw_width))
+        if (auto message = reject_slot(kBoardBSlot, in.pin_width + half, in.saw_width))
             return message;
         const double edge_finger = in.start_x - in.fit / 4;
         const double edge_slot = in.start_x + in.fit / 4;
         if (edge_finger > kJobTolerance && edge_slot < in.saw_width - kJobTolerance) {
-            return "Board B's edge slot (start position + fit/4) would be " + mm_text(edge_slot) +
-                   " mm wide, narrower than the saw (" + mm_text(in.saw_width) +
-                   " mm): make the start position 0 or at least " +
-                   mm_text(in.saw_width - in.fit / 4) + " mm";
+            return PlanText{
+                QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                  "Board B's edge slot (start position + fit/4) would be %1 mm "
+                                  "wide, narrower than the saw (%2 mm): make the start position 0 "
+                                  "or at least %3 mm"),
+                {mm_text(edge_slot), mm_text(in.saw_width), mm_text(in.saw_width - in.fit / 4)}};
         }
         if (edge_finger > kJobTolerance) {
-            if (auto message = reject_slot("Board B's edge slot", edge_slot, in.saw_width))
+            if (auto message = reject_slot(kBoardBEdgeSlot, edge_slot, in.saw_width))
                 return message;
         }
     }
     const double length = in.start_x + double(in.cuts) * (in.cut_width + in.pin_width) + in.fit;
-    if (!std::isfinite(length))
-        return std::string("The joint is too long to be planned: check the widths and the number of cuts");
+    if (!std::isfinite(length)) {
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                          "The joint is too long to be planned: check the widths "
+                                          "and the number of cuts"),
+                        {}};
+    }
     return std::nullopt;
 }
 
-std::variant<JobPlan, std::string> JobPlan::make(const JobInputs& in, double steps_per_mm) {
+std::variant<JobPlan, PlanText> JobPlan::make(const JobInputs& in, double steps_per_mm) {
     if (auto message = rejection(in)) return *message;
-    if (!(steps_per_mm > 0) || !std::isfinite(steps_per_mm))
-        return std::string("The motion settings give no steps per millimetre");
+    if (!(steps_per_mm > 0) || !std::isfinite(steps_per_mm)) {
+        return PlanText{
+            QT_TRANSLATE_NOOP("kerf::JobPlan", "The motion settings give no steps per millimetre"),
+            {}};
+    }
     JobPlan plan(in, steps_per_mm);
     const SlotGeometry last = plan.slot(plan.slot_count() - 1);
     if (!(last.right * steps_per_mm <= kMostSteps)) {
-        return "The joint reaches " + mm_text(last.right) +
-               " mm from the start: too far to be counted in motor steps";
+        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
+                                          "The joint reaches %1 mm from the start: too far to be "
+                                          "counted in motor steps"),
+                        {mm_text(last.right)}};
     }
     return plan;
 }
@@ -315,7 +364,7 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
     if (number == 1) {
         s.kind = PlannedStage::Kind::start;
         s.slot = CacheSlot::start;
-        s.moving_title = "Moving to Start position";
+        s.moving_title = {QT_TRANSLATE_NOOP("kerf::JobPlan", "Moving to Start position"), {}};
         s.arrival_title = in_position_title(1, s.passes, 1);
         return s;
     }
@@ -341,10 +390,11 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
     return s;
 }
 
-std::string stage_in_words(const PlannedStage& stage) {
-    if (stage.kind == PlannedStage::Kind::end) return "Done";
-    return "Pass " + std::to_string(stage.pass_index + 1) + " of " + std::to_string(stage.passes) +
-           ", slot " + std::to_string(stage.slot_index + 1) + " of " + std::to_string(stage.slots);
+PlanText stage_in_words(const PlannedStage& stage) {
+    if (stage.kind == PlannedStage::Kind::end) return {QT_TRANSLATE_NOOP("kerf::JobPlan", "Done"), {}};
+    return {QT_TRANSLATE_NOOP("kerf::JobPlan", "Pass %1 of %2, slot %3 of %4"),
+            {std::to_string(stage.pass_index + 1), std::to_string(stage.passes),
+             std::to_string(stage.slot_index + 1), std::to_string(stage.slots)}};
 }
 
 std::vector<ChartPoint> PlannedStage::points_at_begin(double position) const {

@@ -128,7 +128,7 @@ void MediaPlayer::play() {
     d->failed = false;
     d->end_time = 0;
     if (!d->has_media) {
-        d->error = QStringLiteral("Nothing to play: no file is loaded.");
+        d->error = tr("Nothing to play: no file is loaded.");
         return;
     }
     d->error.clear();
@@ -159,8 +159,7 @@ void MediaPlayer::poll() {
     } else if (d->since_progress.elapsed() > kStallMs) {
         d->output->close();
         finish(true,
-               QStringLiteral("The sound output stopped taking samples: nothing was played for "
-                              "%1 seconds.")
+               tr("The sound output stopped taking samples: nothing was played for %1 seconds.")
                    .arg(kStallMs / 1000),
                p.played);
     }

@@ -42,22 +42,20 @@ QString PulseConnection::connect(std::chrono::milliseconds timeout) {
     if (ready()) return {};
     drop_context();
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Kerfplanner");
-    if (!context_) return QStringLiteral("The sound system could not be started.");
+    if (!context_) return tr("The sound system could not be started.");
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         const QString why = last_error();
         drop_context();
-        return QStringLiteral("No sound server answers (%1): is PulseAudio or PipeWire running?")
-            .arg(why);
+        return tr("No sound server answers (%1): is PulseAudio or PipeWire running?").arg(why);
     }
     const auto settled = [this] {
         const pa_context_state_t s = pa_context_get_state(context_);
         return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
     };
     if (!wait_for(settled, timeout) || !ready()) {
-        const QString why = settled() ? last_error() : QStringLiteral("no answer");
+        const QString why = settled() ? last_error() : tr("no answer");
         drop_context();
-        return QStringLiteral("No sound server answers (%1): is PulseAudio or PipeWire running?")
-            .arg(why);
+        return tr("No sound server answers (%1): is PulseAudio or PipeWire running?").arg(why);
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <pulse/operation.h>
 #include <pulse/thread-mainloop.h>
 
+#include <QCoreApplication>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -16,6 +17,8 @@
 namespace kerf::player {
 
 class PulseConnection {
+    Q_DECLARE_TR_FUNCTIONS(kerf::player::PulseConnection)
+
   public:
     PulseConnection();
     ~PulseConnection();

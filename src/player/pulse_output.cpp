@@ -61,7 +61,7 @@ QString PulseOutput::open(const QString& device, const QString& label) {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, std::uint32_t(kSampleRate), std::uint8_t(kChannels)};
     stream_ = pa_stream_new(connection_.context(), "Kerfplanner step signal", &spec, nullptr);
     if (!stream_) {
-        return QStringLiteral("The sound output could not be opened: %1")
+        return tr("The sound output could not be opened: %1")
             .arg(connection_.last_error());
     }
     pa_stream_set_write_callback(stream_, &PulseOutput::on_write, this);
@@ -88,13 +88,13 @@ QString PulseOutput::open(const QString& device, const QString& label) {
         const QString why = connection_.last_error();
         close_locked();
         if (!device.isEmpty() && err == PA_ERR_NOENTITY) {
-            return QStringLiteral(
+            return tr(
                        "The sound output %1 chosen in Settings is not there (unplugged, or "
                        "renamed?). Connect it, or choose another output in Settings.")
                 .arg(quoted(label_));
         }
-        return QStringLiteral("The sound output %1 could not be opened: %2")
-            .arg(quoted(device.isEmpty() ? QStringLiteral("System default") : label_), why);
+        return tr("The sound output %1 could not be opened: %2")
+            .arg(quoted(device.isEmpty() ? tr("System default") : label_), why);
     }
     return {};
 }
@@ -182,7 +182,7 @@ Progress PulseOutput::progress_locked() {
     if (!feed_.active()) return p;
     if (!stream_ || failed_) {
         return {last_played_, true, true,
-                QStringLiteral("The sound output was closed before the end of the move.")};
+                tr("The sound output was closed before the end of the move.")};
     }
     pa_usec_t now = 0;
     if (feed_.signal_start() >= 0 && pa_stream_get_time(stream_, &now) == 0) {
@@ -261,7 +261,7 @@ void PulseOutput::on_underflow(pa_stream* s, void* self) {
     if (start < 0) return;
     const int64_t at = pa_stream_get_underflow_index(s);
     if (at >= 0 && (at / 4 <= start || at / 4 >= start + out->feed_.signal_frames())) return;
-    out->fail_locked(QStringLiteral(
+    out->fail_locked(tr(
         "The sound output ran out of samples in the middle of the move (underrun); the motor "
         "may have lost steps."));
 }
@@ -272,12 +272,12 @@ void PulseOutput::on_state(pa_stream* s, void* self) {
     if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED) return;
     const int err = pa_context_errno(out->connection_.context());
     if (err == PA_ERR_KILLED || err == PA_ERR_NOENTITY) {
-        out->fail_locked(QStringLiteral("The sound output %1 went away in the middle of the move "
-                                        "(unplugged?); the motor may have stopped short.")
-                             .arg(quoted(out->label_.isEmpty() ? QStringLiteral("System default")
+        out->fail_locked(tr("The sound output %1 went away in the middle of the move "
+                            "(unplugged?); the motor may have stopped short.")
+                             .arg(quoted(out->label_.isEmpty() ? tr("System default")
                                                                : out->label_)));
     } else {
-        out->fail_locked(QStringLiteral(
+        out->fail_locked(tr(
             "The sound output failed: the sound server or the sound device was lost (%1).")
                              .arg(out->connection_.last_error()));
     }

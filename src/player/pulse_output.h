@@ -10,6 +10,7 @@
 // Owner's thread only (the calls take the connection's lock themselves).
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -34,6 +35,8 @@ struct Progress {
 };
 
 class PulseOutput {
+    Q_DECLARE_TR_FUNCTIONS(kerf::player::PulseOutput)
+
   public:
     // wake runs on the sound thread when something happened that the owner should look at
     // (a failure); it must only post to the owner's thread.

@@ -5,6 +5,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -102,26 +103,34 @@ class Recorder {
 }  // namespace
 
 QString sound_check_message(qint64 arrived, qint64 sent) {
-    const QString count = QStringLiteral("%1 of %2 steps arrived").arg(arrived).arg(sent);
-    if (arrived == sent) return count + QStringLiteral(": the sound path passes every step.");
+    // Whole sentences, so that a translation can word each its own way.
+    if (arrived == sent) {
+        return SoundCheck::tr("%1 of %2 steps arrived: the sound path passes every step.")
+            .arg(arrived)
+            .arg(sent);
+    }
     if (arrived == 0) {
-        return count + QStringLiteral(
-                           ": the input hears nothing of the output. Check the cable from the "
-                           "output to the input (or choose the output's monitor as the input), "
-                           "and that neither is muted.");
+        return SoundCheck::tr("%1 of %2 steps arrived: the input hears nothing of the output. "
+                              "Check the cable from the output to the input (or choose the "
+                              "output's monitor as the input), and that neither is muted.")
+            .arg(arrived)
+            .arg(sent);
     }
     if (arrived < sent) {
-        return count + QStringLiteral(
-                           ": %1 lost on the way. Check that the output's volume is at 100 % and "
-                           "not muted, that the input records this output, and that the cable "
-                           "and the amplifier pass the highest step frequency.")
-                           .arg(sent - arrived);
+        return SoundCheck::tr("%1 of %2 steps arrived: %3 lost on the way. Check that the "
+                              "output's volume is at 100 % and not muted, that the input records "
+                              "this output, and that the cable and the amplifier pass the highest "
+                              "step frequency.")
+            .arg(arrived)
+            .arg(sent)
+            .arg(sent - arrived);
     }
-    return count + QStringLiteral(
-                       ": %1 more than were sent. Another sound reaches the input: another "
-                       "program playing on this output, or noise on the line; the motor "
-                       "driver would take it for steps too.")
-                       .arg(arrived - sent);
+    return SoundCheck::tr("%1 of %2 steps arrived: %3 more than were sent. Another sound reaches "
+                          "the input: another program playing on this output, or noise on the "
+                          "line; the motor driver would take it for steps too.")
+        .arg(arrived)
+        .arg(sent)
+        .arg(arrived - sent);
 }
 
 struct SoundCheck::Impl {
@@ -169,7 +178,7 @@ void SoundCheck::start(const QString& output, const QString& input, int steps) {
     ErrorSteps quiet;
     const MoveResult move = run_move(request, quiet);
     if (move.end != MoveResult::End::written) {
-        return give_up(QStringLiteral("The test move could not be made: %1")
+        return give_up(tr("The test move could not be made: %1")
                            .arg(QString::fromStdString(move.error.empty() ? quiet.error_text
                                                                           : move.error)));
     }
@@ -177,8 +186,8 @@ void SoundCheck::start(const QString& output, const QString& input, int steps) {
 
     d->recorder = std::make_unique<Recorder>();
     if (const QString why = d->recorder->open(input); !why.isEmpty()) {
-        return give_up(QStringLiteral("The input %1 cannot be recorded: %2")
-                           .arg(input.isEmpty() ? QStringLiteral("(system default)") : input, why));
+        return give_up(tr("The input %1 cannot be recorded: %2")
+                           .arg(input.isEmpty() ? tr("(system default)") : input, why));
     }
 
     d->player = std::make_unique<MediaPlayer>();

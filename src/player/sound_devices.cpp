@@ -5,6 +5,7 @@
 #include <pulse/introspect.h>
 #include <pulse/volume.h>
 
+#include <QCoreApplication>
 #include <chrono>
 
 #include "pulse_connection.h"
@@ -76,7 +77,8 @@ SoundDevices list_sound_devices() {
         c.wait(pa_context_get_source_info_list(c.context(), on_source, &out.inputs), kTimeout);
     if (!answered) {
         out = {};
-        out.error = QStringLiteral("The sound server did not list its devices.");
+        out.error = QCoreApplication::translate("kerf::SoundDevices",
+                                                "The sound server did not list its devices.");
         return out;
     }
     out.default_output = info.default_sink;
@@ -88,7 +90,8 @@ OutputVolume check_output_volume(const QString& device, const QString& descripti
     OutputVolume v;
     PulseConnection c;
     if (!c.connect(kTimeout).isEmpty()) {
-        v.message = QStringLiteral(
+        v.message = QCoreApplication::translate(
+            "kerf::SoundDevices",
             "No PulseAudio-compatible sound server answers: the volume of the sound output is "
             "not checked. Make sure it is at 100 % and not muted.");
         return v;
@@ -107,18 +110,23 @@ OutputVolume check_output_volume(const QString& device, const QString& descripti
         c.wait(pa_context_get_sink_info_by_name(c.context(), utf8.constData(), on_sink_state, &sink),
                kTimeout);
     v.checked = true;
-    const QString label = !description.isEmpty()     ? description
-                          : !sink.description.isEmpty() ? sink.description
-                          : device.isEmpty()           ? QStringLiteral("System default")
-                                                       : device;
+    const QString label =
+        !description.isEmpty()        ? description
+        : !sink.description.isEmpty() ? sink.description
+        : device.isEmpty() ? QCoreApplication::translate("kerf::SoundDevices", "System default")
+                           : device;
     if (!answered || !sink.found) {
         v.ok = false;
         v.message = device.isEmpty()
-                        ? QStringLiteral("The sound server has no sound output: the move was not "
-                                         "started. Connect a sound card.")
-                        : QStringLiteral("The sound output %1 chosen in Settings is not there "
-                                         "(unplugged, or renamed?): the move was not started. "
-                                         "Connect it, or choose another output in Settings.")
+                        ? QCoreApplication::translate(
+                              "kerf::SoundDevices",
+                              "The sound server has no sound output: the move was not started. "
+                              "Connect a sound card.")
+                        : QCoreApplication::translate(
+                              "kerf::SoundDevices",
+                              "The sound output %1 chosen in Settings is not there (unplugged, or "
+                              "renamed?): the move was not started. Connect it, or choose another "
+                              "output in Settings.")
                               .arg(quoted(label));
         return v;
     }
@@ -126,12 +134,14 @@ OutputVolume check_output_volume(const QString& device, const QString& descripti
     v.volume_percent = sink.percent;
     if (v.muted) {
         v.ok = false;
-        v.message = QStringLiteral(
+        v.message = QCoreApplication::translate(
+                        "kerf::SoundDevices",
                         "The sound output %1 is muted: the move was not started, the motor "
                         "driver would hear nothing. Unmute it in the system's sound settings.")
                         .arg(quoted(label));
     } else if (v.volume_percent < 100) {
-        v.message = QStringLiteral(
+        v.message = QCoreApplication::translate(
+                        "kerf::SoundDevices",
                         "The volume of the sound output %1 is at %2 %: the step pulses reach the "
                         "motor driver weaker than the program assumes, and the motor may lose "
                         "steps. Set it to 100 % in the system's sound settings.")

@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "step_signal_file.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <exception>
 
@@ -11,18 +12,20 @@ namespace kerf::player {
 
 std::optional<QByteArray> load_step_signal(const QString& path, QString& error) {
     if (path.isEmpty()) {
-        error = QStringLiteral("No file name given.");
+        error = QCoreApplication::translate("kerf::StepSignalFile", "No file name given.");
         return std::nullopt;
     }
     WavData wav;
     try {
         wav = read_wav(path.toStdString());
     } catch (const std::exception& e) {
-        error = QStringLiteral("Cannot play %1").arg(QString::fromUtf8(e.what()));
+        error = QCoreApplication::translate("kerf::StepSignalFile", "Cannot play %1")
+                    .arg(QString::fromUtf8(e.what()));
         return std::nullopt;
     }
     if (wav.channels != kChannels || wav.sample_rate != kSampleRate) {
-        error = QStringLiteral(
+        error = QCoreApplication::translate(
+                    "kerf::StepSignalFile",
                     "Cannot play %1: it has %2 channel(s) at %3 frames per second; the step "
                     "signal must be stereo at %4 frames per second.")
                     .arg(path)

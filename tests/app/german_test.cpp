@@ -7,8 +7,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include "carriage_position.h"
 #include "image_button.h"
+#include "joint_preview.h"
+#include "media_player.h"
+#include "sound_check.h"
 #include "translations.h"
 #include "window_fixture.h"
 
@@ -16,6 +21,13 @@ namespace {
 
 class GermanWindowTest : public WindowTest {
   protected:
+    Tjoint_form& open_german() {
+        EXPECT_TRUE(kerf::install_translations(*QCoreApplication::instance(),
+                                               QLocale(QLocale::German, QLocale::Germany)));
+        write_ini(full_ini());
+        return open();
+    }
+
     void TearDown() override {
         WindowTest::TearDown();
         kerf::remove_translations(*QCoreApplication::instance());
@@ -25,10 +37,7 @@ class GermanWindowTest : public WindowTest {
 }  // namespace
 
 TEST_F(GermanWindowTest, TextsAreGerman) {
-    ASSERT_TRUE(kerf::install_translations(*QCoreApplication::instance(),
-                                           QLocale(QLocale::German, QLocale::Germany)));
-    write_ini(full_ini());
-    Tjoint_form& w = open();
+    Tjoint_form& w = open_german();
     EXPECT_EQ(w.TabControl1->tabText(0), QStringLiteral("Auftrag"));
     EXPECT_EQ(w.TabControl1->tabText(1), QStringLiteral("Verfahren"));
     EXPECT_EQ(w.TabControl1->tabText(2), QStringLiteral("Einstellungen"));
@@ -75,4 +84,54 @@ TEST_F(GermanWindowTest, EnglishAgainAfterRemoval) {
     EXPECT_EQ(w.TabControl1->tabText(0), QStringLiteral("Program"));
     EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Start"));
     EXPECT_EQ(w.jobquit->text(), QStringLiteral("Stop"));
+}
+
+// The texts that come from the job plan (standard C++, English patterns), the carriage's
+// count and the player reach the operator in German too.
+TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
+    Tjoint_form& w = open_german();
+    w.saw_width->setText(QStringLiteral("3.2"));
+    w.start_x->setText(QStringLiteral("0"));
+    w.no_cuts->setText(QStringLiteral("3"));
+    w.cut_width->setText(QStringLiteral("10"));
+    w.Pin_width->setText(QStringLiteral("1"));
+    w.fit->setText(QStringLiteral("2.2"));
+
+    // A fit that leaves no wood: the drawing, the dialog and, once read, banner and log.
+    const QString no_wood = QStringLiteral(
+        "Eine Passung von 2.20 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite "
+        "1.00 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben");
+    EXPECT_EQ(w.preview->problem(), no_wood);
+    QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().front()->text(), no_wood);
+    press(dialogs().front(), QMessageBox::Ok);
+    EXPECT_EQ(w.cutlabel->text(), no_wood);
+    EXPECT_EQ(log_lines().filter(no_wood).size(), 1) << log_lines().join(u'\n').toStdString();
+
+    // Where a job stands, in the drawing: 3 slots of 4 passes.
+    w.Pin_width->setText(QStringLiteral("10"));
+    w.fit->setText(QStringLiteral("0"));
+    ASSERT_TRUE(w.preview->plan().has_value()) << w.preview->problem().toStdString();
+    w.preview->set_progress({7, true});
+    EXPECT_EQ(w.preview->counter_text(), QStringLiteral("Durchgang 3 von 4, Schlitz 2 von 3"));
+    w.preview->set_progress({w.preview->plan()->stage_count(), true});
+    EXPECT_EQ(w.preview->counter_text(), QStringLiteral("Fertig"));
+
+    // A move cut short, and the sound-path check that heard nothing.
+    EXPECT_EQ(kerf::stopped_after_text(9722, 25000, 0.001),
+              QStringLiteral("Angehalten nach 9722 von 25000 Schritten: 9.72 mm von 25.00 mm"));
+    EXPECT_TRUE(kerf::sound_check_message(0, 1000).startsWith(
+        QStringLiteral("0 von 1000 Schritten angekommen: Der Eingang hört nichts vom Ausgang.")))
+        << kerf::sound_check_message(0, 1000).toStdString();
+
+    // An output that is not there: named by the sound server's answer, or no server answers.
+    kerf::MediaPlayer player;
+    player.setOutputDevice(QStringLiteral("kerf_no_such_output"), QStringLiteral("USB Audio"));
+    const QString why = player.openOutput();
+    EXPECT_TRUE(why.startsWith(QStringLiteral(
+                    "Der in den Einstellungen gewählte Audioausgang \u201cUSB Audio\u201d ist nicht "
+                    "vorhanden")) ||
+                why.startsWith(QStringLiteral("Kein Soundserver antwortet")))
+        << why.toStdString();
 }

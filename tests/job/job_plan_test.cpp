@@ -64,10 +64,10 @@ TEST_P(RejectTest, Message) {
     const RejectCase& c = GetParam();
     const auto message = reject_job(c.saw, c.cut, c.pin, c.cuts);
     if (std::string(c.message).empty()) {
-        EXPECT_FALSE(message.has_value()) << *message;
+        EXPECT_FALSE(message.has_value()) << message->english();
     } else {
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(*message, c.message);
+        EXPECT_EQ(message->english(), c.message);
     }
 }
 
@@ -157,10 +157,10 @@ TEST(StageWalk, ManyCutsAndFillsAreWalkedOnlyUpToTheStage) {
 }
 
 TEST(Titles, FormatAsTheChartShowsThem) {
-    EXPECT_EQ(moving_title(6.8 / 3, 2, 4, 1), "Moving 2.27 mm for cutting: 2 of 4 for cut: 1");
-    EXPECT_EQ(moving_title(13.2, 1, 4, 2), "Moving 13.20 mm for cutting: 1 of 4 for cut: 2");
-    EXPECT_EQ(moving_title(10, 1, 1, 2), "Moving 10.00 mm for cutting: 1 of 1 for cut: 2");
-    EXPECT_EQ(in_position_title(1, 4, 1), "In Position for cutting: 1 of 4 for cut: 1");
+    EXPECT_EQ(moving_title(6.8 / 3, 2, 4, 1).english(), "Moving 2.27 mm for cutting: 2 of 4 for cut: 1");
+    EXPECT_EQ(moving_title(13.2, 1, 4, 2).english(), "Moving 13.20 mm for cutting: 1 of 4 for cut: 2");
+    EXPECT_EQ(moving_title(10, 1, 1, 2).english(), "Moving 10.00 mm for cutting: 1 of 1 for cut: 2");
+    EXPECT_EQ(in_position_title(1, 4, 1).english(), "In Position for cutting: 1 of 4 for cut: 1");
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 
 JobPlan plan_of(const JobInputs& in, double steps_per_mm) {
     auto made = JobPlan::make(in, steps_per_mm);
-    if (auto* message = std::get_if<std::string>(&made)) {
-        ADD_FAILURE() << *message;
+    if (auto* message = std::get_if<PlanText>(&made)) {
+        ADD_FAILURE() << message->english();
         return std::get<JobPlan>(JobPlan::make(JobInputs{3.2, 0, 1, 10, 10}, 1000));
     }
     return std::get<JobPlan>(std::move(made));
@@ -261,8 +261,8 @@ TEST(BoardB, StagesThroughAnEdgeSlotAndRegularSlots) {
     }
     EXPECT_EQ(got, (std::vector<std::string>{"S0", "F1800", "P15000", "F17267", "F19533", "F21800",
                                              "P35000", "F37267", "F39533", "F41800", "E0"}));
-    EXPECT_EQ(stage_in_words(plan.stage(5)), "Pass 3 of 4, slot 2 of 3");
-    EXPECT_EQ(stage_in_words(plan.stage(1)), "Pass 1 of 2, slot 1 of 3");
+    EXPECT_EQ(stage_in_words(plan.stage(5)).english(), "Pass 3 of 4, slot 2 of 3");
+    EXPECT_EQ(stage_in_words(plan.stage(1)).english(), "Pass 1 of 2, slot 1 of 3");
     EXPECT_EQ(plan.first_stage(2), 7);
     // The log's counters of a move to the next slot name the passes of the one before.
     EXPECT_EQ(plan.stage(3).counters_line,
@@ -276,8 +276,8 @@ TEST(BoardA, WithoutAFitIsTheJobAsEntered) {
     for (std::int64_t n = 1; n < plan.stage_count(); ++n) steps.push_back(plan.stage(n).steps);
     EXPECT_EQ(steps, (std::vector<std::int64_t>{5000, 2267, 2266, 2267, 13200, 2267, 2266, 2267}));
     EXPECT_EQ(plan.stage_count(), 9);
-    EXPECT_EQ(plan.stage(2).moving_title, "Moving 2.27 mm for cutting: 2 of 4 for cut: 1");
-    EXPECT_EQ(plan.stage(5).moving_title, "Moving 13.20 mm for cutting: 1 of 4 for cut: 2");
+    EXPECT_EQ(plan.stage(2).moving_title.english(), "Moving 2.27 mm for cutting: 2 of 4 for cut: 1");
+    EXPECT_EQ(plan.stage(5).moving_title.english(), "Moving 13.20 mm for cutting: 1 of 4 for cut: 2");
     EXPECT_EQ(plan.stage(9).kind, PlannedStage::Kind::end);
 }
 
@@ -295,12 +295,12 @@ TEST_P(Refused, WithAClearMessage) {
     const RefusedCase& c = GetParam();
     const auto message = JobPlan::rejection(c.in);
     if (std::string(c.message).empty()) {
-        EXPECT_FALSE(message.has_value()) << *message;
+        EXPECT_FALSE(message.has_value()) << message->english();
         EXPECT_TRUE(std::holds_alternative<JobPlan>(JobPlan::make(c.in, 25)));
     } else {
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(*message, c.message);
-        EXPECT_TRUE(std::holds_alternative<std::string>(JobPlan::make(c.in, 25)));
+        EXPECT_EQ(message->english(), c.message);
+        EXPECT_TRUE(std::holds_alternative<PlanText>(JobPlan::make(c.in, 25)));
     }
 }
 
