@@ -526,5 +526,28 @@ TEST(ToolInterrupt, LeavesNoFile) {
     EXPECT_TRUE(dir.names().empty());
 }
 
+// A move needs its samples in memory until they are written: one that would need more
+// than half of what the process may use is refused before it is rendered, and the message
+// states both sizes. (The sanitizers reserve far more address space than this limit.)
+TEST(ToolMemory, AMoveTooBigForTheMemoryLimitIsRefusedBeforeItRenders) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more memory than the limit the test sets";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the sanitizers need more memory than the limit the test sets";
+#endif
+#endif
+    ScratchDir dir;
+    const auto file = dir.file("long.wav");
+    // 256 MB of data memory; 20 m at the default settings needs about 350 MB of samples.
+    const auto run = test::run_program("/bin/sh", {"-c", "ulimit -d 262144 && exec \"$0\" \"$@\"",
+                                             KERF_SIGNAL_TOOL, "--distance", "20000", "--output",
+                                             file});
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Not enough memory for this move"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("at most 134 MB"), std::string::npos) << run.err;
+    EXPECT_TRUE(dir.names().empty());
+}
+
 }  // namespace
 }  // namespace kerf
