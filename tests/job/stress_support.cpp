@@ -38,6 +38,16 @@ std::vector<std::uint64_t> stress_seeds(int default_walks) {
         return {std::uint64_t(seed)};
     std::vector<std::uint64_t> seeds(std::size_t(env_number("KERF_STRESS_WALKS", default_walks)));
     std::iota(seeds.begin(), seeds.end(), std::uint64_t{1});
+    // KERF_STRESS_SHARD=i/n: every n-th seed from the (i+1)-th, so that n processes share
+    // the walks.
+    unsigned shard = 0, shards = 0;
+    if (const char* text = std::getenv("KERF_STRESS_SHARD");
+        text && std::sscanf(text, "%u/%u", &shard, &shards) == 2 && shards > 0 && shard < shards) {
+        std::vector<std::uint64_t> mine;
+        for (std::uint64_t seed : seeds)
+            if ((seed - 1) % shards == shard) mine.push_back(seed);
+        return mine;
+    }
     return seeds;
 }
 

@@ -6,6 +6,7 @@
 //
 //   KERF_STRESS_SEED=n      one walk with this seed (a failing walk prints its seed)
 //   KERF_STRESS_WALKS=n     how many walks (seeds 1..n); the test's own count otherwise
+//   KERF_STRESS_SHARD=i/n   only every n-th of those seeds, from seed i+1 (i from 0)
 //   KERF_STRESS_STEPS=n     steps per walk
 //   KERF_STRESS_DEBUG=1     the time each kind of step took, and every count at the monitor
 
