@@ -111,6 +111,9 @@ ProgressChart::ProgressChart(QWidget* parent)
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
+    // Zoomed with the mouse, never used from the keyboard: as a Tab stop it would hold the
+    // focus without showing it.
+    setFocusPolicy(Qt::NoFocus);
     // The zoom rectangle: a silver outline, no fill.
     for (QRubberBand* band : findChildren<QRubberBand*>())
         band->setStyleSheet(QStringLiteral("border: 1px solid silver; background: transparent;"));

@@ -3,6 +3,7 @@
 // A joint job through real clicks: the stages, their chart titles and points, the files
 // they build or replay, and the rejection of values that cannot make a joint.
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QLabel>
 #include <QProgressBar>
@@ -414,3 +415,19 @@ TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
 }
 
 }  // namespace
+
+// During a job the chart is shown under the run button: Tab must not stop on it, where the
+// focus would be held without a frame (seen after Escape and No, then Tab).
+TEST_F(MovesTest, DuringAJobTabNeverStopsOnTheChart) {
+    Tjoint_form& w = open_moves();
+    click(w.startstopbutton);
+    ASSERT_TRUE(wait_for_cut());
+    w.startstopbutton->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focus), nullptr)
+            << "Tab stop without a visible focus: " << focus->metaObject()->className();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+}

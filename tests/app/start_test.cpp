@@ -2,11 +2,13 @@
 // Copyright (C) 2026 The Kerfplanner developers
 // Start-up, access states, the Enter key and the number format.
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -112,6 +114,27 @@ TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
     EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("Before you begin"));
     // Withdrawn at once too.
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("0"));
+}
+
+// Tab and Shift+Tab reach only controls that show where the focus is (fields, buttons, the
+// tab bar): a chart or a scroll area as a Tab stop holds the focus invisibly.
+TEST_F(WindowTest, TabReachesOnlyControlsThatShowTheirFocus) {
+    write_ini(full_ini());
+    Tjoint_form& w = open();
+    for (QWidget* tab : {w.TabItem1, w.TabItem3, w.TabItem2, w.TabItem4}) {
+        SCOPED_TRACE(tab->objectName().toStdString());
+        w.TabControl1->setCurrentWidget(tab);
+        w.TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 30; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            // A text panel shows its focus in its frame.
+            EXPECT_TRUE(!qobject_cast<QAbstractScrollArea*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+                << "Tab stop without a visible focus: " << focus->metaObject()->className() << " "
+                << focus->objectName().toStdString();
+            QTest::keyClick(focus, Qt::Key_Tab, i < 15 ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+    }
 }
 
 TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
