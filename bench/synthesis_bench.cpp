@@ -58,8 +58,8 @@ class NoWindow : public MoveSteps {
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string& message) override {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    void error(const kerf::Text& message) override {
+        std::fprintf(stderr, "%s\n", message.english().c_str());
     }
     void log(const std::string& message, bool) override {
         std::fprintf(stderr, "%s\n", message.c_str());

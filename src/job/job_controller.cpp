@@ -45,8 +45,11 @@ class PostedSteps : public MoveSteps {
     void done(const std::string&, std::int32_t pulses) override {
         post([pulses](JobController* c, std::uint64_t id) { c->worker_done(id, pulses); });
     }
-    void error(const std::string& message) override {
-        post([m = qs(message)](JobController* c, std::uint64_t id) { c->worker_error(id, m); });
+    void error(const Text& message) override {
+        // Translated on the GUI thread, where the translators are installed and removed.
+        post([message](JobController* c, std::uint64_t id) {
+            c->worker_error(id, translated(message));
+        });
     }
     void log(const std::string& message, bool critical) override {
         post([m = qs(message), critical](JobController* c, std::uint64_t id) {
@@ -128,12 +131,14 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     const MotionInput motion = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
     QString fault = motion.settings ? QString() : motion.fault;
     if (motion.settings) {
-        if (const auto problem = check_motion_settings(*motion.settings)) fault = qs(*problem);
+        if (const auto problem = check_motion_settings(*motion.settings)) {
+            fault = translated(*problem);
+        }
     }
     std::optional<JobPlan> made;
     if (fault.isEmpty()) {
         auto plan = JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev);
-        if (auto* message = std::get_if<PlanText>(&plan)) return translated(*message);
+        if (auto* message = std::get_if<Text>(&plan)) return translated(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
     if (!output_ready()) return last_output_fault_;
@@ -242,7 +247,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
         return;
     }
     if (const auto fault = check_motion_settings(*input.settings)) {
-        fail(qs(*fault));
+        fail(translated(*fault));
         return;
     }
     // A job's move is asked for as the distance of its whole steps, which the planner turns

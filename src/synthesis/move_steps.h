@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text.h"
+
 namespace kerf {
 
 class MoveSteps {
@@ -26,8 +28,9 @@ public:
     // The file is complete under its final name: banner "Moving, do not cut",
     // playfilename := file, total_steps := pulses, enable filewritten.
     virtual void done(const std::string& file, std::int32_t pulses) = 0;
-    // The move failed: banner "Error: " + message, critical log line of the same text.
-    virtual void error(const std::string& message) = 0;
+    // The move failed: banner "Error: " + message, critical log line of the same text
+    // (in the operator's language where there is a window; english() elsewhere).
+    virtual void error(const Text& message) = 0;
     // Any other log line (the step-difference line).
     virtual void log(const std::string& message, bool critical) = 0;
 };
@@ -41,7 +44,7 @@ public:
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string&) override {}
+    void error(const Text&) override {}
     void log(const std::string&, bool) override {}
 };
 

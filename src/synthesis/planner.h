@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "chirp.h"
 #include "move.h"
@@ -30,10 +31,15 @@ inline constexpr int kMaxSearchPasses = 60;
 inline constexpr std::int64_t kMaxDataBytes = 0x7FFFFFFF - 36;
 inline constexpr std::int64_t kMaxSamples = kMaxDataBytes / 4;
 
-// A move that cannot be made; the message is for the operator.
+// A move that cannot be made; the message is for the operator (what() is its English).
 class MoveFailure : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit MoveFailure(Text message)
+        : std::runtime_error(message.english()), message_(std::move(message)) {}
+    const Text& message() const { return message_; }
+
+  private:
+    Text message_;
 };
 
 // Durations of the three phases, in seconds.

@@ -26,7 +26,7 @@ class Steps : public kerf::MoveSteps {
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override { ++done_steps; }
-    void error(const std::string&) override { ++errors; }
+    void error(const kerf::Text&) override { ++errors; }
     void log(const std::string& message, bool critical) override {
         if (critical) last_log = message;
     }

@@ -164,7 +164,7 @@ TEST(MoveWorker, MovesRunOneAtATimeInOrder) {
         void writer_start() override { to.log(tag + " writer_start", false); }
         void progress() override {}
         void done(const std::string&, std::int32_t) override { to.log(tag + " done", false); }
-        void error(const std::string&) override { to.log(tag + " error", false); }
+        void error(const Text&) override { to.log(tag + " error", false); }
         void log(const std::string&, bool) override { to.log(tag + " log", false); }
     };
     const std::vector<std::pair<std::string, double>> moves = {

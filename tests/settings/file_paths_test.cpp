@@ -62,7 +62,7 @@ class QuietMove : public MoveSteps {
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string& message) override { failure = message; }
+    void error(const kerf::Text& message) override { failure = message.english(); }
     void log(const std::string&, bool) override {}
 };
 

@@ -57,7 +57,9 @@ void RecordingSteps::progress() { record({"progress", "", 0, false, {}}); }
 void RecordingSteps::done(const std::string& file, std::int32_t pulses) {
     record({"done", file, pulses, false, {}});
 }
-void RecordingSteps::error(const std::string& message) { record({"error", message, 0, true, {}}); }
+void RecordingSteps::error(const kerf::Text& message) {
+    record({"error", message.english(), 0, true, {}});
+}
 void RecordingSteps::log(const std::string& message, bool critical) {
     record({"log", message, 0, critical, {}});
 }

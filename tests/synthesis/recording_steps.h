@@ -41,7 +41,7 @@ class RecordingSteps : public MoveSteps {
     void writer_start() override;
     void progress() override;
     void done(const std::string& file, std::int32_t pulses) override;
-    void error(const std::string& message) override;
+    void error(const kerf::Text& message) override;
     void log(const std::string& message, bool critical) override;
 
   private:
