@@ -547,7 +547,7 @@
 <context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+153"/>
+        <location filename="../src/job/job_controller.cpp" line="+155"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
@@ -1011,7 +1011,27 @@
         <translation>„Spindelsteigung (mm/U)“ ist %1; der Wert muss größer als 0 sein.</translation>
     </message>
     <message>
-        <location filename="../src/synthesis/move.cpp" line="+50"/>
+        <location filename="../src/synthesis/move.cpp" line="+25"/>
+        <source>Calculating phase 1 of 3</source>
+        <translation>Berechne Phase 1 von 3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Calculating phase 2 of 3</source>
+        <translation>Berechne Phase 2 von 3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Calculating phase 3 of 3</source>
+        <translation>Berechne Phase 3 von 3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Creating sound file, PLEASE WAIT</source>
+        <translation>Erstelle Sounddatei, BITTE WARTEN</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The distance is not a finite number (%1).</source>
         <translation>Der Verfahrweg ist keine endliche Zahl (%1).</translation>
     </message>
@@ -1056,7 +1076,22 @@
         <translation>Nicht genug Arbeitsspeicher für diese Bewegung: Ihr Schrittsignal braucht etwa %1 MB, eine Bewegung darf höchstens %2 MB belegen (die Hälfte des jetzt freien Arbeitsspeichers oder des für das Programm gesetzten Speicherlimits). Schließen Sie andere Programme oder fahren Sie die Strecke in kürzeren Teilen.</translation>
     </message>
     <message>
-        <location filename="../src/synthesis/wav_writer.cpp" line="+160"/>
+        <location line="+179"/>
+        <source>Calculation error, one step difference: %1</source>
+        <translation>Rechenfehler, ein Schritt Abweichung: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Calculation error, more than one step difference: %1</source>
+        <translation>Rechenfehler, mehr als ein Schritt Abweichung: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/wav_writer.cpp" line="+129"/>
+        <source>File: %1 not deleted: %2</source>
+        <translation>Datei: %1 nicht gelöscht: %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
         <source>The step signal is too long for a WAV file: %1 bytes of sound data, at most %2.</source>
         <translation>Das Schrittsignal ist zu lang für eine WAV-Datei: %1 Bytes Tondaten, höchstens %2.</translation>
     </message>

@@ -33,8 +33,11 @@ class PostedSteps : public MoveSteps {
     void no_movement() override {
         post([](JobController* c, std::uint64_t id) { c->worker_no_movement(id); });
     }
-    void banner(const std::string& text) override {
-        post([t = qs(text)](JobController* c, std::uint64_t id) { c->worker_banner(id, t); });
+    // The texts are translated on the GUI thread, where the translators are installed.
+    void banner(const Text& text) override {
+        post([text](JobController* c, std::uint64_t id) {
+            c->worker_banner(id, translated(text));
+        });
     }
     void writer_start() override {
         post([](JobController* c, std::uint64_t id) { c->worker_writer_start(id); });
@@ -46,14 +49,13 @@ class PostedSteps : public MoveSteps {
         post([pulses](JobController* c, std::uint64_t id) { c->worker_done(id, pulses); });
     }
     void error(const Text& message) override {
-        // Translated on the GUI thread, where the translators are installed and removed.
         post([message](JobController* c, std::uint64_t id) {
             c->worker_error(id, translated(message));
         });
     }
-    void log(const std::string& message, bool critical) override {
-        post([m = qs(message), critical](JobController* c, std::uint64_t id) {
-            c->worker_log(id, m, critical);
+    void log(const Text& message, bool critical) override {
+        post([message, critical](JobController* c, std::uint64_t id) {
+            c->worker_log(id, translated(message), critical);
         });
     }
 

@@ -22,9 +22,11 @@
 namespace kerf {
 namespace {
 
-const char* const kPhaseBanner[] = {"", "Calculating phase 1 of 3", "Calculating phase 2 of 3",
-                                    "Calculating phase 3 of 3"};
-const char* const kSoundFileBanner = "Creating sound file, PLEASE WAIT";
+const char* const kPhaseBanner[] = {"", QT_TRANSLATE_NOOP("kerf::Text", "Calculating phase 1 of 3"),
+                                    QT_TRANSLATE_NOOP("kerf::Text", "Calculating phase 2 of 3"),
+                                    QT_TRANSLATE_NOOP("kerf::Text", "Calculating phase 3 of 3")};
+const char* const kSoundFileBanner =
+    QT_TRANSLATE_NOOP("kerf::Text", "Creating sound file, PLEASE WAIT");
 
 // Room for the final stream: the last planning pass's samples, or the corrected timings
 // when they were changed after it, plus each phase's run on to its zero crossing.
@@ -107,7 +109,7 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
         plan.profile, s, remnant, &stream,
         [&](int phase) {
             if (stop.load()) return false;
-            steps.banner(kPhaseBanner[phase]);
+            steps.banner(Text{kPhaseBanner[phase], {}});
             return true;
         },
         &stop);
@@ -117,7 +119,7 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
     }
     check_move_length(double(stream.size()));
 
-    steps.banner(kSoundFileBanner);
+    steps.banner(Text{kSoundFileBanner, {}});
     const WriteResult written = writestreamtofile(stream, stop, request.file, steps);
     result.frames = std::int64_t(stream.size());
     SampleStream().swap(stream);  // release the samples before anything else runs

@@ -312,15 +312,20 @@ Plan plan_move(double N, const MotionSettings& s, const std::atomic<bool>& stop,
     return plan;
 }
 
-std::optional<std::string> step_difference_line(std::int64_t pulses, double N) {
+std::optional<Text> step_difference_line(std::int64_t pulses, double N) {
     const double difference = double(pulses) - target_pulses(N);
     if (difference == 0 || std::isnan(difference)) return std::nullopt;
     // The exact count when it fits a whole number (it always does for a written file).
     const std::string amount = std::fabs(difference) < 9e15
                                    ? std::to_string(std::int64_t(difference))
                                    : format_number(difference);
-    if (std::fabs(difference) == 1) return "Calculation error, one step difference: " + amount;
-    return "Calculation error, more than one step difference: " + amount;
+    if (std::fabs(difference) == 1) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text", "Calculation error, one step difference: %1"),
+                    {amount}};
+    }
+    return Text{
+        QT_TRANSLATE_NOOP("kerf::Text", "Calculation error, more than one step difference: %1"),
+        {amount}};
 }
 
 }  // namespace kerf

@@ -112,7 +112,7 @@ void check_move_memory(double samples);
 
 // The critical log line for a file whose pulses differ from target_pulses: "one step
 // difference" for one, "more than one step difference" beyond; nothing when they agree.
-std::optional<std::string> step_difference_line(std::int64_t pulses, double steps_wanted);
+std::optional<Text> step_difference_line(std::int64_t pulses, double steps_wanted);
 
 // A number for a message: plain decimals where that is readable.
 std::string format_number(double v);

@@ -126,7 +126,9 @@ void remove_incomplete(const std::string& path, MoveSteps& steps) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        steps.log("File: " + path + " not deleted: " + errno_text(errno), true);
+        steps.log(Text{QT_TRANSLATE_NOOP("kerf::Text", "File: %1 not deleted: %2"),
+                       {path, errno_text(errno)}},
+                  true);
     }
 }
 

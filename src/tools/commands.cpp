@@ -59,13 +59,13 @@ std::string fixed(double value, int decimals) {
 class ToolSteps : public MoveSteps {
   public:
     void no_movement() override {}
-    void banner(const std::string&) override {}
+    void banner(const Text&) override {}
     void writer_start() override { writing_ = true; }
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
     void error(const Text&) override {}
-    void log(const std::string& message, bool critical) override {
-        if (critical) warnings_ += std::string(kProgram) + ": " + message + "\n";
+    void log(const Text& message, bool critical) override {
+        if (critical) warnings_ += std::string(kProgram) + ": " + message.english() + "\n";
     }
 
     bool writing() const { return writing_; }

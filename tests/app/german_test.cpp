@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "carriage_position.h"
@@ -138,9 +139,9 @@ TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
         << why.toStdString();
 }
 
-// The motion settings' faults and a move's failure come from the synthesis (standard C++,
-// English patterns) and reach the operator in German, the settings named as the Settings
-// tab names them.
+// The motion settings' faults, a move's banners and its failures come from the synthesis
+// (standard C++, English patterns) and reach the operator in German, the settings named as
+// the Settings tab names them.
 TEST_F(GermanWindowTest, MotionSettingsAndMoveFailuresAreGerman) {
     Tjoint_form& w = open_german();
     const QByteArray file = read_ini();
@@ -155,14 +156,24 @@ TEST_F(GermanWindowTest, MotionSettingsAndMoveFailuresAreGerman) {
     EXPECT_EQ(read_ini(), file);
     close_dialogs();
 
-    // A move longer than a sound file can hold is refused before it is planned.
-    struct FailureSteps : kerf::QuietSteps {
+    // A move's banners, and a move longer than a sound file can hold, refused before it is
+    // planned.
+    struct MoveTexts : kerf::QuietSteps {
+        void banner(const kerf::Text& text) override { banners << kerf::translated(text); }
         void error(const kerf::Text& message) override { failure = message; }
+        QStringList banners;
         kerf::Text failure;
     } steps;
+    QTemporaryDir dir;
     kerf::MoveRequest request;
+    request.distance_mm = 1;
+    request.file = dir.filePath(QStringLiteral("Start.wav")).toStdString();
+    ASSERT_EQ(kerf::run_move(request, steps).end, kerf::MoveResult::End::written);
+    ASSERT_GE(steps.banners.size(), 2);
+    EXPECT_EQ(steps.banners.front(), QStringLiteral("Berechne Phase 1 von 3"));
+    EXPECT_EQ(steps.banners.back(), QStringLiteral("Erstelle Sounddatei, BITTE WARTEN"));
+
     request.distance_mm = 1e9;
-    request.file = "/nonexistent/never-written.wav";
     const kerf::MoveResult result = kerf::run_move(request, steps);
     ASSERT_EQ(result.end, kerf::MoveResult::End::failed);
     EXPECT_EQ(steps.failure.english(), result.error);

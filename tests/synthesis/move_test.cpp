@@ -244,9 +244,10 @@ TEST_P(StepDifference, ReportsAnyWholeStepEitherWay) {
     const auto line = step_difference_line(GetParam().pulses, GetParam().wanted);
     if (GetParam().line) {
         ASSERT_TRUE(line.has_value());
-        EXPECT_EQ(*line, (GetParam().one_step ? kOneStep : kDifference) + GetParam().line);
+        EXPECT_EQ(line->english(),
+                  (GetParam().one_step ? kOneStep : kDifference) + GetParam().line);
     } else {
-        EXPECT_FALSE(line.has_value()) << *line;
+        EXPECT_FALSE(line.has_value()) << line->english();
     }
 }
 
