@@ -54,15 +54,15 @@ TempFolder& temp() {
 class NoWindow : public MoveSteps {
   public:
     void no_movement() override {}
-    void banner(const std::string&) override {}
+    void banner(const kerf::Text&) override {}
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string& message) override {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    void error(const kerf::Text& message) override {
+        std::fprintf(stderr, "%s\n", message.english().c_str());
     }
-    void log(const std::string& message, bool) override {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    void log(const kerf::Text& message, bool) override {
+        std::fprintf(stderr, "%s\n", message.english().c_str());
     }
 };
 

@@ -433,7 +433,7 @@
         <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+110"/>
+        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+111"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
@@ -547,7 +547,7 @@
 <context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+148"/>
+        <location filename="../src/job/job_controller.cpp" line="+155"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
@@ -680,119 +680,6 @@
     </message>
 </context>
 <context>
-    <name>kerf::JobPlan</name>
-    <message>
-        <location filename="../src/job/job_plan.cpp" line="+46"/>
-        <source>Saw width %1 is bigger than cut width %2</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2)</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Please do not enter numbers less than or equal zero</source>
-        <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Saw width %1 is too small for cut width %2: a cut would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die Schlitzbreite (%2): Ein Schnitt bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+36"/>
-        <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
-        <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>In Position for cutting: %1 of %2 for cut: %3</source>
-        <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Ein Schlitz (Schlitzbreite + Passung/2) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für einen %2 mm breiten Schlitz (Schlitzbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Board B&apos;s slots (pin width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Saw width %1 is too small for Board B&apos;s slots (pin width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die %2 mm breiten Schlitze von Brett B (Zinkenbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Board B&apos;s edge slot would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Der Randschlitz von Brett B wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Saw width %1 is too small for Board B&apos;s edge slot of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für den %2 mm breiten Randschlitz von Brett B: Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+38"/>
-        <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
-        <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>The fit must not be less than zero</source>
-        <translation>Die Passung darf nicht kleiner als null sein</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>A fit of %1 mm leaves no wood for board A&apos;s fingers (pin width %2 mm): the fit must stay below twice the pin width</source>
-        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>A fit of %1 mm leaves no wood for board B&apos;s fingers (cut width %2 mm): the fit must stay below twice the cut width</source>
-        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2 mm): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 mm wide, narrower than the saw (%2 mm): make the start position 0 or at least %3 mm</source>
-        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm): Setzen Sie die Startposition auf 0 oder auf mindestens %3 mm</translation>
-    </message>
-    <message>
-        <location line="+13"/>
-        <source>The joint is too long to be planned: check the widths and the number of cuts</source>
-        <translation>Die Verbindung ist zu lang, um sie zu planen: Prüfen Sie die Breiten und die Anzahl der Schnitte</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>The motion settings give no steps per millimetre</source>
-        <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>The joint reaches %1 mm from the start: too far to be counted in motor steps</source>
-        <translation>Die Verbindung reicht bis %1 mm vom Anfang: zu weit, um sie in Motorschritten zu zählen</translation>
-    </message>
-    <message>
-        <location line="+132"/>
-        <source>Moving to Start position</source>
-        <translation>Fahrt zur Startposition</translation>
-    </message>
-    <message>
-        <location line="+27"/>
-        <source>Done</source>
-        <translation>Fertig</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Pass %1 of %2, slot %3 of %4</source>
-        <translation>Durchgang %1 von %2, Schlitz %3 von %4</translation>
-    </message>
-</context>
-<context>
     <name>kerf::JointPreview</name>
     <message>
         <location filename="../src/app/joint_preview.cpp" line="+161"/>
@@ -855,7 +742,7 @@
 <context>
     <name>kerf::SoundCheck</name>
     <message>
-        <location filename="../src/player/sound_check.cpp" line="+108"/>
+        <location filename="../src/player/sound_check.cpp" line="+112"/>
         <source>%1 of %2 steps arrived: the sound path passes every step.</source>
         <translation>%1 von %2 Schritten angekommen: Der Audioweg überträgt jeden Schritt.</translation>
     </message>
@@ -947,6 +834,284 @@
     </message>
 </context>
 <context>
+    <name>kerf::Text</name>
+    <message>
+        <location filename="../src/job/job_plan.cpp" line="+46"/>
+        <source>Saw width %1 is bigger than cut width %2</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Please do not enter numbers less than or equal zero</source>
+        <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Saw width %1 is too small for cut width %2: a cut would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die Schlitzbreite (%2): Ein Schnitt bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
+        <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>In Position for cutting: %1 of %2 for cut: %3</source>
+        <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
+        <translation>Ein Schlitz (Schlitzbreite + Passung/2) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für einen %2 mm breiten Schlitz (Schlitzbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Board B&apos;s slots (pin width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
+        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Saw width %1 is too small for Board B&apos;s slots (pin width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die %2 mm breiten Schlitze von Brett B (Zinkenbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Board B&apos;s edge slot would be %1 mm wide, narrower than the saw (%2 mm)</source>
+        <translation>Der Randschlitz von Brett B wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Saw width %1 is too small for Board B&apos;s edge slot of %2 mm: a slot would need more than 2147483646 fill moves</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für den %2 mm breiten Randschlitz von Brett B: Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
+        <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The fit must not be less than zero</source>
+        <translation>Die Passung darf nicht kleiner als null sein</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A fit of %1 mm leaves no wood for board A&apos;s fingers (pin width %2 mm): the fit must stay below twice the pin width</source>
+        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A fit of %1 mm leaves no wood for board B&apos;s fingers (cut width %2 mm): the fit must stay below twice the cut width</source>
+        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2 mm): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 mm wide, narrower than the saw (%2 mm): make the start position 0 or at least %3 mm</source>
+        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm): Setzen Sie die Startposition auf 0 oder auf mindestens %3 mm</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The joint is too long to be planned: check the widths and the number of cuts</source>
+        <translation>Die Verbindung ist zu lang, um sie zu planen: Prüfen Sie die Breiten und die Anzahl der Schnitte</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The motion settings give no steps per millimetre</source>
+        <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The joint reaches %1 mm from the start: too far to be counted in motor steps</source>
+        <translation>Die Verbindung reicht bis %1 mm vom Anfang: zu weit, um sie in Motorschritten zu zählen</translation>
+    </message>
+    <message>
+        <location line="+132"/>
+        <source>Moving to Start position</source>
+        <translation>Fahrt zur Startposition</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pass %1 of %2, slot %3 of %4</source>
+        <translation>Durchgang %1 von %2, Schlitz %3 von %4</translation>
+    </message>
+    <message>
+        <location filename="../src/job/move_worker.cpp" line="+69"/>
+        <source>The move failed: %1</source>
+        <translation>Die Bewegung ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The move failed.</source>
+        <translation>Die Bewegung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/motion_settings.cpp" line="+39"/>
+        <source>&quot;Minimum frequency (steps/sec.)&quot; is not a number.</source>
+        <translation>„Mindestfrequenz (Schritte/s)“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&quot;Maximum frequency (steps/sec.)&quot; is not a number.</source>
+        <translation>„Höchstfrequenz (Schritte/s)“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&quot;Time to reach max. frequency (sec.)&quot; is not a number.</source>
+        <translation>„Zeit bis zur Höchstfrequenz (s)“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;Step motor driver dipswitch setting (steps/rev.)&quot; is not a number.</source>
+        <translation>„Treiber-DIP-Schalter (Schritte/U)“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&quot;Spindle advancement (mm/ rev.)&quot; is not a number.</source>
+        <translation>„Spindelsteigung (mm/U)“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&quot;Minimum frequency (steps/sec.)&quot; is %1; it must be greater than 0.</source>
+        <translation>„Mindestfrequenz (Schritte/s)“ ist %1; der Wert muss größer als 0 sein.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&quot;Maximum frequency (steps/sec.)&quot; is %1; it must be greater than &quot;Minimum frequency (steps/sec.)&quot; (%2).</source>
+        <translation>„Höchstfrequenz (Schritte/s)“ ist %1; der Wert muss größer als „Mindestfrequenz (Schritte/s)“ (%2) sein.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&quot;Maximum frequency (steps/sec.)&quot; is %1; it must be below 22050, half the sound card&apos;s 44100 samples per second. From there on the signal no longer carries one pulse per step.</source>
+        <translation>„Höchstfrequenz (Schritte/s)“ ist %1; der Wert muss unter 22050 liegen, der Hälfte der 44100 Abtastwerte pro Sekunde der Soundkarte. Darüber trägt das Signal nicht mehr einen Impuls pro Schritt.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&quot;Time to reach max. frequency (sec.)&quot; is %1; it must be at least 0.001. A shorter ramp is over within a few samples of the sound card, and no signal then holds the exact number of steps.</source>
+        <translation>„Zeit bis zur Höchstfrequenz (s)“ ist %1; der Wert muss mindestens 0.001 sein. Eine kürzere Rampe ist nach wenigen Abtastwerten der Soundkarte vorbei, und dann enthält kein Signal die genaue Zahl der Schritte.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&quot;Step motor driver dipswitch setting (steps/rev.)&quot; is %1; it must be greater than 0.</source>
+        <translation>„Treiber-DIP-Schalter (Schritte/U)“ ist %1; der Wert muss größer als 0 sein.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&quot;Spindle advancement (mm/ rev.)&quot; is %1; it must be greater than 0.</source>
+        <translation>„Spindelsteigung (mm/U)“ ist %1; der Wert muss größer als 0 sein.</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/move.cpp" line="+25"/>
+        <source>Calculating phase 1 of 3</source>
+        <translation>Berechne Phase 1 von 3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Calculating phase 2 of 3</source>
+        <translation>Berechne Phase 2 von 3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Calculating phase 3 of 3</source>
+        <translation>Berechne Phase 3 von 3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Creating sound file, PLEASE WAIT</source>
+        <translation>Erstelle Sounddatei, BITTE WARTEN</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>The distance is not a finite number (%1).</source>
+        <translation>Der Verfahrweg ist keine endliche Zahl (%1).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The number of steps for %1 mm is not a finite number. Check the motion settings.</source>
+        <translation>Die Zahl der Schritte für %1 mm ist keine endliche Zahl. Prüfen Sie die Antriebseinstellungen.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>No speed profile gives the %1 steps of this move with these motion settings (the closest has %2). A longer ramp time or a lower minimum frequency may help.</source>
+        <translation>Mit diesen Antriebseinstellungen ergibt kein Geschwindigkeitsprofil die %1 Schritte dieser Bewegung (das nächstliegende hat %2). Eine längere Rampenzeit oder eine niedrigere Mindestfrequenz kann helfen.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Not enough memory for the step signal of this move (%1 MB).</source>
+        <translation>Nicht genug Arbeitsspeicher für das Schrittsignal dieser Bewegung (%1 MB).</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/planner.cpp" line="+34"/>
+        <source>The speed profile cannot be computed: the acceleration time is not a finite number. Check the motion settings.</source>
+        <translation>Das Geschwindigkeitsprofil kann nicht berechnet werden: Die Beschleunigungszeit ist keine endliche Zahl. Prüfen Sie die Antriebseinstellungen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The speed profile cannot be computed: the cruise time is not a finite number. Check the motion settings.</source>
+        <translation>Das Geschwindigkeitsprofil kann nicht berechnet werden: Die Fahrzeit mit Höchstfrequenz ist keine endliche Zahl. Prüfen Sie die Antriebseinstellungen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The speed profile cannot be computed: the deceleration time is not a finite number. Check the motion settings.</source>
+        <translation>Das Geschwindigkeitsprofil kann nicht berechnet werden: Die Bremszeit ist keine endliche Zahl. Prüfen Sie die Antriebseinstellungen.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>The move is too long for one sound file: it needs about %1 hours of step signal, a WAV file holds at most %2 hours.</source>
+        <translation>Die Bewegung ist zu lang für eine Sounddatei: Sie braucht etwa %1 Stunden Schrittsignal, eine WAV-Datei fasst höchstens %2 Stunden.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Not enough memory for this move: its step signal needs about %1 MB, and a move may use at most %2 MB (half of the memory that is free now, or of the memory limit set for the program). Close other programs, or make the move in shorter parts.</source>
+        <translation>Nicht genug Arbeitsspeicher für diese Bewegung: Ihr Schrittsignal braucht etwa %1 MB, eine Bewegung darf höchstens %2 MB belegen (die Hälfte des jetzt freien Arbeitsspeichers oder des für das Programm gesetzten Speicherlimits). Schließen Sie andere Programme oder fahren Sie die Strecke in kürzeren Teilen.</translation>
+    </message>
+    <message>
+        <location line="+179"/>
+        <source>Calculation error, one step difference: %1</source>
+        <translation>Rechenfehler, ein Schritt Abweichung: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Calculation error, more than one step difference: %1</source>
+        <translation>Rechenfehler, mehr als ein Schritt Abweichung: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/wav_writer.cpp" line="+129"/>
+        <source>File: %1 not deleted: %2</source>
+        <translation>Datei: %1 nicht gelöscht: %2</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The step signal is too long for a WAV file: %1 bytes of sound data, at most %2.</source>
+        <translation>Das Schrittsignal ist zu lang für eine WAV-Datei: %1 Bytes Tondaten, höchstens %2.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Cannot create the sound file %1 (as %2): %3</source>
+        <translation>Die Sounddatei %1 kann nicht angelegt werden (als %2): %3</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Cannot write the sound file %1 (as %2): %3</source>
+        <translation>Die Sounddatei %1 kann nicht geschrieben werden (als %2): %3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot put the sound file in place: renaming %1 to %2 failed: %3</source>
+        <translation>Die Sounddatei kann nicht an ihren Platz gelegt werden: Das Umbenennen von %1 in %2 ist fehlgeschlagen: %3</translation>
+    </message>
+</context>
+<context>
     <name>kerf::player::PulseConnection</name>
     <message>
         <location filename="../src/player/pulse_connection.cpp" line="+45"/>
@@ -968,7 +1133,7 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+58"/>
+        <location filename="../src/player/pulse_output.cpp" line="+64"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
@@ -984,17 +1149,17 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+146"/>
+        <location line="+180"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-92"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+79"/>
         <source>The sound output ran out of samples in the middle of the move (underrun); the motor may have lost steps.</source>
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>

@@ -196,7 +196,7 @@ std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) con
         return std::nullopt;
     }
     auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
-    if (auto* message = std::get_if<kerf::PlanText>(&made)) {
+    if (auto* message = std::get_if<kerf::Text>(&made)) {
         *problem = kerf::translated(*message);
         return std::nullopt;
     }

@@ -19,6 +19,7 @@
 #include "settings_recovery.h"
 #include "tab_control.h"
 #include "track_bar.h"
+#include "translated_text.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
     if (const kerf::MotionInput motion = motion_settings(); motion.settings) {
         if (const auto fault = kerf::check_motion_settings(*motion.settings)) {
             if (bad) *bad = nullptr;
-            return QString::fromStdString(*fault);
+            return kerf::translated(*fault);
         }
     }
     try {

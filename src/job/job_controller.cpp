@@ -33,8 +33,11 @@ class PostedSteps : public MoveSteps {
     void no_movement() override {
         post([](JobController* c, std::uint64_t id) { c->worker_no_movement(id); });
     }
-    void banner(const std::string& text) override {
-        post([t = qs(text)](JobController* c, std::uint64_t id) { c->worker_banner(id, t); });
+    // The texts are translated on the GUI thread, where the translators are installed.
+    void banner(const Text& text) override {
+        post([text](JobController* c, std::uint64_t id) {
+            c->worker_banner(id, translated(text));
+        });
     }
     void writer_start() override {
         post([](JobController* c, std::uint64_t id) { c->worker_writer_start(id); });
@@ -45,12 +48,14 @@ class PostedSteps : public MoveSteps {
     void done(const std::string&, std::int32_t pulses) override {
         post([pulses](JobController* c, std::uint64_t id) { c->worker_done(id, pulses); });
     }
-    void error(const std::string& message) override {
-        post([m = qs(message)](JobController* c, std::uint64_t id) { c->worker_error(id, m); });
+    void error(const Text& message) override {
+        post([message](JobController* c, std::uint64_t id) {
+            c->worker_error(id, translated(message));
+        });
     }
-    void log(const std::string& message, bool critical) override {
-        post([m = qs(message), critical](JobController* c, std::uint64_t id) {
-            c->worker_log(id, m, critical);
+    void log(const Text& message, bool critical) override {
+        post([message, critical](JobController* c, std::uint64_t id) {
+            c->worker_log(id, translated(message), critical);
         });
     }
 
@@ -128,12 +133,14 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     const MotionInput motion = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
     QString fault = motion.settings ? QString() : motion.fault;
     if (motion.settings) {
-        if (const auto problem = check_motion_settings(*motion.settings)) fault = qs(*problem);
+        if (const auto problem = check_motion_settings(*motion.settings)) {
+            fault = translated(*problem);
+        }
     }
     std::optional<JobPlan> made;
     if (fault.isEmpty()) {
         auto plan = JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev);
-        if (auto* message = std::get_if<PlanText>(&plan)) return translated(*message);
+        if (auto* message = std::get_if<Text>(&plan)) return translated(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
     if (!output_ready()) return last_output_fault_;
@@ -242,7 +249,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
         return;
     }
     if (const auto fault = check_motion_settings(*input.settings)) {
-        fail(qs(*fault));
+        fail(translated(*fault));
         return;
     }
     // A job's move is asked for as the distance of its whole steps, which the planner turns

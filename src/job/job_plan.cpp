@@ -40,24 +40,24 @@ FillPlan plan_fill(double cut_width, double saw_width) {
     return plan;
 }
 
-std::optional<PlanText> reject_job(double saw_width, double cut_width, double pin_width,
-                                   std::int32_t cuts) {
+std::optional<Text> reject_job(double saw_width, double cut_width, double pin_width,
+                               std::int32_t cuts) {
     if (saw_width > cut_width + kJobTolerance) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan", "Saw width %1 is bigger than cut width %2"),
-                        {format_fixed2(saw_width), format_fixed2(cut_width)}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text", "Saw width %1 is bigger than cut width %2"),
+                    {format_fixed2(saw_width), format_fixed2(cut_width)}};
     }
     if (saw_width < kJobTolerance || cut_width < kJobTolerance || pin_width < kJobTolerance ||
         cuts < 1) {
-        return PlanText{
-            QT_TRANSLATE_NOOP("kerf::JobPlan", "Please do not enter numbers less than or equal zero"),
+        return Text{
+            QT_TRANSLATE_NOOP("kerf::Text", "Please do not enter numbers less than or equal zero"),
             {}};
     }
     // A saw width tiny against the cut width would need more fill moves than can be counted.
     if (!(fill_ratio(cut_width, saw_width) - 0.001 <= kMostFillMoves)) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
-                                          "Saw width %1 is too small for cut width %2: a cut would "
-                                          "need more than 2147483646 fill moves"),
-                        {format_fixed2(saw_width), format_fixed2(cut_width)}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Saw width %1 is too small for cut width %2: a cut would "
+                                      "need more than 2147483646 fill moves"),
+                    {format_fixed2(saw_width), format_fixed2(cut_width)}};
     }
     return std::nullopt;
 }
@@ -89,14 +89,14 @@ Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32
     }
 }
 
-PlanText moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut) {
-    return {QT_TRANSLATE_NOOP("kerf::JobPlan", "Moving %1 mm for cutting: %2 of %3 for cut: %4"),
+Text moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut) {
+    return {QT_TRANSLATE_NOOP("kerf::Text", "Moving %1 mm for cutting: %2 of %3 for cut: %4"),
             {format_fixed2(distance), std::to_string(pass), std::to_string(passes),
              std::to_string(cut)}};
 }
 
-PlanText in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut) {
-    return {QT_TRANSLATE_NOOP("kerf::JobPlan", "In Position for cutting: %1 of %2 for cut: %3"),
+Text in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut) {
+    return {QT_TRANSLATE_NOOP("kerf::Text", "In Position for cutting: %1 of %2 for cut: %3"),
             {std::to_string(pass), std::to_string(passes), std::to_string(cut)}};
 }
 
@@ -118,31 +118,32 @@ struct SlotMessages {
 };
 
 constexpr SlotMessages kBoardASlot{
-    QT_TRANSLATE_NOOP("kerf::JobPlan",
-                      "a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)"),
-    QT_TRANSLATE_NOOP("kerf::JobPlan",
+    QT_TRANSLATE_NOOP(
+        "kerf::Text",
+        "a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)"),
+    QT_TRANSLATE_NOOP("kerf::Text",
                       "Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot "
                       "would need more than 2147483646 fill moves")};
 constexpr SlotMessages kBoardBSlot{
-    QT_TRANSLATE_NOOP("kerf::JobPlan",
+    QT_TRANSLATE_NOOP("kerf::Text",
                       "Board B's slots (pin width + fit/2) would be %1 mm wide, narrower than the "
                       "saw (%2 mm)"),
-    QT_TRANSLATE_NOOP("kerf::JobPlan",
+    QT_TRANSLATE_NOOP("kerf::Text",
                       "Saw width %1 is too small for Board B's slots (pin width + fit/2) of %2 mm: "
                       "a slot would need more than 2147483646 fill moves")};
 constexpr SlotMessages kBoardBEdgeSlot{
-    QT_TRANSLATE_NOOP("kerf::JobPlan",
+    QT_TRANSLATE_NOOP("kerf::Text",
                       "Board B's edge slot would be %1 mm wide, narrower than the saw (%2 mm)"),
-    QT_TRANSLATE_NOOP("kerf::JobPlan",
+    QT_TRANSLATE_NOOP("kerf::Text",
                       "Saw width %1 is too small for Board B's edge slot of %2 mm: a slot would "
                       "need more than 2147483646 fill moves")};
 
 // The message for a slot the saw cannot make, or nothing.
-std::optional<PlanText> reject_slot(const SlotMessages& messages, double width, double saw_width) {
+std::optional<Text> reject_slot(const SlotMessages& messages, double width, double saw_width) {
     if (width < saw_width - kJobTolerance)
-        return PlanText{messages.narrower, {mm_text(width), mm_text(saw_width)}};
+        return Text{messages.narrower, {mm_text(width), mm_text(saw_width)}};
     if (!(fill_ratio(width, saw_width) - 0.001 <= kMostFillMoves))
-        return PlanText{messages.too_many, {mm_text(saw_width), mm_text(width)}};
+        return Text{messages.too_many, {mm_text(saw_width), mm_text(width)}};
     return std::nullopt;
 }
 
@@ -167,29 +168,29 @@ std::int64_t round_steps(double mm, double steps_per_mm) {
     return std::llrint(std::nearbyint(snapped));
 }
 
-std::optional<PlanText> JobPlan::rejection(const JobInputs& in) {
+std::optional<Text> JobPlan::rejection(const JobInputs& in) {
     if (auto message = reject_job(in.saw_width, in.cut_width, in.pin_width, in.cuts))
         return message;
     if (!(in.start_x >= 0)) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
-                                          "The start position must not be less than zero: board "
-                                          "%1 is measured from the reference edge at 0"),
-                        {in.board == Board::a ? "A" : "B"}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "The start position must not be less than zero: board "
+                                      "%1 is measured from the reference edge at 0"),
+                    {in.board == Board::a ? "A" : "B"}};
     }
     if (!(in.fit >= 0) || !std::isfinite(in.fit))
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan", "The fit must not be less than zero"), {}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text", "The fit must not be less than zero"), {}};
     const double half = in.fit / 2;
     if (in.pin_width - half <= kJobTolerance) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
-                                          "A fit of %1 mm leaves no wood for board A's fingers (pin "
-                                          "width %2 mm): the fit must stay below twice the pin width"),
-                        {mm_text(in.fit), mm_text(in.pin_width)}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "A fit of %1 mm leaves no wood for board A's fingers (pin "
+                                      "width %2 mm): the fit must stay below twice the pin width"),
+                    {mm_text(in.fit), mm_text(in.pin_width)}};
     }
     if (in.cut_width - half <= kJobTolerance) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
-                                          "A fit of %1 mm leaves no wood for board B's fingers (cut "
-                                          "width %2 mm): the fit must stay below twice the cut width"),
-                        {mm_text(in.fit), mm_text(in.cut_width)}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "A fit of %1 mm leaves no wood for board B's fingers (cut "
+                                      "width %2 mm): the fit must stay below twice the cut width"),
+                    {mm_text(in.fit), mm_text(in.cut_width)}};
     }
     if (in.board == Board::a) {
         if (auto message = reject_slot(kBoardASlot, in.cut_width + half, in.saw_width))
@@ -200,8 +201,8 @@ std::optional<PlanText> JobPlan::rejection(const JobInputs& in) {
         const double edge_finger = in.start_x - in.fit / 4;
         const double edge_slot = in.start_x + in.fit / 4;
         if (edge_finger > kJobTolerance && edge_slot < in.saw_width - kJobTolerance) {
-            return PlanText{
-                QT_TRANSLATE_NOOP("kerf::JobPlan",
+            return Text{
+                QT_TRANSLATE_NOOP("kerf::Text",
                                   "Board B's edge slot (start position + fit/4) would be %1 mm "
                                   "wide, narrower than the saw (%2 mm): make the start position 0 "
                                   "or at least %3 mm"),
@@ -214,28 +215,28 @@ std::optional<PlanText> JobPlan::rejection(const JobInputs& in) {
     }
     const double length = in.start_x + double(in.cuts) * (in.cut_width + in.pin_width) + in.fit;
     if (!std::isfinite(length)) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
-                                          "The joint is too long to be planned: check the widths "
-                                          "and the number of cuts"),
-                        {}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "The joint is too long to be planned: check the widths "
+                                      "and the number of cuts"),
+                    {}};
     }
     return std::nullopt;
 }
 
-std::variant<JobPlan, PlanText> JobPlan::make(const JobInputs& in, double steps_per_mm) {
+std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_mm) {
     if (auto message = rejection(in)) return *message;
     if (!(steps_per_mm > 0) || !std::isfinite(steps_per_mm)) {
-        return PlanText{
-            QT_TRANSLATE_NOOP("kerf::JobPlan", "The motion settings give no steps per millimetre"),
+        return Text{
+            QT_TRANSLATE_NOOP("kerf::Text", "The motion settings give no steps per millimetre"),
             {}};
     }
     JobPlan plan(in, steps_per_mm);
     const SlotGeometry last = plan.slot(plan.slot_count() - 1);
     if (!(last.right * steps_per_mm <= kMostSteps)) {
-        return PlanText{QT_TRANSLATE_NOOP("kerf::JobPlan",
-                                          "The joint reaches %1 mm from the start: too far to be "
-                                          "counted in motor steps"),
-                        {mm_text(last.right)}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "The joint reaches %1 mm from the start: too far to be "
+                                      "counted in motor steps"),
+                    {mm_text(last.right)}};
     }
     return plan;
 }
@@ -364,7 +365,7 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
     if (number == 1) {
         s.kind = PlannedStage::Kind::start;
         s.slot = CacheSlot::start;
-        s.moving_title = {QT_TRANSLATE_NOOP("kerf::JobPlan", "Moving to Start position"), {}};
+        s.moving_title = {QT_TRANSLATE_NOOP("kerf::Text", "Moving to Start position"), {}};
         s.arrival_title = in_position_title(1, s.passes, 1);
         return s;
     }
@@ -390,9 +391,9 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
     return s;
 }
 
-PlanText stage_in_words(const PlannedStage& stage) {
-    if (stage.kind == PlannedStage::Kind::end) return {QT_TRANSLATE_NOOP("kerf::JobPlan", "Done"), {}};
-    return {QT_TRANSLATE_NOOP("kerf::JobPlan", "Pass %1 of %2, slot %3 of %4"),
+Text stage_in_words(const PlannedStage& stage) {
+    if (stage.kind == PlannedStage::Kind::end) return {QT_TRANSLATE_NOOP("kerf::Text", "Done"), {}};
+    return {QT_TRANSLATE_NOOP("kerf::Text", "Pass %1 of %2, slot %3 of %4"),
             {std::to_string(stage.pass_index + 1), std::to_string(stage.passes),
              std::to_string(stage.slot_index + 1), std::to_string(stage.slots)}};
 }

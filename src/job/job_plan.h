@@ -28,7 +28,7 @@
 #include <variant>
 #include <vector>
 
-#include "plan_text.h"
+#include "text.h"
 
 namespace kerf {
 
@@ -47,8 +47,8 @@ FillPlan plan_fill(double cut_width, double saw_width);
 
 // The message of the rejection dialog for job values that cannot make a joint, or nothing
 // when the job may run.
-std::optional<PlanText> reject_job(double saw_width, double cut_width, double pin_width,
-                                      std::int32_t cuts);
+std::optional<Text> reject_job(double saw_width, double cut_width, double pin_width,
+                               std::int32_t cuts);
 
 enum class StageKind {
     fill,  // a fill move of fill_cut
@@ -71,8 +71,8 @@ Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32
 
 // "Moving %f mm for cutting: %d of %d for cut: %d" and "In Position for cutting: %d of %d for
 // cut: %d", "%f" with two decimals.
-PlanText moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut);
-PlanText in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut);
+Text moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut);
+Text in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut);
 
 // ---- The job as a list of stages ------------------------------------------------------
 
@@ -136,8 +136,8 @@ struct PlannedStage {
     std::int64_t passes = 0;       // passes of that slot
     std::int64_t slots = 0;        // slots of the board
     CacheSlot slot = CacheSlot::start;
-    PlanText moving_title;         // the chart's title while the carriage moves
-    PlanText arrival_title;        // the chart's title once it has arrived
+    Text moving_title;             // the chart's title while the carriage moves
+    Text arrival_title;            // the chart's title once it has arrived
     std::string counters_line;     // the log's line of counters ("" for the start; a log
                                    // format line, English in every language)
     // The chart's points: added when the move begins, and on arrival (computed from the
@@ -154,9 +154,9 @@ class JobPlan {
   public:
     // The plan for a machine of steps_per_mm motor steps per millimetre, or the rejection
     // message when the inputs cannot make a joint or the job cannot be counted in steps.
-    static std::variant<JobPlan, PlanText> make(const JobInputs& inputs, double steps_per_mm);
+    static std::variant<JobPlan, Text> make(const JobInputs& inputs, double steps_per_mm);
     // The rejection message alone, or nothing when the job may run (any machine).
-    static std::optional<PlanText> rejection(const JobInputs& inputs);
+    static std::optional<Text> rejection(const JobInputs& inputs);
 
     const JobInputs& inputs() const { return inputs_; }
     double steps_per_mm() const { return steps_per_mm_; }
@@ -190,7 +190,7 @@ class JobPlan {
 };
 
 // Where a job stands, in words: "Pass 3 of 4, slot 2 of 6".
-PlanText stage_in_words(const PlannedStage& stage);
+Text stage_in_words(const PlannedStage& stage);
 
 // Millimetres to whole steps: the nearest, a tie to the even one. Values within a
 // millionth of a step of a tie count as the tie, so that a length typed in inches rounds

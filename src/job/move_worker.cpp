@@ -4,6 +4,12 @@
 
 #include <exception>
 
+// The operator's texts below are marked for lupdate, which reads the mark's name and text
+// only. This file includes no Qt: without it the mark is what Qt defines it as, the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace kerf {
 
 MoveWorker::MoveWorker() : thread_([this] { run(); }) {}
@@ -59,12 +65,13 @@ void MoveWorker::run() {
             run_move(task.request, *task.steps);
         } catch (const std::exception& e) {
             try {
-                task.steps->error(std::string("The move failed: ") + e.what());
+                task.steps->error(
+                    Text{QT_TRANSLATE_NOOP("kerf::Text", "The move failed: %1"), {e.what()}});
             } catch (...) {
             }
         } catch (...) {
             try {
-                task.steps->error("The move failed.");
+                task.steps->error(Text{QT_TRANSLATE_NOOP("kerf::Text", "The move failed."), {}});
             } catch (...) {
             }
         }

@@ -6,9 +6,9 @@
 
 namespace kerf {
 
-QString translated(const PlanText& text) {
+QString translated(const Text& text) {
     if (text.empty()) return {};
-    const QString pattern = QCoreApplication::translate(kPlanTextContext, text.pattern);
+    const QString pattern = QCoreApplication::translate(kTextContext, text.pattern);
     // The same filling as the English, so that both languages show the same values.
     return QString::fromStdString(fill_in(pattern.toStdString(), text.args));
 }

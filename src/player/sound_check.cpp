@@ -30,11 +30,15 @@ constexpr int kLeadMs = 300;
 constexpr int kTailMs = 300;
 constexpr int kMaxWaitMs = 10000;
 
-// Keeps the move's error, to say why the test move could not be made.
+// Keeps the move's error, in the operator's language, to say why the test move could not
+// be made.
 class ErrorSteps : public QuietSteps {
   public:
-    void error(const std::string& message) override { error_text = message; }
-    std::string error_text;
+    void error(const Text& message) override {
+        const QString pattern = QCoreApplication::translate(kTextContext, message.pattern);
+        error_text = QString::fromStdString(fill_in(pattern.toStdString(), message.args));
+    }
+    QString error_text;
 };
 
 // Records an input's left channel on a thread of its own and counts its pulses as they
@@ -179,8 +183,8 @@ void SoundCheck::start(const QString& output, const QString& input, int steps) {
     const MoveResult move = run_move(request, quiet);
     if (move.end != MoveResult::End::written) {
         return give_up(tr("The test move could not be made: %1")
-                           .arg(QString::fromStdString(move.error.empty() ? quiet.error_text
-                                                                          : move.error)));
+                           .arg(quiet.error_text.isEmpty() ? QString::fromStdString(move.error)
+                                                           : quiet.error_text));
     }
     d->sent = move.pulses;
 

@@ -10,23 +10,13 @@
 #include "move.h"
 #include "planner.h"
 
+// The operator's texts below are marked for lupdate, which reads the mark's name and text
+// only. This file includes no Qt: without it the mark is what Qt defines it as, the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace kerf {
-namespace {
-
-const char* const kMinFreq = "Minimum frequency (steps/sec.)";
-const char* const kMaxFreq = "Maximum frequency (steps/sec.)";
-const char* const kRampTime = "Time to reach max. frequency (sec.)";
-const char* const kStepsRev = "Step motor driver dipswitch setting (steps/rev.)";
-const char* const kMmRev = "Spindle advancement (mm/ rev.)";
-
-std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
-
-// "<name>" is <value>; (the start of a message about a setting's value)
-std::string is(const char* name, double v) {
-    return quoted(name) + " is " + format_number(v) + "; ";
-}
-
-}  // namespace
 
 std::string format_number(double v) {
     char buf[64];
@@ -38,35 +28,71 @@ std::string format_number(double v) {
     return std::string(buf, res.ptr);
 }
 
-std::optional<std::string> check_motion_settings(const MotionSettings& s) {
+// Each message names its setting with the label of the Settings tab, in quotes, so that a
+// translation names it as the translated tab does.
+std::optional<Text> check_motion_settings(const MotionSettings& s) {
     const struct {
-        const char* name;
         double value;
-    } all[] = {{kMinFreq, s.f_min},
-               {kMaxFreq, s.f_max},
-               {kRampTime, s.t_ramp},
-               {kStepsRev, s.steps_rev},
-               {kMmRev, s.mm_rev}};
+        const char* not_a_number;
+    } all[] = {
+        {s.f_min,
+         QT_TRANSLATE_NOOP("kerf::Text", "\"Minimum frequency (steps/sec.)\" is not a number.")},
+        {s.f_max,
+         QT_TRANSLATE_NOOP("kerf::Text", "\"Maximum frequency (steps/sec.)\" is not a number.")},
+        {s.t_ramp, QT_TRANSLATE_NOOP("kerf::Text",
+                                     "\"Time to reach max. frequency (sec.)\" is not a number.")},
+        {s.steps_rev,
+         QT_TRANSLATE_NOOP("kerf::Text",
+                           "\"Step motor driver dipswitch setting (steps/rev.)\" is not a "
+                           "number.")},
+        {s.mm_rev,
+         QT_TRANSLATE_NOOP("kerf::Text", "\"Spindle advancement (mm/ rev.)\" is not a number.")},
+    };
     for (const auto& setting : all) {
-        if (!std::isfinite(setting.value)) return quoted(setting.name) + " is not a number.";
+        if (!std::isfinite(setting.value)) return Text{setting.not_a_number, {}};
     }
-    if (s.f_min <= 0) return is(kMinFreq, s.f_min) + "it must be greater than 0.";
+    if (s.f_min <= 0) {
+        return Text{QT_TRANSLATE_NOOP(
+                        "kerf::Text",
+                        "\"Minimum frequency (steps/sec.)\" is %1; it must be greater than 0."),
+                    {format_number(s.f_min)}};
+    }
     if (s.f_max <= s.f_min) {
-        return is(kMaxFreq, s.f_max) + "it must be greater than " + quoted(kMinFreq) + " (" +
-               format_number(s.f_min) + ").";
+        return Text{
+            QT_TRANSLATE_NOOP("kerf::Text",
+                              "\"Maximum frequency (steps/sec.)\" is %1; it must be greater than "
+                              "\"Minimum frequency (steps/sec.)\" (%2)."),
+            {format_number(s.f_max), format_number(s.f_min)}};
     }
     if (s.f_max >= 22050) {
-        return is(kMaxFreq, s.f_max) +
-               "it must be below 22050, half the sound card's 44100 samples per second. From "
-               "there on the signal no longer carries one pulse per step.";
+        return Text{QT_TRANSLATE_NOOP(
+                        "kerf::Text",
+                        "\"Maximum frequency (steps/sec.)\" is %1; it must be below 22050, half "
+                        "the sound card's 44100 samples per second. From there on the signal no "
+                        "longer carries one pulse per step."),
+                    {format_number(s.f_max)}};
     }
     if (!(s.t_ramp >= kMinRampTime)) {
-        return is(kRampTime, s.t_ramp) +
-               "it must be at least 0.001. A shorter ramp is over within a few samples of the "
-               "sound card, and no signal then holds the exact number of steps.";
+        return Text{QT_TRANSLATE_NOOP(
+                        "kerf::Text",
+                        "\"Time to reach max. frequency (sec.)\" is %1; it must be at least "
+                        "0.001. A shorter ramp is over within a few samples of the sound card, "
+                        "and no signal then holds the exact number of steps."),
+                    {format_number(s.t_ramp)}};
     }
-    if (s.steps_rev <= 0) return is(kStepsRev, s.steps_rev) + "it must be greater than 0.";
-    if (s.mm_rev <= 0) return is(kMmRev, s.mm_rev) + "it must be greater than 0.";
+    if (s.steps_rev <= 0) {
+        return Text{
+            QT_TRANSLATE_NOOP("kerf::Text",
+                              "\"Step motor driver dipswitch setting (steps/rev.)\" is %1; it must "
+                              "be greater than 0."),
+            {format_number(s.steps_rev)}};
+    }
+    if (s.mm_rev <= 0) {
+        return Text{QT_TRANSLATE_NOOP(
+                        "kerf::Text",
+                        "\"Spindle advancement (mm/ rev.)\" is %1; it must be greater than 0."),
+                    {format_number(s.mm_rev)}};
+    }
     return std::nullopt;
 }
 

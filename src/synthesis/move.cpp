@@ -8,16 +8,25 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "planner.h"
 #include "wav_writer.h"
 
+// The operator's texts below are marked for lupdate, which reads the mark's name and text
+// only. This file includes no Qt: without it the mark is what Qt defines it as, the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace kerf {
 namespace {
 
-const char* const kPhaseBanner[] = {"", "Calculating phase 1 of 3", "Calculating phase 2 of 3",
-                                    "Calculating phase 3 of 3"};
-const char* const kSoundFileBanner = "Creating sound file, PLEASE WAIT";
+const char* const kPhaseBanner[] = {"", QT_TRANSLATE_NOOP("kerf::Text", "Calculating phase 1 of 3"),
+                                    QT_TRANSLATE_NOOP("kerf::Text", "Calculating phase 2 of 3"),
+                                    QT_TRANSLATE_NOOP("kerf::Text", "Calculating phase 3 of 3")};
+const char* const kSoundFileBanner =
+    QT_TRANSLATE_NOOP("kerf::Text", "Creating sound file, PLEASE WAIT");
 
 // Room for the final stream: the last planning pass's samples, or the corrected timings
 // when they were changed after it, plus each phase's run on to its zero crossing.
@@ -37,16 +46,20 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
         result.end = MoveResult::End::cancelled;
         return result;
     }
-    if (auto fault = check_motion_settings(s)) throw MoveFailure(*fault);
+    if (auto fault = check_motion_settings(s)) throw MoveFailure(std::move(*fault));
     if (!std::isfinite(request.distance_mm)) {
-        throw MoveFailure("The distance is not a finite number (" +
-                          format_number(request.distance_mm) + ").");
+        throw MoveFailure(
+            Text{QT_TRANSLATE_NOOP("kerf::Text", "The distance is not a finite number (%1)."),
+                 {format_number(request.distance_mm)}});
     }
     const double N = wanted_steps(request.distance_mm, s);
     result.steps_wanted = N;
     if (!std::isfinite(N)) {
-        throw MoveFailure("The number of steps for " + format_number(request.distance_mm) +
-                          " mm is not a finite number. Check the motion settings.");
+        throw MoveFailure(
+            Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                   "The number of steps for %1 mm is not a finite number. "
+                                   "Check the motion settings."),
+                 {format_number(request.distance_mm)}});
     }
     if (N < 0.5) {
         steps.no_movement();
@@ -68,10 +81,12 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
     // A plan more than a step away from the wanted count is no move to make; one step
     // off (it happens near the highest frequencies) is written and reported.
     if (std::fabs(double(plan.pulses) - target_pulses(N)) > 1) {
-        throw MoveFailure("No speed profile gives the " + format_number(target_pulses(N)) +
-                          " steps of this move with these motion settings (the closest has " +
-                          std::to_string(plan.pulses) +
-                          "). A longer ramp time or a lower minimum frequency may help.");
+        throw MoveFailure(
+            Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                   "No speed profile gives the %1 steps of this move with "
+                                   "these motion settings (the closest has %2). A longer "
+                                   "ramp time or a lower minimum frequency may help."),
+                 {format_number(target_pulses(N)), std::to_string(plan.pulses)}});
     }
 
     // Final pass: the accepted timings into the stream, phase by phase.
@@ -83,15 +98,18 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
     try {
         stream.reserve(capacity);
     } catch (const std::bad_alloc&) {
-        throw MoveFailure("Not enough memory for the step signal of this move (" +
-                          format_number(std::round(double(capacity) * 2 / 1e6)) + " MB).");
+        throw MoveFailure(
+            Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                   "Not enough memory for the step signal of this move (%1 "
+                                   "MB)."),
+                 {format_number(std::round(double(capacity) * 2 / 1e6))}});
     }
     double remnant = plan.remnant;
     const PassResult final_pass = render_pass(
         plan.profile, s, remnant, &stream,
         [&](int phase) {
             if (stop.load()) return false;
-            steps.banner(kPhaseBanner[phase]);
+            steps.banner(Text{kPhaseBanner[phase], {}});
             return true;
         },
         &stop);
@@ -101,7 +119,7 @@ MoveResult make_move(const MoveRequest& request, const std::atomic<bool>& stop, 
     }
     check_move_length(double(stream.size()));
 
-    steps.banner(kSoundFileBanner);
+    steps.banner(Text{kSoundFileBanner, {}});
     const WriteResult written = writestreamtofile(stream, stop, request.file, steps);
     result.frames = std::int64_t(stream.size());
     SampleStream().swap(stream);  // release the samples before anything else runs
@@ -129,7 +147,7 @@ MoveResult run_move(const MoveRequest& request, MoveSteps& steps) {
         result.end = MoveResult::End::failed;
         result.steps_wanted = wanted_steps(request.distance_mm, request.settings);
         result.error = failure.what();
-        steps.error(result.error);
+        steps.error(failure.message());
         return result;
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "move_steps.h"
+#include "text.h"
 
 namespace kerf {
 
@@ -23,11 +24,10 @@ struct MotionSettings {
     double mm_rev = 5;       // mm per spindle revolution
 };
 
-// Names of the settings, as the operator sees them, for error messages.
-// Returns a message naming the setting at fault, or nothing when the settings
-// can make a profile (finite, f_max > f_min > 0, f_max < 22050, t_ramp >= 0.001,
+// Returns a message naming the setting at fault (by its label on the Settings tab), or nothing when
+// the settings can make a profile (finite, f_max > f_min > 0, f_max < 22050, t_ramp >= 0.001,
 // steps_rev > 0, mm_rev > 0).
-std::optional<std::string> check_motion_settings(const MotionSettings& s);
+std::optional<Text> check_motion_settings(const MotionSettings& s);
 
 // Wanted steps for a distance: distance / mm_rev * steps_rev.
 double wanted_steps(double distance_mm, const MotionSettings& s);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text.h"
+
 namespace kerf {
 
 class MoveSteps {
@@ -18,7 +20,7 @@ public:
     // playfilename := "nil", enable filewritten.
     virtual void no_movement() = 0;
     // Banner texts of the planner: "Calculating phase 1 of 3" ... "Creating sound file, PLEASE WAIT".
-    virtual void banner(const std::string& text) = 0;
+    virtual void banner(const Text& text) = 0;
     // The writer is about to create the file: clear the media player, progress 0 of 100.
     virtual void writer_start() = 0;
     // About a hundredth of the stream written: progress value + 2.
@@ -26,10 +28,11 @@ public:
     // The file is complete under its final name: banner "Moving, do not cut",
     // playfilename := file, total_steps := pulses, enable filewritten.
     virtual void done(const std::string& file, std::int32_t pulses) = 0;
-    // The move failed: banner "Error: " + message, critical log line of the same text.
-    virtual void error(const std::string& message) = 0;
-    // Any other log line (the step-difference line).
-    virtual void log(const std::string& message, bool critical) = 0;
+    // The move failed: banner "Error: " + message, critical log line of the same text
+    // (in the operator's language where there is a window; english() elsewhere).
+    virtual void error(const Text& message) = 0;
+    // Any other log line (the step-difference line, a file that could not be removed).
+    virtual void log(const Text& message, bool critical) = 0;
 };
 
 // Steps that show nothing, for a move made without a window (the sound-path self-test,
@@ -37,12 +40,12 @@ public:
 class QuietSteps : public MoveSteps {
 public:
     void no_movement() override {}
-    void banner(const std::string&) override {}
+    void banner(const Text&) override {}
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string&) override {}
-    void log(const std::string&, bool) override {}
+    void error(const Text&) override {}
+    void log(const Text&, bool) override {}
 };
 
 }  // namespace kerf

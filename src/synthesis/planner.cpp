@@ -16,20 +16,32 @@
 
 #include "chirp_count.h"
 
+// The operator's texts below are marked for lupdate, which reads the mark's name and text
+// only. This file includes no Qt: without it the mark is what Qt defines it as, the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace kerf {
 namespace {
 
-void require_finite(double v, const char* what) {
-    if (!std::isfinite(v)) {
-        throw MoveFailure(std::string("The speed profile cannot be computed: ") + what +
-                          " is not a finite number. Check the motion settings.");
-    }
+void require_finite(double v, const char* message) {
+    if (!std::isfinite(v)) throw MoveFailure(Text{message, {}});
 }
 
 void require_finite(const Profile& p) {
-    require_finite(p.t_acc, "the acceleration time");
-    require_finite(p.t_cruise, "the cruise time");
-    require_finite(p.t_dec, "the deceleration time");
+    require_finite(p.t_acc,
+                   QT_TRANSLATE_NOOP("kerf::Text",
+                                     "The speed profile cannot be computed: the acceleration "
+                                     "time is not a finite number. Check the motion settings."));
+    require_finite(p.t_cruise,
+                   QT_TRANSLATE_NOOP("kerf::Text",
+                                     "The speed profile cannot be computed: the cruise time is "
+                                     "not a finite number. Check the motion settings."));
+    require_finite(p.t_dec,
+                   QT_TRANSLATE_NOOP("kerf::Text",
+                                     "The speed profile cannot be computed: the deceleration "
+                                     "time is not a finite number. Check the motion settings."));
 }
 
 // Frequencies of a pass: without a cruise phase the ramps stop where their time takes
@@ -86,10 +98,13 @@ void check_move_length(double samples) {
     if (!(samples <= double(kMaxSamples))) {
         const double hours = samples / kSampleRate / 3600;
         const double limit = double(kMaxSamples) / kSampleRate / 3600;
-        throw MoveFailure("The move is too long for one sound file: it needs about " +
-                          format_number(std::round(hours * 100) / 100) +
-                          " hours of step signal, a WAV file holds at most " +
-                          format_number(std::floor(limit * 100) / 100) + " hours.");
+        throw MoveFailure(
+            Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                   "The move is too long for one sound file: it needs about "
+                                   "%1 hours of step signal, a WAV file holds at most %2 "
+                                   "hours."),
+                 {format_number(std::round(hours * 100) / 100),
+                  format_number(std::floor(limit * 100) / 100)}});
     }
 }
 
@@ -125,11 +140,14 @@ void check_move_memory(double samples) {
     const double bytes = samples * sizeof(SampleStream::value_type);
     const std::int64_t limit = move_memory_limit();
     if (bytes <= double(limit)) return;
-    throw MoveFailure("Not enough memory for this move: its step signal needs about " +
-                      format_number(std::ceil(bytes / 1e6)) + " MB, and a move may use at most " +
-                      format_number(std::floor(double(limit) / 1e6)) +
-                      " MB (half of the memory that is free now, or of the memory limit set for the "
-                      "program). Close other programs, or make the move in shorter parts.");
+    throw MoveFailure(Text{
+        QT_TRANSLATE_NOOP("kerf::Text",
+                          "Not enough memory for this move: its step signal needs "
+                          "about %1 MB, and a move may use at most %2 MB (half of the "
+                          "memory that is free now, or of the memory limit set for the "
+                          "program). Close other programs, or make the move in shorter "
+                          "parts."),
+        {format_number(std::ceil(bytes / 1e6)), format_number(std::floor(double(limit) / 1e6))}});
 }
 
 PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnant,
@@ -294,15 +312,20 @@ Plan plan_move(double N, const MotionSettings& s, const std::atomic<bool>& stop,
     return plan;
 }
 
-std::optional<std::string> step_difference_line(std::int64_t pulses, double N) {
+std::optional<Text> step_difference_line(std::int64_t pulses, double N) {
     const double difference = double(pulses) - target_pulses(N);
     if (difference == 0 || std::isnan(difference)) return std::nullopt;
     // The exact count when it fits a whole number (it always does for a written file).
     const std::string amount = std::fabs(difference) < 9e15
                                    ? std::to_string(std::int64_t(difference))
                                    : format_number(difference);
-    if (std::fabs(difference) == 1) return "Calculation error, one step difference: " + amount;
-    return "Calculation error, more than one step difference: " + amount;
+    if (std::fabs(difference) == 1) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text", "Calculation error, one step difference: %1"),
+                    {amount}};
+    }
+    return Text{
+        QT_TRANSLATE_NOOP("kerf::Text", "Calculation error, more than one step difference: %1"),
+        {amount}};
 }
 
 }  // namespace kerf

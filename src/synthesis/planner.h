@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "chirp.h"
 #include "move.h"
@@ -30,10 +31,15 @@ inline constexpr int kMaxSearchPasses = 60;
 inline constexpr std::int64_t kMaxDataBytes = 0x7FFFFFFF - 36;
 inline constexpr std::int64_t kMaxSamples = kMaxDataBytes / 4;
 
-// A move that cannot be made; the message is for the operator.
+// A move that cannot be made; the message is for the operator (what() is its English).
 class MoveFailure : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit MoveFailure(Text message)
+        : std::runtime_error(message.english()), message_(std::move(message)) {}
+    const Text& message() const { return message_; }
+
+  private:
+    Text message_;
 };
 
 // Durations of the three phases, in seconds.
@@ -106,7 +112,7 @@ void check_move_memory(double samples);
 
 // The critical log line for a file whose pulses differ from target_pulses: "one step
 // difference" for one, "more than one step difference" beyond; nothing when they agree.
-std::optional<std::string> step_difference_line(std::int64_t pulses, double steps_wanted);
+std::optional<Text> step_difference_line(std::int64_t pulses, double steps_wanted);
 
 // A number for a message: plain decimals where that is readable.
 std::string format_number(double v);

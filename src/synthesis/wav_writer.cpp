@@ -18,6 +18,12 @@
 #include "planner.h"
 #include "pulse_counter.h"
 
+// The operator's texts below are marked for lupdate, which reads the mark's name and text
+// only. This file includes no Qt: without it the mark is what Qt defines it as, the text.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace kerf {
 namespace {
 
@@ -120,7 +126,9 @@ void remove_incomplete(const std::string& path, MoveSteps& steps) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        steps.log("File: " + path + " not deleted: " + errno_text(errno), true);
+        steps.log(Text{QT_TRANSLATE_NOOP("kerf::Text", "File: %1 not deleted: %2"),
+                       {path, errno_text(errno)}},
+                  true);
     }
 }
 
@@ -136,8 +144,8 @@ WriteResult writestreamtofile(const SampleStream& aMS, const std::atomic<bool>& 
     steps.writer_start();
     // Whatever ends the writer before the file is complete leaves no file under am_name:
     // a file of an earlier move there must not be played for this one.
-    const auto fail = [&](const std::string& message) {
-        result.error = message;
+    const auto fail = [&](const Text& message) {
+        result.error = message.english();
         steps.error(message);  // the cause first, then any file that could not be removed
         remove_incomplete(part, steps);
         remove_incomplete(am_name, steps);
@@ -150,8 +158,11 @@ WriteResult writestreamtofile(const SampleStream& aMS, const std::atomic<bool>& 
     };
 
     if (data_bytes > kMaxDataBytes) {
-        return fail("The step signal is too long for a WAV file: " + std::to_string(data_bytes) +
-                    " bytes of sound data, at most " + std::to_string(kMaxDataBytes) + ".");
+        return fail(
+            Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                   "The step signal is too long for a WAV file: %1 bytes of "
+                                   "sound data, at most %2."),
+                 {std::to_string(data_bytes), std::to_string(kMaxDataBytes)}});
     }
     const auto D = std::int32_t(data_bytes);
     const std::int32_t header[11] = {
@@ -162,8 +173,9 @@ WriteResult writestreamtofile(const SampleStream& aMS, const std::atomic<bool>& 
     {
         OutFile out(part);
         if (!out.ok()) {
-            return fail("Cannot create the sound file " + am_name + " (as " + part +
-                        "): " + errno_text(out.error()));
+            return fail(
+                Text{QT_TRANSLATE_NOOP("kerf::Text", "Cannot create the sound file %1 (as %2): %3"),
+                     {am_name, part, errno_text(out.error())}});
         }
         for (std::int32_t w : header) out.word(w);
 
@@ -197,14 +209,17 @@ WriteResult writestreamtofile(const SampleStream& aMS, const std::atomic<bool>& 
             return cancel();
         }
         if (!out.close()) {
-            return fail("Cannot write the sound file " + am_name + " (as " + part +
-                        "): " + errno_text(out.error()));
+            return fail(
+                Text{QT_TRANSLATE_NOOP("kerf::Text", "Cannot write the sound file %1 (as %2): %3"),
+                     {am_name, part, errno_text(out.error())}});
         }
     }
     if (std::rename(part.c_str(), am_name.c_str()) != 0) {
         const int err = errno;
-        return fail("Cannot put the sound file in place: renaming " + part + " to " + am_name +
-                    " failed: " + errno_text(err));
+        return fail(Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                           "Cannot put the sound file in place: renaming %1 to %2 "
+                                           "failed: %3"),
+                         {part, am_name, errno_text(err)}});
     }
     result.complete = true;
     steps.done(am_name, pulses);

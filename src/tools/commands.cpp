@@ -59,13 +59,13 @@ std::string fixed(double value, int decimals) {
 class ToolSteps : public MoveSteps {
   public:
     void no_movement() override {}
-    void banner(const std::string&) override {}
+    void banner(const Text&) override {}
     void writer_start() override { writing_ = true; }
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string&) override {}
-    void log(const std::string& message, bool critical) override {
-        if (critical) warnings_ += std::string(kProgram) + ": " + message + "\n";
+    void error(const Text&) override {}
+    void log(const Text& message, bool critical) override {
+        if (critical) warnings_ += std::string(kProgram) + ": " + message.english() + "\n";
     }
 
     bool writing() const { return writing_; }
@@ -132,7 +132,7 @@ int write_move(const Values& values, std::ostream& out, std::ostream& err) {
     request.stop = interrupt_flag();
 
     if (const auto fault = check_motion_settings(request.settings)) {
-        throw UsageError(naming_the_option(*fault));
+        throw UsageError(naming_the_option(fault->english()));
     }
     if (movement_possible(request.distance_mm, request.settings)) {
         request.file = output_target(request.file);

@@ -72,7 +72,7 @@ int print_plan(const Values& values, std::ostream& out, std::ostream&) {
         throw UsageError("--mm-rev: the advance per revolution must be above zero");
 
     auto made = JobPlan::make(in, double(steps_rev) / mm_rev);
-    if (auto* message = std::get_if<PlanText>(&made)) throw UsageError(message->english());
+    if (auto* message = std::get_if<Text>(&made)) throw UsageError(message->english());
     const JobPlan& plan = std::get<JobPlan>(made);
     const auto length = [&](double mm) { return fixed4(from_mm(mm, unit)); };
     std::string text;

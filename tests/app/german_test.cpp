@@ -7,13 +7,16 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "carriage_position.h"
 #include "image_button.h"
 #include "joint_preview.h"
 #include "media_player.h"
+#include "move.h"
 #include "sound_check.h"
+#include "translated_text.h"
 #include "translations.h"
 #include "window_fixture.h"
 
@@ -134,4 +137,48 @@ TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
                     "vorhanden")) ||
                 why.startsWith(QStringLiteral("Kein Soundserver antwortet")))
         << why.toStdString();
+}
+
+// The motion settings' faults, a move's banners and its failures come from the synthesis
+// (standard C++, English patterns) and reach the operator in German, the settings named as
+// the Settings tab names them.
+TEST_F(GermanWindowTest, MotionSettingsAndMoveFailuresAreGerman) {
+    Tjoint_form& w = open_german();
+    const QByteArray file = read_ini();
+    w.maxfreq->setText(QStringLiteral("30000"));
+    w.TabControl1->setCurrentWidget(w.TabItem2);
+    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().front()->text(),
+              QStringLiteral("„Höchstfrequenz (Schritte/s)“ ist 30000; der Wert muss unter 22050 "
+                             "liegen, der Hälfte der 44100 Abtastwerte pro Sekunde der Soundkarte. "
+                             "Darüber trägt das Signal nicht mehr einen Impuls pro Schritt."));
+    EXPECT_EQ(read_ini(), file);
+    close_dialogs();
+
+    // A move's banners, and a move longer than a sound file can hold, refused before it is
+    // planned.
+    struct MoveTexts : kerf::QuietSteps {
+        void banner(const kerf::Text& text) override { banners << kerf::translated(text); }
+        void error(const kerf::Text& message) override { failure = message; }
+        QStringList banners;
+        kerf::Text failure;
+    } steps;
+    QTemporaryDir dir;
+    kerf::MoveRequest request;
+    request.distance_mm = 1;
+    request.file = dir.filePath(QStringLiteral("Start.wav")).toStdString();
+    ASSERT_EQ(kerf::run_move(request, steps).end, kerf::MoveResult::End::written);
+    ASSERT_GE(steps.banners.size(), 2);
+    EXPECT_EQ(steps.banners.front(), QStringLiteral("Berechne Phase 1 von 3"));
+    EXPECT_EQ(steps.banners.back(), QStringLiteral("Erstelle Sounddatei, BITTE WARTEN"));
+
+    request.distance_mm = 1e9;
+    const kerf::MoveResult result = kerf::run_move(request, steps);
+    ASSERT_EQ(result.end, kerf::MoveResult::End::failed);
+    EXPECT_EQ(steps.failure.english(), result.error);
+    EXPECT_TRUE(kerf::translated(steps.failure)
+                    .startsWith(QStringLiteral("Die Bewegung ist zu lang für eine Sounddatei: Sie "
+                                               "braucht etwa ")))
+        << kerf::translated(steps.failure).toStdString();
 }

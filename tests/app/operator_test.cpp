@@ -98,7 +98,7 @@ TEST_F(WindowTest, SaveRefusesWhatNoMoveCanUse) {
         w.TabControl1->setCurrentWidget(w.TabItem2);
         QTest::mouseClick(w.Saveset, Qt::LeftButton);
         ASSERT_EQ(dialogs().size(), 1);
-        EXPECT_EQ(dialogs().front()->text(), QString::fromStdString(*expected));
+        EXPECT_EQ(dialogs().front()->text(), QString::fromStdString(expected->english()));
         EXPECT_EQ(read_ini(), file);
         EXPECT_EQ(log_lines().size(), 1);
         close_dialogs();

@@ -22,13 +22,13 @@ using kerf::fuzz::property_failed;
 class Steps : public kerf::MoveSteps {
   public:
     void no_movement() override {}
-    void banner(const std::string&) override {}
+    void banner(const kerf::Text&) override {}
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override { ++done_steps; }
-    void error(const std::string&) override { ++errors; }
-    void log(const std::string& message, bool critical) override {
-        if (critical) last_log = message;
+    void error(const kerf::Text&) override { ++errors; }
+    void log(const kerf::Text& message, bool critical) override {
+        if (critical) last_log = message.english();
     }
     int done_steps = 0;
     int errors = 0;

@@ -18,7 +18,7 @@ namespace {
 
 JobPlan plan_of(const JobInputs& in, double steps_per_mm) {
     auto made = JobPlan::make(in, steps_per_mm);
-    if (auto* message = std::get_if<PlanText>(&made)) {
+    if (auto* message = std::get_if<Text>(&made)) {
         ADD_FAILURE() << message->english();
         return std::get<JobPlan>(JobPlan::make(JobInputs{3.2, 0, 1, 10, 10}, 1000));
     }
@@ -300,7 +300,7 @@ TEST_P(Refused, WithAClearMessage) {
     } else {
         ASSERT_TRUE(message.has_value());
         EXPECT_EQ(message->english(), c.message);
-        EXPECT_TRUE(std::holds_alternative<PlanText>(JobPlan::make(c.in, 25)));
+        EXPECT_TRUE(std::holds_alternative<Text>(JobPlan::make(c.in, 25)));
     }
 }
 

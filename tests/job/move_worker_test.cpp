@@ -154,18 +154,19 @@ TEST(MoveWorker, MovesRunOneAtATimeInOrder) {
         Tagged(RecordingSteps& to, std::string tag) : to(to), tag(std::move(tag)) {}
         RecordingSteps& to;
         std::string tag;
-        void no_movement() override { to.log(tag + " no_movement", false); }
+        void note(const char* step) { to.log(Text{"%1 %2", {tag, step}}, false); }
+        void no_movement() override { note("no_movement"); }
         // A step that takes a while, as on a busy window: a move that did not wait for
         // the one before would show its steps among the other's.
-        void banner(const std::string&) override {
-            to.log(tag + " banner", false);
+        void banner(const Text&) override {
+            note("banner");
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        void writer_start() override { to.log(tag + " writer_start", false); }
+        void writer_start() override { note("writer_start"); }
         void progress() override {}
-        void done(const std::string&, std::int32_t) override { to.log(tag + " done", false); }
-        void error(const std::string&) override { to.log(tag + " error", false); }
-        void log(const std::string&, bool) override { to.log(tag + " log", false); }
+        void done(const std::string&, std::int32_t) override { note("done"); }
+        void error(const Text&) override { note("error"); }
+        void log(const Text&, bool) override { note("log"); }
     };
     const std::vector<std::pair<std::string, double>> moves = {
         {"a", 3.2}, {"b", 0.0001}, {"c", 1}, {"d", 12.7}};

@@ -58,12 +58,12 @@ class QuietMove : public MoveSteps {
   public:
     std::string failure;
     void no_movement() override {}
-    void banner(const std::string&) override {}
+    void banner(const kerf::Text&) override {}
     void writer_start() override {}
     void progress() override {}
     void done(const std::string&, std::int32_t) override {}
-    void error(const std::string& message) override { failure = message; }
-    void log(const std::string&, bool) override {}
+    void error(const kerf::Text& message) override { failure = message.english(); }
+    void log(const kerf::Text&, bool) override {}
 };
 
 // The way the window stores a move: its own folder below the shared data folder, created

@@ -244,9 +244,10 @@ TEST_P(StepDifference, ReportsAnyWholeStepEitherWay) {
     const auto line = step_difference_line(GetParam().pulses, GetParam().wanted);
     if (GetParam().line) {
         ASSERT_TRUE(line.has_value());
-        EXPECT_EQ(*line, (GetParam().one_step ? kOneStep : kDifference) + GetParam().line);
+        EXPECT_EQ(line->english(),
+                  (GetParam().one_step ? kOneStep : kDifference) + GetParam().line);
     } else {
-        EXPECT_FALSE(line.has_value()) << *line;
+        EXPECT_FALSE(line.has_value()) << line->english();
     }
 }
 
@@ -277,18 +278,19 @@ class MoveBadSettings : public testing::TestWithParam<BadSettings> {};
 // reports the error step and writes nothing.
 TEST_P(MoveBadSettings, NamesTheSettingAndWritesNothing) {
     const BadSettings& p = GetParam();
-    const auto message = check_motion_settings(p.settings);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find(std::string("\"") + p.name + "\""), std::string::npos) << *message;
-    EXPECT_NE(message->find(p.limit), std::string::npos) << *message;
+    const auto fault = check_motion_settings(p.settings);
+    ASSERT_TRUE(fault.has_value());
+    const std::string message = fault->english();
+    EXPECT_NE(message.find(std::string("\"") + p.name + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(p.limit), std::string::npos) << message;
 
     ScratchDir dir;
     RecordingSteps steps;
     const MoveResult r = run_move(request(12.7, dir.file("Start.wav"), p.settings), steps);
     EXPECT_EQ(r.end, MoveResult::End::failed);
-    EXPECT_EQ(r.error, *message);
+    EXPECT_EQ(r.error, message);
     ASSERT_EQ(steps.kinds(), std::vector<std::string>{"error"});
-    EXPECT_EQ(steps.events()[0].text, *message);
+    EXPECT_EQ(steps.events()[0].text, message);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -327,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Move, UsableSettingsPassTheCheck) {
     for (const MotionSettings& s : {MotionSettings{}, settings(50, 22049.99, 0.1, 5000, 5),
                                     settings(1, 2, 0.001, 1, 1)}) {
-        EXPECT_FALSE(check_motion_settings(s).has_value()) << *check_motion_settings(s);
+        EXPECT_FALSE(check_motion_settings(s).has_value()) << check_motion_settings(s)->english();
     }
 }
 

@@ -51,15 +51,19 @@ bool RecordingSteps::wait_for(const std::string& kind, double timeout_s) const {
 }
 
 void RecordingSteps::no_movement() { record({"no_movement", "", 0, false, {}}); }
-void RecordingSteps::banner(const std::string& text) { record({"banner", text, 0, false, {}}); }
+void RecordingSteps::banner(const kerf::Text& text) {
+    record({"banner", text.english(), 0, false, {}});
+}
 void RecordingSteps::writer_start() { record({"writer_start", "", 0, false, {}}); }
 void RecordingSteps::progress() { record({"progress", "", 0, false, {}}); }
 void RecordingSteps::done(const std::string& file, std::int32_t pulses) {
     record({"done", file, pulses, false, {}});
 }
-void RecordingSteps::error(const std::string& message) { record({"error", message, 0, true, {}}); }
-void RecordingSteps::log(const std::string& message, bool critical) {
-    record({"log", message, 0, critical, {}});
+void RecordingSteps::error(const kerf::Text& message) {
+    record({"error", message.english(), 0, true, {}});
+}
+void RecordingSteps::log(const kerf::Text& message, bool critical) {
+    record({"log", message.english(), 0, critical, {}});
 }
 
 }  // namespace kerf::test

@@ -37,12 +37,12 @@ class RecordingSteps : public MoveSteps {
     bool wait_for(const std::string& kind, double timeout_s) const;
 
     void no_movement() override;
-    void banner(const std::string& text) override;
+    void banner(const kerf::Text& text) override;
     void writer_start() override;
     void progress() override;
     void done(const std::string& file, std::int32_t pulses) override;
-    void error(const std::string& message) override;
-    void log(const std::string& message, bool critical) override;
+    void error(const kerf::Text& message) override;
+    void log(const kerf::Text& message, bool critical) override;
 
   private:
     void record(Event e);

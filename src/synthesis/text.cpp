@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
-#include "plan_text.h"
+#include "text.h"
 
 namespace kerf {
 
@@ -22,6 +22,6 @@ std::string fill_in(std::string_view pattern, const std::vector<std::string>& ar
     return out;
 }
 
-std::string PlanText::english() const { return fill_in(pattern ? pattern : "", args); }
+std::string Text::english() const { return fill_in(pattern ? pattern : "", args); }
 
 }  // namespace kerf
