@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "media_player.h"
 #include "own_sound_server.h"
@@ -19,22 +20,35 @@ namespace {
 
 using State = MediaPlayer::State;
 
-TEST(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
-        GTEST_SKIP() << "pulseaudio is not installed";
+// A sound server of the test's own, which the process's sound connection goes to.
+class ServerLoss : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+            GTEST_SKIP() << "pulseaudio is not installed";
+        server_ = std::make_unique<OwnSoundServer>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_->answers(); }, 10000))
+            << "the test's own sound server did not start:\n"
+            << server_->log().toStdString();
+        // Before anything in this process talks to a sound server.
+        qputenv("PULSE_SERVER", server_->server().toUtf8());
     }
-    OwnSoundServer server;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000))
-        << "the test's own sound server did not start:\n"
-        << server.log().toStdString();
-    // Before anything in this process talks to a sound server.
-    qputenv("PULSE_SERVER", server.server().toUtf8());
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Home.wav"));
-    ASSERT_EQ(write_move_file(file, 20.0).end, MoveResult::End::written);
-    const QString short_file = dir.filePath(QStringLiteral("Pin.wav"));
-    ASSERT_EQ(write_move_file(short_file, 1.0).end, MoveResult::End::written);
+    // A move of mm written into the test's folder.
+    QString move_file(const char* name, double mm) {
+        const QString file = dir_.filePath(QLatin1String(name));
+        EXPECT_EQ(write_move_file(file, mm).end, MoveResult::End::written);
+        return file;
+    }
+
+    std::unique_ptr<OwnSoundServer> server_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
+    OwnSoundServer& server = *server_;
+    const QString file = move_file("Home.wav", 20.0);
+    const QString short_file = move_file("Pin.wav", 1.0);
     MediaPlayer player;
     player.setFileName(file);
     ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
@@ -75,26 +89,16 @@ TEST(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
 // The sound server is held up in the middle of a move, as on a machine too busy to run it:
 // the player's interpolated clock runs on past the move's end, but the end is reported only
 // once the server has played the move.
-TEST(ServerLoss, AHeldUpServerDelaysTheEndAndNeverHasItReportedEarly) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
-        GTEST_SKIP() << "pulseaudio is not installed";
-    }
-    OwnSoundServer server;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
-    qputenv("PULSE_SERVER", server.server().toUtf8());
-
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Pin.wav"));
-    ASSERT_EQ(write_move_file(file, 5.0).end, MoveResult::End::written);
+TEST_F(ServerLoss, AHeldUpServerDelaysTheEndAndNeverHasItReportedEarly) {
     MediaPlayer player;
-    player.setFileName(file);
+    player.setFileName(move_file("Pin.wav", 5.0));
     player.play();
     ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentTime() > 0; }, 10000));
-    server.pause();
+    server_->pause();
     QTest::qWait(1000);  // three times the move's length
     const bool ended_early = player.state() != State::Playing;
-    server.resume();
+    server_->resume();
     EXPECT_FALSE(ended_early) << "the end was reported while the server was held up";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 10000));
@@ -104,19 +108,10 @@ TEST(ServerLoss, AHeldUpServerDelaysTheEndAndNeverHasItReportedEarly) {
 
 // Between two moves the sound server restarts (a desktop's sound settings, an update): the
 // open stream is lost, and the next move opens a new one and plays.
-TEST(ServerLoss, TheMoveAfterARestartPlays) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
-        GTEST_SKIP() << "pulseaudio is not installed";
-    }
-    OwnSoundServer server;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
-    qputenv("PULSE_SERVER", server.server().toUtf8());
-
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Pin.wav"));
-    ASSERT_EQ(write_move_file(file, 1.0).end, MoveResult::End::written);
+TEST_F(ServerLoss, TheMoveAfterARestartPlays) {
+    OwnSoundServer& server = *server_;
     MediaPlayer player;
-    player.setFileName(file);
+    player.setFileName(move_file("Pin.wav", 1.0));
     const auto play_to_end = [&] {
         player.play();
         if (player.state() != State::Playing) return false;
