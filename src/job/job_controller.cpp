@@ -203,6 +203,8 @@ bool JobController::move_by(double distance_mm) {
 
 bool JobController::output_ready() {
     volume_warning_.clear();
+    // The move would open the output anyway; opened now, it tells its state first.
+    if (!player_.isOutputOpen()) player_.openOutput();
     if (player_.isOutputOpen() && player_.outputLevelKnown()) {
         // The open output is watched: what the server last told of it, without asking.
         if (const QString why = player_.outputRefusal(); !why.isEmpty()) {

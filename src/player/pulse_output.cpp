@@ -429,11 +429,6 @@ void PulseOutput::on_timing(pa_stream* s, int, void* self) {
     if (s != out->stream_) return;
     out->timing_asked_ = false;
     if (!out->ending_) out->take_timing_locked();
-    if (getenv("KERF_DEBUG_TIMING")) {
-        const pa_timing_info* t = pa_stream_get_timing_info(s);
-        if (t) fprintf(stderr, "timing read=%lld sink_usec=%llu write=%lld start=%lld handed=%lld confirmed=%lld playing=%d\n",
-            (long long)(t->read_index/4), (unsigned long long)t->sink_usec, (long long)(t->write_index/4), (long long)out->move_start_, (long long)out->feed_.frames_handed(), (long long)out->confirmed_, t->playing);
-    }
     if (out->wake_) out->wake_();  // the owner looks again at once
 }
 
