@@ -140,6 +140,11 @@ qint64 MediaPlayer::pulsesPlayedAtMost() const { return d->pulses(playedAtMost()
 
 bool MediaPlayer::outputLevelKnown() const { return d->output->level().known; }
 
+int MediaPlayer::outputRate() const {
+    const player::OutputLevel l = d->output->level();
+    return l.known ? l.rate : 0;
+}
+
 QString MediaPlayer::outputRefusal() const {
     const player::OutputLevel l = d->output->level();
     if (!l.known) return {};

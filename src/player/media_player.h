@@ -89,6 +89,9 @@ class MediaPlayer : public QObject {
     QString outputWarning() const;
     // The open output's state is known (the server has told it).
     bool outputLevelKnown() const;
+    // The open output's sample rate (0 when not known): another than the step signal's
+    // 44100 Hz means the sound server resamples the signal on its way to the card.
+    int outputRate() const;
     // The output closes after this long without a move; default five minutes.
     void setIdleTimeout(int ms);
     int idleTimeout() const;

@@ -204,6 +204,7 @@ OutputLevel PulseOutput::level() {
     l.muted = sink_muted_ || input_muted_;
     l.volume_percent = sink_percent_ < 0 ? -1 : sink_percent_ * input_percent_ / 100;
     l.suspended = sink_suspended_;
+    l.rate = sink_rate_;
     return l;
 }
 
@@ -237,6 +238,7 @@ void PulseOutput::on_sink(pa_context*, const pa_sink_info* i, int eol, void* sel
         out->sink_muted_ = i->mute != 0;
         out->sink_percent_ = percent_of(i->volume);
         out->sink_suspended_ = i->state == PA_SINK_SUSPENDED;
+        out->sink_rate_ = int(i->sample_spec.rate);
         out->level_known_ = true;
     } else {
         return;

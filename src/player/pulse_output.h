@@ -60,6 +60,7 @@ struct OutputLevel {
     bool muted = false;       // the sink or the stream is muted
     int volume_percent = -1;  // the sink's volume times the stream's (loudest channel)
     bool suspended = false;
+    int rate = 0;             // the sink's sample rate; another than the signal's resamples it
 };
 
 class PulseOutput {
@@ -177,6 +178,7 @@ class PulseOutput {
     bool input_muted_ = false;
     bool sink_present_ = true;
     bool sink_suspended_ = false;
+    int sink_rate_ = 0;
     bool level_known_ = false;
     OutputLevel level_at_start_;
 
