@@ -165,10 +165,6 @@ QString MediaPlayer::outputRefusal() const {
                   "motor driver would hear nothing. Set it to 100 % in the system's sound "
                   "settings.")
             .arg(label);
-    if (l.suspended)
-        return tr("The sound output %1 is suspended: the move was not started. Resume it in "
-                  "the system's sound settings.")
-            .arg(label);
     return {};
 }
 

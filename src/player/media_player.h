@@ -83,7 +83,7 @@ class MediaPlayer : public QObject {
     void closeOutput();
     bool isOutputOpen() const;
     // Why a move may not start on the open output as the server last told of it (muted, at
-    // 0 %, gone, suspended), or empty. Empty too when the output is not open: nothing known.
+    // 0 %, gone), or empty. Empty too when the output is not open: nothing known.
     QString outputRefusal() const;
     // A warning for a volume below 100 % on the open output, or empty.
     QString outputWarning() const;

@@ -143,7 +143,10 @@ class PulseOutput {
     void ask_levels_locked();
     void judge_level_locked();
     Progress progress_locked();
-    bool moving_locked() const { return feed_.active() && !ending_; }
+    // A move is under way: given, not ended early, not confirmed played to its end.
+    bool moving_locked() const {
+        return feed_.active() && !ending_ && !(feed_.handed_all() && confirmed_ >= move_frames_);
+    }
 
     std::function<void()> wake_;
     PulseConnection connection_;
