@@ -148,17 +148,27 @@
         <translation>%1: Geben Sie %2 ein, z. B. %3 (%4)</translation>
     </message>
     <message>
-        <location filename="../src/app/settings_recovery.cpp" line="+79"/>
+        <location filename="../src/app/settings_recovery.cpp" line="+89"/>
+        <source>it cannot be copied to %1: %2</source>
+        <translation>sie kann nicht nach %1 kopiert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>the older copy %1 cannot be replaced</source>
         <translation>die ältere Kopie %1 kann nicht ersetzt werden</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+15"/>
         <source>it cannot be copied to %1</source>
         <translation>sie kann nicht nach %1 kopiert werden</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
+        <source>The settings file %1 is not a plain file (it is a folder, a pipe, a device or a socket): no settings were read from it, and none can be saved while it stands there. Move it aside, then check the Settings tab and tick the acknowledgement again.</source>
+        <translation>Die Einstellungsdatei %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Socket): Aus ihr wurden keine Einstellungen gelesen, und solange sie dort steht, können keine gespeichert werden. Verschieben Sie sie an einen anderen Ort, prüfen Sie dann die Registerkarte „Einstellungen“ und setzen Sie das Häkchen der Bestätigung erneut.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>The settings file %1 could not be read in full</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden</translation>
     </message>
@@ -211,7 +221,7 @@
     </message>
     <message>
         <location filename="../src/app/TabbedTemplate_controls.cpp" line="-65"/>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+202"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+208"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -413,12 +423,12 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-67"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-73"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+67"/>
         <source>Continue</source>
         <translation>Weiter</translation>
     </message>
@@ -433,7 +443,7 @@
         <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+111"/>
+        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+112"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
@@ -818,12 +828,13 @@
 <context>
     <name>kerf::StepSignalFile</name>
     <message>
-        <location filename="../src/player/step_signal_file.cpp" line="+15"/>
+        <location filename="../src/player/step_signal_file.cpp" line="+16"/>
         <source>No file name given.</source>
         <translation>Kein Dateiname angegeben.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
+        <location line="+4"/>
         <source>Cannot play %1</source>
         <translation>Abspielen nicht möglich: %1</translation>
     </message>
@@ -1086,7 +1097,7 @@
         <translation>Rechenfehler, mehr als ein Schritt Abweichung: %1</translation>
     </message>
     <message>
-        <location filename="../src/synthesis/wav_writer.cpp" line="+129"/>
+        <location filename="../src/synthesis/wav_writer.cpp" line="+136"/>
         <source>File: %1 not deleted: %2</source>
         <translation>Datei: %1 nicht gelöscht: %2</translation>
     </message>
@@ -1109,6 +1120,31 @@
         <location line="+6"/>
         <source>Cannot put the sound file in place: renaming %1 to %2 failed: %3</source>
         <translation>Die Sounddatei kann nicht an ihren Platz gelegt werden: Das Umbenennen von %1 in %2 ist fehlgeschlagen: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/regular_file.cpp" line="+23"/>
+        <source>%1: cannot open: %2</source>
+        <translation>%1: kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: cannot read: %2</source>
+        <translation>%1: kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1: is a folder, not a file</source>
+        <translation>%1: ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: is not a plain file (a device, a pipe or a socket)</source>
+        <translation>%1: ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Socket)</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1: read error: %2</source>
+        <translation>%1: Lesefehler: %2</translation>
     </message>
 </context>
 <context>

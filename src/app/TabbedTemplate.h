@@ -175,6 +175,10 @@ class Tjoint_form : public QWidget {
     void FormActivate();
     // Another start of the program asked for this window: it comes to the front.
     void raise_window();
+    // The program ends (the window closed, a signal to end, the desktop session's end):
+    // the step signal stops at once, a move's worker is joined, and a move cut short is
+    // kept in the settings file for the next start. Acts once.
+    void end_session();
     void FormResize();
     void report_exception(const std::exception& error);
 
@@ -238,6 +242,7 @@ class Tjoint_form : public QWidget {
     void homebuttonClick();
     void jobquitClick();
     void FormCloseQuery(bool& CanClose);
+    bool session_ended_ = false;
 
     // The joint (TabbedTemplate_joint.cpp): board, fit, units, preview, cut list.
     kerf::LengthUnit length_unit() const;

@@ -171,6 +171,13 @@ void Tjoint_form::jobquitClick() {
 }
 
 void Tjoint_form::FormCloseQuery(bool& CanClose) {
+    end_session();
+    CanClose = true;
+}
+
+void Tjoint_form::end_session() {
+    if (session_ended_) return;
+    session_ended_ = true;
     // The step signal ends with the window, at once; the worker of a move in progress is
     // stopped (a file it had not finished is removed, never left under a cache name) and
     // joined.
@@ -179,7 +186,6 @@ void Tjoint_form::FormCloseQuery(bool& CanClose) {
         qWarning("Kerfplanner was closed during a move: %s", qPrintable(report));
         keep_close_report(report);
     }
-    CanClose = true;
 }
 
 // ---- Rendering ------------------------------------------------------------------------

@@ -97,9 +97,10 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
         kerf::check_settings_file(IniFileName, store, all_keys());
     settings_problem.clear();
     if (check.bad()) {
-        const QString copy_problem = kerf::keep_bad_copy(IniFileName);
+        // What is not a plain file is neither copied nor written over.
+        const QString copy_problem = check.not_plain ? QString() : kerf::keep_bad_copy(IniFileName);
         settings_problem = kerf::settings_problem_text(IniFileName, check, copy_problem);
-        discard_settings_file_ = check.foreign && copy_problem.isEmpty();
+        discard_settings_file_ = check.foreign && !check.not_plain && copy_problem.isEmpty();
         Safety_check->setChecked(false);
         TabControl1->setCurrentWidget(TabItem2);
         log(settings_problem, true);

@@ -5,14 +5,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "TabbedTemplate.h"
 #include "application.h"
-#include "kerf_resources.h"
-#include "translations.h"
-#include "single_instance.h"
+#include "program.h"
 
 namespace {
 
@@ -32,21 +28,5 @@ int main(int argc, char** argv) {
     // Qt names the program's own folders after it: ~/.local/share/Kerfplanner.
     QCoreApplication::setApplicationName(QStringLiteral("Kerfplanner"));
     kerf::Application app(argc, argv);
-    kerf::init_resources();
-    kerf::install_translations(app);
-    // Two copies would drive the same motor: a second start hands over to the first.
-    kerf::SingleInstance instance(kerf::SingleInstance::default_folder());
-    if (!instance.claim()) {
-        std::fputs("Kerfplanner is already running: its window has been brought to the front.\n",
-                   stderr);
-        return 0;
-    }
-    if (!instance.problem().isEmpty())
-        std::fprintf(stderr, "Kerfplanner: only one copy should run, but %s.\n",
-                     instance.problem().toLocal8Bit().constData());
-    Tjoint_form joint_form;
-    QObject::connect(&instance, &kerf::SingleInstance::raiseRequested, &joint_form,
-                     [&joint_form] { joint_form.raise_window(); });
-    joint_form.show();
-    return app.exec();
+    return kerf::run_program(app);
 }

@@ -3,20 +3,27 @@
 #include "settings_recovery.h"
 
 #include <QCoreApplication>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <string>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QRegularExpression>
 
 #include "ini_store.h"
 #include "numbers.h"
+#include "synthesis/regular_file.h"
+#include "translated_text.h"
 
 namespace kerf {
 namespace {
 
 // A settings file is a few hundred bytes; the store reads no more than this either.
-constexpr qint64 kMaxRead = 1 << 20;
+constexpr std::size_t kMaxRead = 1 << 20;
 
 // Every line is blank, a comment, a section header or key=value, and the file is text.
 bool holds_only_settings(const QByteArray& data) {
@@ -41,18 +48,20 @@ bool holds_only_settings(const QByteArray& data) {
 SettingsFileCheck check_settings_file(const QString& path, const IniStore& store,
                                       const std::vector<SettingKey>& keys) {
     SettingsFileCheck check;
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        check.exists = QFileInfo::exists(path);  // a folder or a device where the file should be
+    // Opened without waiting: a pipe under the name would keep the window from appearing.
+    RegularFile file(path.toStdString());
+    if (!file.ok()) {
+        // A folder, a pipe or a device where the file should be, or a file that cannot be
+        // opened: nothing was read from it.
+        check.not_plain = file.not_plain();
+        check.exists = check.not_plain || QFileInfo::exists(path);
         check.foreign = check.exists;
         return check;
     }
     check.exists = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        check.foreign = true;
-        return check;
-    }
-    check.foreign = !holds_only_settings(file.read(kMaxRead));
+    std::string data;
+    check.foreign = !file.read_all(data, kMaxRead) ||
+                    !holds_only_settings(QByteArray::fromStdString(data));
     const auto unit = parse_unit(store.text("units").value_or("mm"));
     if (!unit) check.unreadable << QStringLiteral("units");
     for (const SettingKey& key : keys) {
@@ -75,15 +84,44 @@ SettingsFileCheck check_settings_file(const QString& path, const IniStore& store
 
 QString keep_bad_copy(const QString& path) {
     const QString copy = path + QStringLiteral(".bad");
+    RegularFile file(path.toStdString());
+    if (!file.ok()) {
+        return QCoreApplication::translate("Tjoint_form", "it cannot be copied to %1: %2")
+            .arg(copy, translated(file.problem()));
+    }
     if (QFileInfo::exists(copy) && !QFile::remove(copy))
         return QCoreApplication::translate("Tjoint_form", "the older copy %1 cannot be replaced").arg(copy);
-    if (!QFile::copy(path, copy)) return QCoreApplication::translate("Tjoint_form", "it cannot be copied to %1").arg(copy);
+    // Copied from the file opened above, under a name of its own until complete.
+    QSaveFile out(copy);
+    bool copied = out.open(QIODevice::WriteOnly);
+    char chunk[16384];
+    while (copied) {
+        const ssize_t n = ::read(file.fd(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        copied = out.write(chunk, n) == n;
+    }
+    if (!copied || !out.commit())
+        return QCoreApplication::translate("Tjoint_form", "it cannot be copied to %1").arg(copy);
     return {};
 }
 
 QString settings_problem_text(const QString& path, const SettingsFileCheck& check,
                               const QString& copy_problem) {
     const QString name = QFileInfo(path).fileName();
+    if (check.not_plain) {
+        // Left as it stands: it is not the program's to move or to write over.
+        return QCoreApplication::translate(
+                   "Tjoint_form",
+                   "The settings file %1 is not a plain file (it is a folder, a pipe, a "
+                   "device or a socket): no settings were read from it, and none can be "
+                   "saved while it stands there. Move it aside, then check the Settings tab "
+                   "and tick the acknowledgement again.")
+            .arg(path);
+    }
     QString text = QCoreApplication::translate("Tjoint_form", "The settings file %1 could not be read in full").arg(name);
     if (check.foreign) text += QCoreApplication::translate("Tjoint_form", " (it holds what is not settings)");
     if (!check.unreadable.isEmpty())

@@ -15,6 +15,7 @@ class IniStore;
 struct SettingsFileCheck {
     bool exists = false;
     bool foreign = false;      // it holds what is not settings: binary data or stray lines
+    bool not_plain = false;    // a folder, a pipe or a device stands under the name: not read
     QStringList unreadable;    // known keys missing, or whose value is not of their kind
     bool bad() const { return exists && (foreign || !unreadable.isEmpty()); }
 };
@@ -34,8 +35,8 @@ struct SettingKey {
 SettingsFileCheck check_settings_file(const QString& path, const IniStore& store,
                                       const std::vector<SettingKey>& keys);
 
-// Copies the file to path + ".bad" (replacing an older copy). Empty on success, otherwise
-// why not.
+// Copies the file to path + ".bad" (replacing an older copy); only a plain file is copied,
+// and nothing waits on a pipe. Empty on success, otherwise why not.
 QString keep_bad_copy(const QString& path);
 
 // The banner's and the log's text about a bad file.

@@ -9,6 +9,8 @@
 
 #include "file_paths.h"
 #include "synthesis/planner.h"
+#include "synthesis/regular_file.h"
+#include "translated_text.h"
 #include "synthesis/wav_reader.h"
 
 namespace kerf {
@@ -42,6 +44,8 @@ FileCheck inspect_file(const std::string& path) {
             return check;
         }
         check.facts = FileFacts{count_pulses(wav), wav.frames()};
+    } catch (const FileRefused& e) {
+        check.problem = translated(e.text()).toStdString();
     } catch (const std::exception& e) {
         check.problem = e.what();
     }

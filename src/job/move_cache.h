@@ -38,7 +38,8 @@ struct FileFacts {
 };
 
 // Reads a step-signal file: its facts, or why it cannot be played (not a 44100 Hz 16-bit
-// stereo WAV, truncated, missing).
+// stereo WAV, truncated, missing, or not a plain file: a pipe or a device under the name is
+// refused without waiting on it).
 struct FileCheck {
     std::optional<FileFacts> facts;
     std::string problem;

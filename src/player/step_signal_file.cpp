@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <exception>
 
+#include "synthesis/regular_file.h"
 #include "synthesis/wav_reader.h"
 
 namespace kerf::player {
@@ -18,6 +19,12 @@ std::optional<QByteArray> load_step_signal(const QString& path, QString& error) 
     WavData wav;
     try {
         wav = read_wav(path.toStdString());
+    } catch (const FileRefused& e) {
+        // A folder, a pipe or a device under the name, in the operator's language.
+        const QString why = QCoreApplication::translate(kTextContext, e.text().pattern);
+        error = QCoreApplication::translate("kerf::StepSignalFile", "Cannot play %1")
+                    .arg(QString::fromStdString(fill_in(why.toStdString(), e.text().args)));
+        return std::nullopt;
     } catch (const std::exception& e) {
         error = QCoreApplication::translate("kerf::StepSignalFile", "Cannot play %1")
                     .arg(QString::fromUtf8(e.what()));

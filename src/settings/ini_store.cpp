@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "numbers.h"
+#include "synthesis/regular_file.h"
 
 namespace kerf {
 
@@ -38,25 +39,14 @@ constexpr std::size_t kMaxRead = 1 << 20;
 // device would block or never end: it is opened without waiting and refused), cut back
 // to the last whole line when the cap is reached.
 std::string readable_text(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {};
-    struct stat st {};
+    RegularFile file(path);
     std::string data;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char chunk[16384];
-        while (data.size() <= kMaxRead) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            data.append(chunk, std::size_t(n));
-        }
-        if (data.size() > kMaxRead) {
-            data.resize(kMaxRead);
-            const auto last_break = data.find_last_of("\r\n");
-            data.resize(last_break == std::string::npos ? 0 : last_break + 1);
-        }
+    if (!file.ok() || !file.read_all(data, kMaxRead + 1)) return {};
+    if (data.size() > kMaxRead) {
+        data.resize(kMaxRead);
+        const auto last_break = data.find_last_of("\r\n");
+        data.resize(last_break == std::string::npos ? 0 : last_break + 1);
     }
-    ::close(fd);
     return data;
 }
 

@@ -4,15 +4,16 @@
 
 #include "wav_reader.h"
 
-#include <array>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <ios>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 #include "pulse_counter.h"
+#include "regular_file.h"
 
 namespace kerf {
 namespace {
@@ -35,6 +36,29 @@ std::string printable_id(const unsigned char* id) {
     for (int i = 0; i < 4; ++i) s += (id[i] >= 0x20 && id[i] < 0x7F) ? char(id[i]) : '?';
     return s;
 }
+
+// Reads of an open file at chosen positions.
+class ReadStream {
+  public:
+    explicit ReadStream(int fd) : fd_(fd) {}
+    void seek(std::streamoff pos) { pos_ = pos; }
+    // Exactly n bytes from the position on; false when the file ends before.
+    bool read(unsigned char* to, std::size_t n) {
+        while (n > 0) {
+            const ssize_t got = ::pread(fd_, to, n, off_t(pos_));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            to += got;
+            n -= std::size_t(got);
+            pos_ += got;
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+    std::streamoff pos_ = 0;
+};
 
 struct Format {
     std::uint16_t tag = 0;
@@ -83,18 +107,15 @@ Format parse_format(const std::string& path, const std::vector<unsigned char>& f
 }  // namespace
 
 WavData read_wav(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) fail(path, "is a folder, not a WAV file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path, "cannot open: " + std::system_category().message(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff file_size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (file_size < 0) fail(path, "cannot read its size");
+    // Only a plain file is read: a pipe under the name would keep the reader waiting for a
+    // writer for ever, a device may never end.
+    const RegularFile file(path);
+    if (!file.ok()) throw FileRefused(file.problem());
+    const std::streamoff file_size = file.size();
+    ReadStream in(file.fd());
 
     const auto read_exact = [&](void* to, std::streamoff n) {
-        in.read(static_cast<char*>(to), n);
-        if (in.gcount() != n) fail(path, "read error");
+        if (!in.read(static_cast<unsigned char*>(to), std::size_t(n))) fail(path, "read error");
     };
 
     if (file_size < 12) fail(path, "not a WAV file: too short for a RIFF header");
@@ -133,7 +154,7 @@ WavData read_wav(const std::string& path) {
         if (data_at >= 0 && format) break;
         // Chunks of odd size are followed by one pad byte.
         pos = body + std::streamoff(size) + (size & 1);
-        in.seekg(pos, std::ios::beg);
+        in.seek(pos);
     }
     if (!format) fail(path, "malformed WAV file: no \"fmt \" chunk");
     if (data_at < 0) fail(path, "malformed WAV file: no \"data\" chunk");
@@ -146,8 +167,7 @@ WavData read_wav(const std::string& path) {
     wav.channels = format->channels;
     wav.sample_rate = format->sample_rate;
     wav.samples.resize(data_size / 2);
-    in.clear();
-    in.seekg(data_at, std::ios::beg);
+    in.seek(data_at);
     std::vector<unsigned char> block(1 << 16);
     std::size_t done = 0;
     while (done < wav.samples.size()) {

@@ -18,7 +18,9 @@ struct WavData {
 
 // Reads a 16-bit PCM WAV file. Throws std::runtime_error with a clear message for a
 // file that cannot be read, is not RIFF/WAVE, is not 16-bit PCM with 1 or 2 channels,
-// or is truncated or malformed. Unknown chunks before "data" are skipped.
+// or is truncated or malformed; FileRefused (regular_file.h) for a name that is missing,
+// unreadable or not a plain file (a folder, a pipe, a device), without ever waiting on
+// it. Unknown chunks before "data" are skipped.
 WavData read_wav(const std::string& path);
 
 // Pulses of the first channel, by the program's rule: counted at the first falling

@@ -40,8 +40,15 @@ constexpr std::int32_t fourcc(const char (&id)[5]) {
 // first error.
 class OutFile {
   public:
+    // A new file: whatever stood under the name (the temporary name is the writer's own)
+    // is removed first. Opening a pipe left there would wait for a reader for ever, and a
+    // link would be written through to its target.
     explicit OutFile(const std::string& path) : path_(path), buffer_(kBufferSize) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            error_ = errno;
+            return;
+        }
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0) error_ = errno;
     }
     ~OutFile() {

@@ -169,26 +169,9 @@ int write_move(const Values& values, std::ostream& out, std::ostream& err) {
     throw UsageError(naming_the_option(message));
 }
 
-// Only a plain file is read: opening a pipe without a writer would wait for one for ever
-// (and Ctrl-C could not end it), a device may never end. The file is opened without
-// waiting to find out what it is.
-void check_readable(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw FileError(file + ": cannot open: " + errno_text(errno));
-    struct stat st {};
-    const int stat_result = ::fstat(fd, &st);
-    const int stat_error = errno;
-    ::close(fd);
-    if (stat_result != 0) throw FileError(file + ": cannot read: " + errno_text(stat_error));
-    if (S_ISDIR(st.st_mode)) throw FileError(file + ": is a folder, not a WAV file");
-    if (!S_ISREG(st.st_mode)) {
-        throw FileError(file + ": is not a plain file (a device, a pipe or a socket)");
-    }
-}
-
 int count_file(const Values& values, std::ostream& out, std::ostream&) {
     const std::string file = file_option(values, "--count");
-    check_readable(file);
+    // (read_wav reads only a plain file, and never waits on a pipe or a device)
     WavData wav;
     try {
         wav = read_wav(file);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "media_player.h"
 #include "synthesis/wav_reader.h"
@@ -27,6 +28,13 @@ std::int64_t pulses_of(const WavData& wav, std::int64_t frames) {
     frames = std::clamp<std::int64_t>(frames, 0, wav.frames());
     part.samples.assign(wav.samples.begin(), wav.samples.begin() + frames * wav.channels);
     return count_pulses(part);
+}
+
+// "stopped after 120 of 800 steps (5000 of 33000 frames)"
+std::string how_far(const WavData& wav, std::int64_t played) {
+    return "stopped after " + std::to_string(pulses_of(wav, played)) + " of " +
+           std::to_string(count_pulses(wav)) + " steps (" + std::to_string(played) + " of " +
+           std::to_string(wav.frames()) + " frames)";
 }
 
 int play_file(const Values& values, std::ostream& out, std::ostream& err) {
@@ -78,17 +86,22 @@ int play_file(const Values& values, std::ostream& out, std::ostream& err) {
         stopped = true;
     }
 
+    // The line on standard output says the whole file was played: it comes only once the
+    // output has confirmed the last frame. Any other end says on standard error how far the
+    // file got, and standard output stays empty.
     const qint64 played = player.currentTime();
-    out << "played pulses=" << pulses_of(wav, played) << " frames=" << played << "\n" << std::flush;
+    const std::string reached = how_far(wav, played);
     if (stopped) {
-        err << kProgram << ": interrupted; playback stopped\n" << std::flush;
+        err << kProgram << ": interrupted; playback " << reached << "\n" << std::flush;
         return kExitInterrupted;
     }
-    if (player.failed() || played != player.duration()) {
+    if (player.failed() || played != player.duration() || played != wav.frames()) {
         const QString why = player.lastError();
         throw FileError(file + ": playback failed" +
-                        (why.isEmpty() ? std::string() : ": " + why.toStdString()));
+                        (why.isEmpty() ? std::string() : ": " + why.toStdString()) + "; " +
+                        reached);
     }
+    out << "played pulses=" << count_pulses(wav) << " frames=" << played << "\n" << std::flush;
     return kExitOk;
 }
 

@@ -88,10 +88,11 @@ Command play_description() {
     play.description =
         "  Plays a step-signal file through the default sound output (or the one --device\n"
         "  names) with the program's own player, every sample unchanged, and ends when it has\n"
-        "  been played. Prints one line:\n"
+        "  been played. Once the output has played the last frame it prints one line:\n"
         "    played pulses=<steps played> frames=<stereo frames played>\n"
-        "  Ctrl-C silences the output at once (exit status 130; the line then counts the\n"
-        "  part that was played). A file that cannot be read or played, or playback that\n"
+        "  Any other end prints nothing on standard output and says on standard error how\n"
+        "  far the file got (\"stopped after N of M steps\"): Ctrl-C silences the output at\n"
+        "  once (exit status 130); a file that cannot be read or played, or playback that\n"
         "  ends early (the sound output lost, say), gives exit status 2. A tool without\n"
         "  its sound player says so, with exit status 1.\n";
     play.options = {device_option()};

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <filesystem>
 
 #include "image_button.h"
 #include "push_button.h"
+#include "support/odd_files.h"
 #include "synthesis/move.h"
 #include "tab_control.h"
 #include "window_fixture.h"
@@ -193,6 +195,45 @@ TEST_F(WindowTest, AMissingFileIsAFirstStartNotAFault) {
     EXPECT_TRUE(w.settings_problem.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ini_path() + QStringLiteral(".bad")));
     EXPECT_TRUE(log_lines().isEmpty());
+}
+
+// Something else under the settings file's name: a pipe once kept the window from ever
+// appearing (the copy kept aside waited on it), and a link to /dev/zero would have been
+// copied without end. Each is reported like a damaged file, left as it stands, and the
+// window appears.
+TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
+    namespace fs = std::filesystem;
+    for (const kerf::test::OddKind kind : kerf::test::kOddKinds) {
+        SCOPED_TRACE(kerf::test::odd_name(kind));
+        const std::string path = ini_path().toStdString();
+        const std::string pipe = kerf::test::make_odd_file(kind, path);
+        const fs::file_type before = fs::symlink_status(path).type();
+        kerf::test::PipeWatch watch({pipe});
+        Tjoint_form& w = open();
+        EXPECT_FALSE(watch.released()) << "the window waited on the pipe";
+        EXPECT_TRUE(w.isVisible());
+        const QString report = w.cutlabel->text();
+        EXPECT_TRUE(report.startsWith(QStringLiteral("The settings file %1 is not a plain file")
+                                          .arg(ini_path())))
+            << report.toStdString();
+        EXPECT_EQ(log_lines().size(), 1);
+        EXPECT_FALSE(w.Safety_check->isChecked());
+        EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem2);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".bad")));
+
+        // Nothing can be saved over it: the tick says so and the name keeps what it held.
+        w.TabControl1->setCurrentWidget(w.TabItem4);
+        w.Safety_check->setChecked(true);
+        ASSERT_EQ(dialogs().size(), 1);
+        EXPECT_TRUE(dialogs().front()->text().startsWith(
+            QStringLiteral("Cannot write the settings file %1: ").arg(ini_path())))
+            << dialogs().front()->text().toStdString();
+        close_dialogs();
+        window_.reset();
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+        fs::remove(path);
+        if (!pipe.empty()) fs::remove(pipe);
+    }
 }
 
 TEST_F(WindowTest, SettingsAreInTheFieldsBeforeTheWindowIsShown) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/odd_files.h"
 #include "support/scratch_dir.h"
 #include "synthesis/move.h"
 #include "synthesis/planner.h"
@@ -119,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(
         Replacement{"NotAWav", [](const std::string& p) { std::ofstream(p) << "RIFF? no."; }},
         Replacement{"Removed", [](const std::string& p) { fs::remove(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Replaced by something that is not a plain file: refused at once, by name, never opened
+// so that it waits (a pipe once froze the window here).
+TEST_F(MoveCacheTest, SomethingElseUnderTheNameIsRebuiltWithoutWaiting) {
+    for (const test::OddKind kind : test::kOddKinds) {
+        SCOPED_TRACE(test::odd_name(kind));
+        const std::string path = cache.path(CacheSlot::home);
+        const CacheKey key = cache_key(5, fast());
+        write_move(5, fast(), path);
+        ASSERT_TRUE(cache.record(CacheSlot::home, key));
+        fs::remove(path);
+        const std::string pipe = test::make_odd_file(kind, path);
+        test::PipeWatch watch({pipe});
+        std::string why;
+        EXPECT_FALSE(cache.usable(CacheSlot::home, key, &why));
+        EXPECT_FALSE(watch.released()) << "the cache waited on the pipe";
+        EXPECT_NE(why.find(kind == test::OddKind::folder ? "is a folder" : "is not a plain file"),
+                  std::string::npos)
+            << why;
+        fs::remove(path);
+        if (!pipe.empty()) fs::remove(pipe);
+    }
+}
 
 TEST_F(MoveCacheTest, InvalidateAllDeletesTheFourFilesAndForgets) {
     const CacheKey key = cache_key(1, fast());

@@ -27,6 +27,8 @@ class OwnSoundServer {
     // go on (SIGCONT).
     void pause();
     void resume();
+    // The server's process, for a test that signals it from another thread.
+    qint64 pid() const { return process_.processId(); }
     // Kills the server and starts a new one at the same address.
     void restart();
     // What the server wrote to its log so far.

@@ -8,7 +8,9 @@
 
 #include <stdexcept>
 
+#include "regular_file.h"
 #include "scratch_dir.h"
+#include "support/odd_files.h"
 
 namespace kerf {
 namespace {
@@ -215,6 +217,30 @@ TEST(WavReader, MissingFileAndFolderAreRefused) {
         FAIL() << "a folder was read";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("folder"), std::string::npos) << e.what();
+    }
+}
+
+// A pipe under the name once kept the reader waiting in open() for a writer, for ever: the
+// window froze on a cached file. A device never ends. Each is refused at once, by name.
+TEST(WavReader, OnlyAPlainFileIsOpened) {
+    for (const test::OddKind kind : test::kOddKinds) {
+        SCOPED_TRACE(test::odd_name(kind));
+        test::ScratchDir dir;
+        const std::string path = dir.file("Fillcut.wav");
+        const std::string pipe = test::make_odd_file(kind, path);
+        test::PipeWatch watch({pipe});
+        try {
+            read_wav(path);
+            ADD_FAILURE() << "read";
+        } catch (const FileRefused& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(path + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(kind == test::OddKind::folder ? "is a folder"
+                                                              : "is not a plain file"),
+                      std::string::npos)
+                << what;
+        }
+        EXPECT_FALSE(watch.released()) << "the reader waited on the pipe";
     }
 }
 

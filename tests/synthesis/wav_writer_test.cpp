@@ -17,6 +17,7 @@
 #include "chirp.h"
 #include "recording_steps.h"
 #include "scratch_dir.h"
+#include "support/odd_files.h"
 #include "wav_reader.h"
 
 namespace kerf {
@@ -205,6 +206,46 @@ TEST_F(WavWriter, ReplacesAnEarlierFile) {
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(fs::file_size(name), 44u + 12u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"Pin.wav"});
+}
+
+// The temporary name is the writer's own: whatever stands there is removed, never opened.
+// A pipe there once kept the writer waiting for a reader for ever (Stop could not end the
+// move, closing the window waited on it); a link was written through to its target, and a
+// link to a device was then put in place of the file. A folder is refused.
+TEST(WavWriterTemporary, WhateverStandsUnderItIsNeverOpened) {
+    for (const test::OddKind kind : test::kOddKinds) {
+        SCOPED_TRACE(test::odd_name(kind));
+        ScratchDir dir;
+        RecordingSteps steps;
+        std::atomic<bool> stop{false};
+        const std::string name = dir.file("Pin.wav");
+        const std::string pipe = test::make_odd_file(kind, name + ".part");
+        test::PipeWatch watch({pipe});
+        const WriteResult r = writestreamtofile({1, 2, 3}, stop, name, steps);
+        EXPECT_FALSE(watch.released()) << "the writer waited on the pipe";
+        if (kind == test::OddKind::folder) {
+            EXPECT_FALSE(r.complete);
+            EXPECT_NE(r.error.find("Is a directory"), std::string::npos) << r.error;
+            EXPECT_FALSE(fs::exists(name));
+            continue;
+        }
+        EXPECT_TRUE(r.complete) << r.error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+        std::error_code error;
+        EXPECT_EQ(fs::file_size(name, error), 44u + 12u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(name + ".part")));
+    }
+    // A link to a file elsewhere: the file stays as it was.
+    ScratchDir dir;
+    RecordingSteps steps;
+    std::atomic<bool> stop{false};
+    const std::string name = dir.file("Pin.wav");
+    const std::vector<unsigned char> other(100, 0x5A);
+    test::write_bytes(dir.file("other"), other);
+    fs::create_symlink(dir.file("other"), name + ".part");
+    EXPECT_TRUE(writestreamtofile({1, 2, 3}, stop, name, steps).complete);
+    EXPECT_EQ(test::read_bytes(dir.file("other")), other);
+    EXPECT_EQ(fs::file_size(name), 44u + 12u);
 }
 
 struct StopAt {

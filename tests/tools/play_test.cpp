@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <regex>
+#include <thread>
 
+#include "own_sound_server.h"
 #include "process.h"
 #include "sound_server.h"
 #include "synthesis/wav_reader.h"
@@ -64,6 +70,18 @@ bool parse_played(const std::string& out, std::int64_t& pulses, std::int64_t& fr
     return true;
 }
 
+// "stopped after <n> of <total> steps (<n> of <total> frames)" in text.
+bool parse_stopped(const std::string& text, std::int64_t total_pulses, std::int64_t total_frames,
+                   std::int64_t& pulses, std::int64_t& frames) {
+    std::smatch m;
+    const std::regex line("stopped after (\\d+) of " + std::to_string(total_pulses) +
+                          " steps \\((\\d+) of " + std::to_string(total_frames) + " frames\\)\n");
+    if (!std::regex_search(text, m, line)) return false;
+    pulses = std::stoll(m[1]);
+    frames = std::stoll(m[2]);
+    return true;
+}
+
 TEST_F(PlayTool, PlaysEveryPulseAndSaysSo) {
     const std::string file = make_move(20, 20000);
     const WavData wav = read_wav(file);
@@ -96,9 +114,12 @@ TEST_F(PlayTool, CtrlCSilencesAtOnce) {
     const auto run = run_signal_tool({"--play", file}, 1500ms);
     EXPECT_EQ(run.exit_status, 130) << run.err;
     EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    // Nothing on standard output reads as a file played; standard error says how far it got.
+    EXPECT_EQ(run.out, "");
     std::int64_t pulses = 0, frames = 0;
-    ASSERT_TRUE(parse_played(run.out, pulses, frames)) << run.out;
+    ASSERT_TRUE(parse_stopped(run.err, count_pulses(wav), wav.frames(), pulses, frames)) << run.err;
     EXPECT_LT(pulses, count_pulses(wav));
+    EXPECT_GT(frames, 0);
     EXPECT_LT(frames, wav.frames());
 
     const WavData rec = recorder.finish();
@@ -110,6 +131,51 @@ TEST_F(PlayTool, CtrlCSilencesAtOnce) {
         const WavData part = frames_of(rec, stretches[0].begin, stretches[0].end);
         EXPECT_LT(count_pulses(part), count_pulses(wav));
         EXPECT_TRUE(is_antiphase(part));
+    }
+}
+
+// The sound server lost or held still in the middle of a file: the tool fails, prints nothing
+// on standard output (a script must not read success there) and says how far it got.
+TEST(PlayToolOutputLost, FailsWithoutASuccessLine) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath(QStringLiteral("move.wav")).toStdString();
+    // About two seconds of signal.
+    ASSERT_EQ(run_signal_tool({"--distance", "100", "--output", file, "--min-freq", "1000",
+                               "--max-freq", "2000", "--ramp-time", "0.01", "--steps-rev", "200",
+                               "--mm-rev", "5"})
+                  .exit_status,
+              0);
+    const WavData wav = read_wav(file);
+    const struct {
+        const char* name;
+        int signal;
+    } cases[] = {{"server killed", SIGKILL}, {"server held still", SIGSTOP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::OwnSoundServer server;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000));
+        const pid_t pid = server.pid();
+        std::thread fault([pid, signal = c.signal] {
+            std::this_thread::sleep_for(700ms);
+            ::kill(pid, signal);
+        });
+        const auto run = test::run_program(KERF_SIGNAL_TOOL, {"--play", file},
+                                           {"PULSE_SERVER=" + server.server().toStdString()});
+        fault.join();
+        server.resume();
+        EXPECT_EQ(run.exit_status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("playback failed"), std::string::npos) << run.err;
+        std::int64_t pulses = 0, frames = 0;
+        EXPECT_TRUE(parse_stopped(run.err, count_pulses(wav), wav.frames(), pulses, frames))
+            << run.err;
+        // (How far it got is the output's word: a server held still may have taken all
+        // but the last frame.)
+        EXPECT_LE(pulses, count_pulses(wav));
+        EXPECT_LT(frames, wav.frames());
     }
 }
 

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// The program ended from outside in the middle of a move (a logout or a shutdown sends
+// SIGTERM, Ctrl-C in its terminal SIGINT, a closed terminal SIGHUP): it ends as closing
+// its window ends it, the sound stops and how far the move came is said at the next start.
+
+#include <signal.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include "moves_fixture.h"
+
+namespace {
+
+TEST_F(MovesTest, ASignalToEndKeepsTheMoveCutShortForTheNextStart) {
+    const struct {
+        const char* name;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 1000 mm at most 2000 steps/s: 40000 steps, twenty seconds.
+        write_settings("distance=1000\nmaxfreq=2000\n");
+        QProcess program;
+        program.setProgram(QStringLiteral(KERF_MOVING_PROGRAM));
+        program.setArguments({QStringLiteral("1000")});
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }, 30000))
+            << "the move did not start";
+        EXPECT_EQ(program.readLine(), QByteArray("moving\n"));
+        ::kill(pid_t(program.processId()), c.signal);
+        // It ends at once, and of itself: not killed by the signal.
+        ASSERT_TRUE(program.waitForFinished(10000)) << "still running after the signal";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 128 + c.signal);
+
+        const QString kept = ini_value(QStringLiteral("interrupted_move"));
+        EXPECT_TRUE(kept.startsWith(QStringLiteral("Stopped after ")) &&
+                    kept.contains(QStringLiteral(" of 40000 steps: ")))
+            << kept.toStdString();
+
+        Tjoint_form& again = open();
+        EXPECT_EQ(again.cutlabel->text(),
+                  QStringLiteral("Kerfplanner was closed during a move: ") + kept);
+        EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once
+        window_.reset();
+    }
+}
+
+}  // namespace
