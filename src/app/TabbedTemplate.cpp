@@ -62,7 +62,7 @@ Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
     CalloutPanel1->raise();
     // The settings are in the fields before the window is first shown, whether or not the
     // desktop gives it the focus.
-    FormActivate();
+    read_settings(kerf::IniStore(IniFileName.toStdString()));
 }
 
 Tjoint_form::~Tjoint_form() {
@@ -97,8 +97,6 @@ void Tjoint_form::connect_handlers() {
     connect(homebutton, &QPushButton::clicked, this, [this] { homebuttonClick(); });
     connect(jobquit, &QPushButton::clicked, this, [this] { jobquitClick(); });
     connect(Homequit, &QPushButton::clicked, this, [this] { jobquitClick(); });
-    for (QObject* run : {static_cast<QObject*>(startstopbutton), static_cast<QObject*>(homebutton)})
-        run->installEventFilter(this);
 
     new kerf::RunKeys(
         this, {[this] { return job_->stop_needs_confirmation(); },
@@ -114,7 +112,6 @@ void Tjoint_form::connect_handlers() {
 
 void Tjoint_form::FormCreate() {
     set_number_format();
-    settings_read = false;
     thescale = 1.0f;
 
     // The step-signal files live in the program's own folder, ~/.local/share/Kerfplanner.
@@ -217,13 +214,6 @@ bool Tjoint_form::page_down_key() {
     return true;
 }
 
-void Tjoint_form::FormActivate() {
-    if (settings_read) return;
-    settings_read = true;
-    const kerf::IniStore store(IniFileName.toStdString());
-    read_settings(store);
-}
-
 void Tjoint_form::raise_window() {
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -240,11 +230,6 @@ void Tjoint_form::report_exception(const std::exception& error) {
     kerf::show_message(this, QMessageBox::Critical, message, QMessageBox::Ok);
 }
 
-bool Tjoint_form::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
-    return QWidget::event(event);
-}
-
 void Tjoint_form::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
 
 void Tjoint_form::resizeEvent(QResizeEvent* event) {
@@ -254,12 +239,8 @@ void Tjoint_form::resizeEvent(QResizeEvent* event) {
 }
 
 void Tjoint_form::closeEvent(QCloseEvent* event) {
-    bool can_close = true;
-    FormCloseQuery(can_close);
-    if (can_close)
-        event->accept();
-    else
-        event->ignore();
+    end_session();
+    event->accept();
 }
 
 bool Tjoint_form::eventFilter(QObject* watched, QEvent* event) {
@@ -268,10 +249,6 @@ bool Tjoint_form::eventFilter(QObject* watched, QEvent* event) {
         event->type() == QEvent::MouseButtonRelease) {
         cutlabelClick();
         return true;
-    }
-    if (watched == startstopbutton || watched == homebutton) {
-        if (event->type() == QEvent::FocusIn) startstopbuttonEnter(static_cast<QWidget*>(watched));
-        if (event->type() == QEvent::FocusOut) startstopbuttonExit(static_cast<QWidget*>(watched));
     }
     return QWidget::eventFilter(watched, event);
 }

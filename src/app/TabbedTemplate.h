@@ -17,6 +17,7 @@
 //   TabbedTemplate_sound.cpp     the sound output, its check before a run, the self-test
 
 #include <QColor>
+#include <QRgb>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "job_controller.h"
+#include "job_form.h"
 #include "numbers.h"
 
 class QBoxLayout;
@@ -58,6 +60,13 @@ class TabControl;
 class TrackBar;
 
 inline constexpr int kLogCapacity = 251;
+
+// Banner colours (ARGB).
+inline constexpr QRgb kBannerIdle = 0xFFE0FFFF;    // light cyan: nothing moves, no cut due
+inline constexpr QRgb kBannerMoving = 0xFFFF0000;  // red: the carriage moves, do not cut
+inline constexpr QRgb kBannerCut = 0xFF00FF00;     // green: in position, make the cut now
+// The colour of the banner's tone (an error keeps the calm colour: nothing moves).
+QRgb banner_colour(BannerTone tone);
 }  // namespace kerf
 
 class Tjoint_form : public QWidget {
@@ -154,7 +163,6 @@ class Tjoint_form : public QWidget {
     // ---- State ----------------------------------------------------------------------
     QString IniFileName;
     float thescale = 1.0f;
-    bool settings_read = false;
     QString error_control;  // the warning of the field last left with a bad value
     // The settings file could not be read in full when the window was made: what was
     // wrong, for the banner and the log (empty when it was read, or missing).
@@ -172,7 +180,6 @@ class Tjoint_form : public QWidget {
     void FormKeyDown(QKeyEvent* event);
     // Page Down outside a due cut; true when it was the window's.
     bool page_down_key();
-    void FormActivate();
     // Another start of the program asked for this window: it comes to the front.
     void raise_window();
     // The program ends (the window closed, a signal to end, the desktop session's end):
@@ -234,21 +241,16 @@ class Tjoint_form : public QWidget {
     void TrackBar1Tracking();
     void TabControl1Change();
     void TabControl1Resize();
-    void startstopbuttonEnter(QWidget* Sender);
-    void startstopbuttonExit(QWidget* Sender);
 
     // Moves
     void startstopbuttonClick();
     void homebuttonClick();
     void jobquitClick();
-    void FormCloseQuery(bool& CanClose);
     bool session_ended_ = false;
 
     // The joint (TabbedTemplate_joint.cpp): board, fit, units, preview, cut list.
     kerf::LengthUnit length_unit() const;
     std::vector<TFrame1*> length_fields() const;
-    // Board and fit into in; the message of a fit field that holds no length.
-    std::optional<QString> joint_choices(kerf::JobInputs& in) const;
     // The plan of the fields as typed, or why there is none.
     std::optional<kerf::JobPlan> plan_from_fields(QString* problem) const;
     void unit_changed();
@@ -262,7 +264,6 @@ class Tjoint_form : public QWidget {
     static const QString kCancelQuestion;
 
   protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -273,6 +274,8 @@ class Tjoint_form : public QWidget {
     kerf::Magnifier* magnifier();
     void arrange_pass();
     kerf::Magnifier* magnifier_ = nullptr;  // magnifies the four tabs' contents
+    QLabel* scale_value_ = nullptr;  // the viewing scale, beside its slider
+    void show_scale_value();
     bool arranging_ = false;      // arrange_layout runs; a nested call asks for one more pass
     bool arrange_again_ = false;  // a size changed under arrange_layout: fit once more
 

@@ -16,6 +16,7 @@
 #include "TabbedTemplate.h"
 #include "callout_panel.h"
 #include "frameUnit.h"
+#include "job_form.h"
 #include "image_button.h"
 #include "image_list.h"
 #include "image_view.h"
@@ -153,17 +154,14 @@ void Tjoint_form::create_controls() {
 void Tjoint_form::create_program_tab() {
     QWidget* content = scroll_content(TabItem1, VertScrollBox1, "VertScrollBox1");
     auto* layout = column(content, kContentMargin);
-    saw_width = new TFrame1(QStringLiteral("saw_width"), tr("Saw width (mm)"),
-                            QStringLiteral("3.2"), content);
-    start_x = new TFrame1(QStringLiteral("start_x"), tr("Start position (mm)"),
-                          QStringLiteral("0"), content);
-    no_cuts = new TFrame1(QStringLiteral("no_cuts"), tr("Number of cuts"),
-                          QStringLiteral("2"), content);
-    Pin_width = new TFrame1(QStringLiteral("Pin_width"), tr("Pin width (mm)"),
-                            QStringLiteral("10"), content);
-    cut_width = new TFrame1(QStringLiteral("cut_width"), tr("Cut width (mm)"),
-                            QStringLiteral("10"), content);
-    for (TFrame1* row : {saw_width, start_x, no_cuts, Pin_width, cut_width}) layout->addWidget(row);
+    for (const kerf::FormField& field : kerf::form_fields())
+        if (field.role == kerf::FieldRole::Job && !field.on_joint_bar)
+            layout->addWidget(kerf::make_field(field, content));
+    saw_width = kerf::field_in(*this, kerf::form_field("saw_width"));
+    start_x = kerf::field_in(*this, kerf::form_field("start_x"));
+    no_cuts = kerf::field_in(*this, kerf::form_field("no_cuts"));
+    Pin_width = kerf::field_in(*this, kerf::form_field("pin_width"));
+    cut_width = kerf::field_in(*this, kerf::form_field("cut_width"));
 
     Panel5 = panel("Panel5", content);
     auto* run_area = column(Panel5);
@@ -203,8 +201,7 @@ void Tjoint_form::create_move_tab() {
     QWidget* content = scroll_content(TabItem3, VertScrollBox3, "VertScrollBox3");
     auto* layout = column(content, kContentMargin);
     layout->addSpacing(5);
-    distance = new TFrame1(QStringLiteral("distance"), tr("Distance to move (mm)"),
-                           QStringLiteral("100"), content);
+    distance = kerf::make_field(kerf::form_field("distance"), content);
     layout->addWidget(distance);
     Panel3 = run_panel("Panel3", content, homebutton, "homebutton", Homequit, "Homequit");
     homebutton->setHint(tr("Use direction switch to switch direction"));
@@ -224,31 +221,27 @@ void Tjoint_form::create_move_tab() {
 void Tjoint_form::create_settings_tab() {
     QWidget* content = scroll_content(TabItem2, VertScrollBox2, "VertScrollBox2");
     auto* layout = column(content, kContentMargin);
-    minfreq =
-        new TFrame1(QStringLiteral("minfreq"), tr("Minimum frequency (steps/sec.)"),
-                    QStringLiteral("50"), content);
-    st_time = new TFrame1(QStringLiteral("st_time"),
-                          tr("Time to reach max. frequency (sec.)"),
-                          QStringLiteral("0.1"), content);
-    steps_rev = new TFrame1(QStringLiteral("steps_rev"),
-                            tr("Step motor driver dipswitch setting (steps/rev.)"),
-                            QStringLiteral("5000"), content);
-    mm_rev = new TFrame1(QStringLiteral("mm_rev"), tr("Spindle advancement (mm/ rev.)"),
-                         QStringLiteral("5"), content);
-    maxfreq =
-        new TFrame1(QStringLiteral("maxfreq"), tr("Maximum frequency (steps/sec.)"),
-                    QStringLiteral("10000"), content);
-    for (TFrame1* row : {minfreq, st_time, steps_rev, mm_rev, maxfreq}) layout->addWidget(row);
+    for (const kerf::FormField& field : kerf::form_fields())
+        if (field.role == kerf::FieldRole::Motion) layout->addWidget(kerf::make_field(field, content));
+    minfreq = kerf::field_in(*this, kerf::form_field("minfreq"));
+    st_time = kerf::field_in(*this, kerf::form_field("st_time"));
+    steps_rev = kerf::field_in(*this, kerf::form_field("steps_rev"));
+    mm_rev = kerf::field_in(*this, kerf::form_field("mm_rev"));
+    maxfreq = kerf::field_in(*this, kerf::form_field("maxfreq"));
     create_units_row(content, layout);
 
     GroupBox2 = named(new QGroupBox(tr("Viewing Scale"), content), "GroupBox2");
     GroupBox2->setMinimumHeight(50);
-    auto* group_layout = new QVBoxLayout(GroupBox2);
+    auto* group_layout = new QHBoxLayout(GroupBox2);
     group_layout->setContentsMargins(10, 4, 10, 4);
     TrackBar1 = named(new kerf::TrackBar(GroupBox2), "TrackBar1");
     TrackBar1->setFixedHeight(24);
     TrackBar1->setValue(1.0);
-    group_layout->addWidget(TrackBar1);
+    group_layout->addWidget(TrackBar1, 1);
+    // The scale the slider stands at, beside it.
+    scale_value_ = named(new QLabel(GroupBox2), "viewing_scale_value");
+    scale_value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    group_layout->addWidget(scale_value_);
     layout->addWidget(GroupBox2);
     create_sound_group(content, layout);
 

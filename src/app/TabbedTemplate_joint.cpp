@@ -15,6 +15,7 @@
 #include "frameUnit.h"
 #include "image_view.h"
 #include "ini_store.h"
+#include "job_form.h"
 #include "joint_preview.h"
 #include "message_dialog.h"
 #include "progress_chart.h"
@@ -57,7 +58,11 @@ QString with_unit(QString caption, kerf::LengthUnit unit) {
 }  // namespace
 
 std::vector<TFrame1*> Tjoint_form::length_fields() const {
-    return {saw_width, start_x, Pin_width, cut_width, fit, distance, mm_rev};
+    std::vector<TFrame1*> fields;
+    for (const kerf::FormField& field : kerf::form_fields())
+        if (field.unit == kerf::FieldUnit::Length)
+            if (TFrame1* frame = kerf::field_in(*this, field)) fields.push_back(frame);
+    return fields;
 }
 
 kerf::LengthUnit Tjoint_form::length_unit() const {
@@ -77,7 +82,7 @@ void Tjoint_form::create_joint_bar() {
     board = new QComboBox(joint_bar);
     board->setObjectName(QStringLiteral("board"));
     board->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
-    fit = new TFrame1(QStringLiteral("fit"), tr("Fit (mm)"), QStringLiteral("0"), joint_bar);
+    fit = kerf::make_field(kerf::form_field("fit"), joint_bar);
     fit->setMinimumHeight(0);
     fit->Ed->setFixedHeight(26);
     save_cut_list = new kerf::PushButton(tr("Save cut list"), joint_bar);
@@ -102,8 +107,11 @@ void Tjoint_form::setup_joint() {
     for (QWidget* host : {static_cast<QWidget*>(workpiece_Image), static_cast<QWidget*>(ProgressChart)})
         host->installEventFilter(this);
     apply_unit(length_unit());
-    for (TFrame1* field : {saw_width, start_x, no_cuts, Pin_width, cut_width, fit, steps_rev, mm_rev})
-        connect(field->Ed, &QLineEdit::textChanged, this, [this] { update_preview(); });
+    // The drawing follows every job field and the motion settings (its steps per mm).
+    for (const kerf::FormField& field : kerf::form_fields())
+        if (field.role != kerf::FieldRole::Move)
+            connect(kerf::field_in(*this, field)->Ed, &QLineEdit::textChanged, this,
+                    [this] { update_preview(); });
     connect(board, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
     connect(units, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
     connect(save_cut_list, &QPushButton::clicked, this, [this] { save_cut_list_click(); });
@@ -168,34 +176,18 @@ void Tjoint_form::unit_changed() {
     update_preview();
 }
 
-std::optional<QString> Tjoint_form::joint_choices(kerf::JobInputs& in) const {
-    in.board = board->currentIndex() == 1 ? kerf::Board::b : kerf::Board::a;
-    const auto f = fit->float_value();
-    if (!f) return f.message;
-    in.fit = *f;
-    return std::nullopt;
-}
-
 std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) const {
-    kerf::JobInputs in;
-    const auto read = [&](TFrame1* field, double& to) {
-        const auto value = field->float_value();
-        if (value) to = *value;
-        return bool(value);
-    };
-    const auto cuts = no_cuts->integer_value();
-    if (!read(saw_width, in.saw_width) || !read(start_x, in.start_x) || !read(Pin_width, in.pin_width) ||
-        !read(cut_width, in.cut_width) || !cuts || joint_choices(in)) {
+    const kerf::JobRead read = kerf::read_job(*this);
+    if (!read.inputs) {
         *problem = tr("Enter a number in every field to see the joint.");
         return std::nullopt;
     }
-    in.cuts = *cuts;
     const kerf::MotionInput motion = motion_settings();
     if (!motion.settings || !(motion.settings->steps_rev > 0) || !(motion.settings->mm_rev > 0)) {
         *problem = tr("The motion settings give no steps per millimetre.");
         return std::nullopt;
     }
-    auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
+    auto made = kerf::JobPlan::make(*read.inputs, motion.settings->steps_rev / motion.settings->mm_rev);
     if (auto* message = std::get_if<kerf::Text>(&made)) {
         *problem = kerf::translated(*message);
         return std::nullopt;

@@ -31,6 +31,7 @@
 
 #include "TabbedTemplate.h"
 #include "frameUnit.h"
+#include "job_form.h"
 #include "image_button.h"
 #include "image_view.h"
 #include "layout_rules.h"
@@ -51,10 +52,6 @@ constexpr double kUnmagnified = 1.0;
 constexpr int kMostPasses = 64;
 // Each round lays out one more level of nested widgets.
 constexpr int kSettleRounds = 16;
-
-const char kFocusElement[] = "rectangle3style";
-constexpr QRgb kFocusFill = 0xFF0000FF;
-constexpr QRgb kRestFill = 0xFFFFFFFF;
 
 // Processes the pending layout requests, so that the sizes read next are the laid-out ones.
 // Only layout requests: timers, clicks and other input wait for the event loop.
@@ -151,16 +148,6 @@ class PassGuard {
     bool& flag_;
 };
 
-void set_focus_fill(QWidget* button, QRgb colour) {
-    if (!button) return;
-    auto* element = button->findChild<QWidget*>(QLatin1String(kFocusElement));
-    if (!element) return;  // the desktop look has none: the caption colour marks the focus
-    QPalette palette = element->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(colour));
-    element->setPalette(palette);
-    element->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 kerf::Magnifier* Tjoint_form::magnifier() {
@@ -174,9 +161,17 @@ kerf::Magnifier* Tjoint_form::magnifier() {
 
 void Tjoint_form::TrackBar1Tracking() {
     thescale = kerf::viewing_scale(TrackBar1->value());
+    show_scale_value();
     magnifier()->set_factor(thescale);
     settle();
     arrange_layout();
+}
+
+void Tjoint_form::show_scale_value() {
+    // As the operator reads a scale: 1.5 ×; two decimals only where the slider stands between.
+    QString text = QString::number(double(thescale), 'f', 2);
+    if (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    scale_value_->setText(text + QStringLiteral(" \u00d7"));
 }
 
 void Tjoint_form::arrange_layout() {
@@ -199,9 +194,8 @@ void Tjoint_form::arrange_pass() {
     const float W = static_cast<float>(outer.width() / s);
     const double window_height = outer.height();
 
-    for (TFrame1* row : {st_time, mm_rev, minfreq, maxfreq, steps_rev, saw_width, cut_width,
-                         Pin_width, no_cuts, start_x, distance})
-        row->rescale(W, thescale);
+    for (const kerf::FormField& field : kerf::form_fields())
+        if (!field.on_joint_bar) kerf::field_in(*this, field)->rescale(W, thescale);
 
     kerf::set_logical_width(startstopbutton, W * 0.5, s);
     kerf::set_logical_width(homebutton, W * 0.5, s);
@@ -281,9 +275,6 @@ void Tjoint_form::TabControl1Change() { arrange_layout(); }
 
 void Tjoint_form::TabControl1Resize() { arrange_layout(); }
 
-void Tjoint_form::startstopbuttonEnter(QWidget* Sender) { set_focus_fill(Sender, kFocusFill); }
-
-void Tjoint_form::startstopbuttonExit(QWidget* Sender) { set_focus_fill(Sender, kRestFill); }
 
 void TFrame1::rescale(float FutureWidth, float thescale) {
     const QFontMetricsF metrics(kerf::design_font(Label1));

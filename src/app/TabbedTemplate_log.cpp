@@ -13,6 +13,16 @@
 #include "callout_panel.h"
 #include "event_log.h"
 
+QRgb kerf::banner_colour(kerf::BannerTone tone) {
+    switch (tone) {
+        case kerf::BannerTone::Moving: return kBannerMoving;
+        case kerf::BannerTone::Cut: return kBannerCut;
+        case kerf::BannerTone::Idle:
+        case kerf::BannerTone::Error: break;
+    }
+    return kBannerIdle;
+}
+
 void Tjoint_form::log(const QString& aMessage, bool critical) {
     const QString line = kerf::log_line(QDateTime::currentDateTime(), QLocale::system(), aMessage);
     QTextDocument* document = LogMemo->document();

@@ -18,49 +18,17 @@
 #include "image_button.h"
 #include "image_list.h"
 #include "image_view.h"
+#include "job_form.h"
 #include "message_dialog.h"
 #include "progress_chart.h"
 #include "tab_control.h"
 #include "translated_text.h"
 
-namespace {
-
-// How the job's fields read, or the message of the first that holds no number (and that
-// field, through bad).
-kerf::Checked<kerf::JobInputs> job_inputs(const Tjoint_form& w, TFrame1*& bad) {
-    kerf::JobInputs in;
-    const auto decimal = [](TFrame1* field, double& to) {
-        const auto checked = field->float_value();
-        if (checked) to = *checked;
-        return checked.message;
-    };
-    // The fields in the order the operator reads them on the tab.
-    for (auto [field, to] : {std::pair{w.start_x, &in.start_x}, std::pair{w.cut_width, &in.cut_width},
-                             std::pair{w.Pin_width, &in.pin_width},
-                             std::pair{w.saw_width, &in.saw_width}}) {
-        if (QString message = decimal(field, *to); !message.isEmpty()) {
-            bad = field;
-            return {std::nullopt, message};
-        }
-    }
-    const auto cuts = w.no_cuts->integer_value();
-    if (!cuts) {
-        bad = w.no_cuts;
-        return {std::nullopt, cuts.message};
-    }
-    in.cuts = *cuts;
-    if (const auto message = w.joint_choices(in)) return {std::nullopt, *message};
-    return {in, {}};
-}
-
-}  // namespace
-
 void Tjoint_form::connect_job() {
     kerf::JobController* c = job_.get();
-    c->set_motion_source([this] { return motion_settings(); });
     connect(c, &kerf::JobController::stateChanged, this, [this] { render_run_state(); });
     connect(c, &kerf::JobController::bannerChanged, this,
-            [this](const QString& text, QRgb colour) { set_banner(text, colour); });
+            [this](const QString& text, kerf::BannerTone tone) { set_banner(text, kerf::banner_colour(tone)); });
     connect(c, &kerf::JobController::logLine, this,
             [this](const QString& text, bool critical) { log(text, critical); });
     connect(c, &kerf::JobController::progressChanged, this,
@@ -111,12 +79,12 @@ void Tjoint_form::startstopbuttonClick() {
     // same must not start a second run.
     if (state != RunState::Idle) return;
 
-    TFrame1* bad = nullptr;
-    const auto inputs = job_inputs(*this, bad);
-    if (!inputs) {
-        report_error(inputs.message, bad);
+    const kerf::JobRead read = kerf::read_job(*this);
+    if (!read.inputs) {
+        report_error(read.faults.front().message, read.faults.front().field);
         return;
     }
+    const auto& inputs = read.inputs;
     if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
         const QString message = kerf::translated(*rejection);
         kerf::show_message(this, QMessageBox::Information, message, QMessageBox::Ok,
@@ -129,8 +97,14 @@ void Tjoint_form::startstopbuttonClick() {
         report_error(*fault);
         return;
     }
+    // Saved settings are settings a move can use: every field holds its number.
+    const kerf::MotionInput motion = motion_settings();
+    if (!motion.settings) {
+        report_error(motion.fault);
+        return;
+    }
     warned_.clear();
-    job_->start_job(*inputs);
+    job_->start_job(*inputs, *motion.settings);
 }
 
 void Tjoint_form::homebuttonClick() {
@@ -144,8 +118,13 @@ void Tjoint_form::homebuttonClick() {
         report_error(*fault);
         return;
     }
+    const kerf::MotionInput motion = motion_settings();
+    if (!motion.settings) {
+        report_error(motion.fault);
+        return;
+    }
     warned_.clear();
-    job_->move_by(*d);
+    job_->move_by(*d, *motion.settings);
 }
 
 const QString Tjoint_form::kCancelQuestion =
@@ -168,11 +147,6 @@ void Tjoint_form::jobquitClick() {
         return;
     }
     job_->stop();  // a move is being prepared or played: stop it at once
-}
-
-void Tjoint_form::FormCloseQuery(bool& CanClose) {
-    end_session();
-    CanClose = true;
 }
 
 void Tjoint_form::end_session() {
@@ -237,8 +211,7 @@ void Tjoint_form::render_run_state() {
     ProgressChart->setVisible(job_run);
     workpiece_Image->setVisible(!job_run);
     const bool locked = job_->job_fields_locked();
-    for (TFrame1* field : {saw_width, cut_width, Pin_width, no_cuts, start_x, fit})
-        field->setEnabled(!locked);
+    for (TFrame1* field : kerf::fields_in(*this, kerf::FieldRole::Job)) field->setEnabled(!locked);
     board->setEnabled(!locked);
     position_label->setVisible(job_run);
     // The acknowledgement is not withdrawn under a run.

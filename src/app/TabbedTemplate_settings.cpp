@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QMessageBox>
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +13,7 @@
 #include "file_paths.h"
 #include "frameUnit.h"
 #include "ini_store.h"
+#include "job_form.h"
 #include "layout_rules.h"
 #include "message_dialog.h"
 #include "settings_recovery.h"
@@ -23,50 +23,11 @@
 
 namespace {
 
-enum class Kind { Decimal, Whole };
-
-struct Key {
-    const char* name;
-    TFrame1* Tjoint_form::*field;
-    Kind kind;
-};
-
-// The text keys in the order in which they are checked and written.
-constexpr Key kTextKeys[] = {
-    {"saw_width", &Tjoint_form::saw_width, Kind::Decimal},
-    {"distance", &Tjoint_form::distance, Kind::Decimal},
-    {"pin_width", &Tjoint_form::Pin_width, Kind::Decimal},
-    {"cut_width", &Tjoint_form::cut_width, Kind::Decimal},
-    {"no_cuts", &Tjoint_form::no_cuts, Kind::Whole},
-    {"start_x", &Tjoint_form::start_x, Kind::Decimal},
-    {"minfreq", &Tjoint_form::minfreq, Kind::Whole},
-    {"maxfreq", &Tjoint_form::maxfreq, Kind::Whole},
-    {"steps_rev", &Tjoint_form::steps_rev, Kind::Whole},
-    {"mm_rev", &Tjoint_form::mm_rev, Kind::Decimal},
-    {"st_time", &Tjoint_form::st_time, Kind::Decimal},
-    {"fit", &Tjoint_form::fit, Kind::Decimal},
-};
-
 std::string utf8(const QString& text) { return text.toStdString(); }
-
-// The field's number as text, or the message that says why it holds none.
-QString field_fault(const TFrame1& field, Kind kind) {
-    return kind == Kind::Decimal ? field.float_value().message : field.integer_value().message;
-}
 
 // Every key the file should hold, and the kind of its value.
 std::vector<kerf::SettingKey> all_keys() {
-    // The lengths follow the file's unit; fit came later and may be missing.
-    static const std::set<std::string> lengths = {"saw_width", "distance", "pin_width",
-                                                  "cut_width", "start_x",  "mm_rev", "fit"};
-    std::vector<kerf::SettingKey> keys;
-    for (const Key& key : kTextKeys) {
-        const std::string name = key.name;
-        const kerf::SettingKind kind = key.kind == Kind::Whole  ? kerf::SettingKind::Whole
-                                       : lengths.count(name)    ? kerf::SettingKind::Length
-                                                                : kerf::SettingKind::Decimal;
-        keys.push_back({key.name, kind, name == "fit"});
-    }
+    std::vector<kerf::SettingKey> keys = kerf::stored_keys();
     keys.push_back({"scale", kerf::SettingKind::Decimal});
     keys.push_back({"is_checked", kerf::SettingKind::Whole});
     return keys;
@@ -80,9 +41,9 @@ constexpr char kInterruptedKey[] = "interrupted_move";
 void Tjoint_form::read_settings(const kerf::IniStore& store) {
     loading_settings_ = true;
     read_joint_settings(store);
-    for (const Key& key : kTextKeys) {
-        TFrame1* field = this->*key.field;
-        field->setText(QString::fromStdString(store.text(key.name).value_or(utf8(field->text()))));
+    for (const kerf::FormField& key : kerf::form_fields()) {
+        TFrame1* field = kerf::field_in(*this, key);
+        field->setText(QString::fromStdString(store.text(key.key).value_or(utf8(field->text()))));
     }
     // The cached files are judged against the settings as they were read.
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
@@ -120,15 +81,14 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     // The slider stands at its design value 1 while the window is still unscaled, so a
     // stored 1 moves nothing: apply it all the same.
     if (thescale != kerf::viewing_scale(TrackBar1->value())) TrackBar1Tracking();
+    show_scale_value();
 }
 
 std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
     // Every field is checked before anything is written.
-    for (const Key& key : kTextKeys) {
-        if (QString fault = field_fault(*(this->*key.field), key.kind); !fault.isEmpty()) {
-            if (bad) *bad = this->*key.field;
-            return fault;
-        }
+    if (const auto fault = kerf::first_fault(*this)) {
+        if (bad) *bad = fault->field;
+        return fault->message;
     }
     // Settings that no move can use are not kept: the move's own check, with its words.
     if (const kerf::MotionInput motion = motion_settings(); motion.settings) {
@@ -143,7 +103,8 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
         kerf::IniStore store(utf8(IniFileName));
         // What could not be read is kept in the .bad copy; the file is written anew.
         if (discard_settings_file_) store.clear();
-        for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
+        for (const kerf::FormField* key : kerf::stored_fields())
+            store.set_text(key->key, utf8(kerf::field_in(*this, *key)->text()));
         save_joint_settings(store);
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
@@ -158,25 +119,7 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
     return std::nullopt;
 }
 
-kerf::MotionInput Tjoint_form::motion_settings() const {
-    kerf::MotionSettings settings;
-    const auto whole = minfreq->integer_value();
-    if (!whole) return {std::nullopt, whole.message};
-    settings.f_min = *whole;
-    const auto most = maxfreq->integer_value();
-    if (!most) return {std::nullopt, most.message};
-    settings.f_max = *most;
-    const auto ramp = st_time->float_value();
-    if (!ramp) return {std::nullopt, ramp.message};
-    settings.t_ramp = *ramp;
-    const auto steps = steps_rev->integer_value();
-    if (!steps) return {std::nullopt, steps.message};
-    settings.steps_rev = *steps;
-    const auto mm = mm_rev->float_value();
-    if (!mm) return {std::nullopt, mm.message};
-    settings.mm_rev = *mm;
-    return {settings, {}};
-}
+kerf::MotionInput Tjoint_form::motion_settings() const { return kerf::read_motion(*this); }
 
 void Tjoint_form::SavesetClick() {
     TFrame1* bad = nullptr;

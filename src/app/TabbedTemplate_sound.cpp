@@ -100,7 +100,7 @@ void Tjoint_form::connect_sound() {
         sound_check_button->setEnabled(job_->state() == kerf::RunState::Idle &&
                                        !sound_check_running());
     });
-    job_->player().setOutputDevice(sound_output_id(), sound_output_name());
+    job_->set_output(sound_output_id(), sound_output_name());
 }
 
 QString Tjoint_form::sound_output_id() const { return sound_output->currentData().toString(); }
@@ -137,7 +137,7 @@ void Tjoint_form::refresh_sound_devices() {
                                    !sound_check_running());
 
     if (!devices.error.isEmpty()) {
-        job_->player().setOutputDevice(sound_output_id(), sound_output_name());
+        job_->set_output(sound_output_id(), sound_output_name());
         volume_note_ = devices.error;
         update_sound_note();
         return;
@@ -165,7 +165,7 @@ void Tjoint_form::write_sound_settings(kerf::IniStore& store) const {
 
 void Tjoint_form::sound_outputChange() {
     if (!job_) return;
-    job_->player().setOutputDevice(sound_output_id(), sound_output_name());
+    job_->set_output(sound_output_id(), sound_output_name());
     // The volume as it is now, without waiting for the next run.
     show_output_check(kerf::check_output_volume(sound_output_id(), sound_output_name()));
 }

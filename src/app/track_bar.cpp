@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "track_bar.h"
 
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +14,7 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setSingleStep(kStepsPerUnit / 10);
     setPageStep(kStepsPerUnit);
     setTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QSlider::valueChanged, this,
             [this](int raw) { Q_EMIT tracking(static_cast<double>(raw) / kStepsPerUnit); });
 }
@@ -23,6 +25,14 @@ void TrackBar::setValue(double value) {
     if (!std::isfinite(value)) value = 0.0;
     value = std::clamp(value, kMinimum, kMaximum);
     QSlider::setValue(static_cast<int>(std::lround(value * kStepsPerUnit)));
+}
+
+void TrackBar::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();  // to the scroll area below
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 }  // namespace kerf

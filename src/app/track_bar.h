@@ -2,7 +2,8 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The viewing-scale slider: a continuous value from 0 to 10. Internally a QSlider in
-// thousandths; value() and setValue() speak in slider units.
+// thousandths; value() and setValue() speak in slider units. It takes the focus by Tab or a
+// click, never by the wheel.
 
 #include <QSlider>
 
@@ -21,6 +22,11 @@ class TrackBar : public QSlider {
     // Clamped to the range; a value that is not a number gives 0. Setting the value the
     // slider already has changes nothing and signals nothing.
     void setValue(double value);
+
+  protected:
+    // The wheel changes the value only while the slider has the focus; else the page
+    // under it scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
   Q_SIGNALS:
     // Every change of the value, by the operator or by the program.

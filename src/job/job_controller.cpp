@@ -76,6 +76,7 @@ class PostedSteps : public MoveSteps {
 JobController::JobController(MoveCache cache, QObject* parent)
     : QObject(parent), cache_(std::move(cache)) {
     qRegisterMetaType<kerf::RunState>();
+    qRegisterMetaType<kerf::BannerTone>();
     progress_timer_.setInterval(kProgressTickMs);
     connect(&progress_timer_, &QTimer::timeout, this, [this] { on_progress_tick(); });
     connect(&player_, &MediaPlayer::stateChanged, this,
@@ -85,8 +86,8 @@ JobController::JobController(MoveCache cache, QObject* parent)
 
 JobController::~JobController() { shutdown(); }
 
-void JobController::set_motion_source(std::function<MotionInput()> source) {
-    motion_source_ = std::move(source);
+void JobController::set_output(const QString& id, const QString& name) {
+    player_.setOutputDevice(id, name);
 }
 
 void JobController::set_output_check(std::function<OutputVolume()> check) {
@@ -105,12 +106,12 @@ void JobController::set_state(RunState state) {
     Q_EMIT stateChanged(state_);
 }
 
-void JobController::banner(const QString& text, QRgb colour) {
-    banner_colour_ = colour;
-    Q_EMIT bannerChanged(text, colour);
+void JobController::banner(const QString& text, BannerTone tone) {
+    banner_tone_ = tone;
+    Q_EMIT bannerChanged(text, tone);
 }
 
-void JobController::banner_text(const QString& text) { banner(text, banner_colour_); }
+void JobController::banner_text(const QString& text) { banner(text, banner_tone_); }
 
 void JobController::log(const QString& text, bool critical) { Q_EMIT logLine(text, critical); }
 
@@ -126,24 +127,20 @@ bool JobController::current(std::uint64_t id) const {
 
 // ---- Requests -------------------------------------------------------------------------
 
-std::optional<QString> JobController::start_job(const JobInputs& inputs) {
+std::optional<QString> JobController::start_job(const JobInputs& inputs, const MotionSettings& motion) {
     if (state_ != RunState::Idle) return QString();
     if (auto message = JobPlan::rejection(inputs)) return translated(*message);
-    // The plan is counted in the machine's steps: the motion settings as they are now.
-    const MotionInput motion = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
-    QString fault = motion.settings ? QString() : motion.fault;
-    if (motion.settings) {
-        if (const auto problem = check_motion_settings(*motion.settings)) {
-            fault = translated(*problem);
-        }
-    }
+    // The plan is counted in the machine's steps: the job runs with these motion settings.
+    QString fault;
+    if (const auto problem = check_motion_settings(motion)) fault = translated(*problem);
     std::optional<JobPlan> made;
     if (fault.isEmpty()) {
-        auto plan = JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev);
+        auto plan = JobPlan::make(inputs, motion.steps_rev / motion.mm_rev);
         if (auto* message = std::get_if<Text>(&plan)) return translated(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
     if (!output_ready()) return last_output_fault_;
+    motion_ = motion;
     player_.clear();
     kind_ = RunKind::Job;
     fields_locked_ = true;  // the job runs with these values: what is shown is what is cut
@@ -158,7 +155,7 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     if (!made) {
         // Motion settings that cannot move the carriage: the job waits for Stop.
         set_state(RunState::Preparing);
-        banner(tr("Moving do not cut"), kBannerMoving);
+        banner(tr("Moving do not cut"), BannerTone::Moving);
         fail(fault);
         return std::nullopt;
     }
@@ -187,9 +184,10 @@ void JobController::continue_job() {
     begin_stage(stage);
 }
 
-bool JobController::move_by(double distance_mm) {
+bool JobController::move_by(double distance_mm, const MotionSettings& motion) {
     if (state_ != RunState::Idle) return false;
     if (!output_ready()) return false;
+    motion_ = motion;
     player_.clear();
     kind_ = RunKind::Manual;
     carriage_steps_ = 0;  // counted from where this move starts
@@ -210,7 +208,7 @@ bool JobController::output_ready() {
         if (const QString why = player_.outputRefusal(); !why.isEmpty()) {
             last_output_fault_ = why;
             log(why, true);
-            banner(why, kBannerIdle);
+            banner(why, BannerTone::Error);
             return false;
         }
         if (const QString warning = player_.outputWarning(); !warning.isEmpty()) {
@@ -232,7 +230,7 @@ bool JobController::output_ready() {
     if (!v.ok) {
         last_output_fault_ = v.message;
         log(v.message, true);
-        banner(v.message, kBannerIdle);
+        banner(v.message, BannerTone::Error);
         return false;
     }
     if (!v.message.isEmpty()) {
@@ -266,25 +264,21 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     set_state(RunState::Preparing);
     // A volume below 100 % is said on the banner too, where the operator looks.
     if (volume_warning_.isEmpty())
-        banner(tr("Moving do not cut"), kBannerMoving);
+        banner(tr("Moving do not cut"), BannerTone::Moving);
     else
-        banner(tr("Moving do not cut") + QStringLiteral("\n") + volume_warning_, kBannerMoving);
+        banner(tr("Moving do not cut") + QStringLiteral("\n") + volume_warning_, BannerTone::Moving);
 
-    const MotionInput input = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
-    if (!input.settings) {
-        fail(input.fault);
-        return;
-    }
-    if (const auto fault = check_motion_settings(*input.settings)) {
+    const std::optional<MotionSettings> input = motion_;
+    if (const auto fault = check_motion_settings(*input)) {
         fail(translated(*fault));
         return;
     }
     // A job's move is asked for as the distance of its whole steps, which the planner turns
     // back into exactly those steps.
-    if (steps) distance_mm = distance_for_steps(*steps, *input.settings);
+    if (steps) distance_mm = distance_for_steps(*steps, *input);
     move_.distance_mm = distance_mm;
-    move_.key = cache_key(distance_mm, *input.settings);
-    move_.mm_per_step = input.settings->mm_rev / input.settings->steps_rev;
+    move_.key = cache_key(distance_mm, *input);
+    move_.mm_per_step = input->mm_rev / input->steps_rev;
     // A distance whose steps round to none moves nothing, whatever the planner would make
     // of it: it is said once, and no file is played.
     if (move_.key.steps < 1 && std::isfinite(distance_mm)) {
@@ -292,7 +286,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
         return;
     }
     log(tr("Move of %1 mm: %2 steps").arg(mm_text(distance_mm)).arg(move_.key.steps));
-    const bool moves = movement_possible(distance_mm, *input.settings);
+    const bool moves = movement_possible(distance_mm, *input);
     if (moves && !file) move_.file = cache_.file_for(kind, move_.key.steps);
     const CacheFile slot = move_.file;
     std::string why;
@@ -310,7 +304,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     }
     MoveRequest request;
     request.distance_mm = distance_mm;
-    request.settings = *input.settings;
+    request.settings = *input;
     request.file = cache_.path(slot);
     request.stop = move_.stop;
     if (!worker_.submit(std::move(request), std::make_shared<PostedSteps>(this, move_.id)))
@@ -430,14 +424,14 @@ void JobController::arrived() {
         log(tr("Moved %1 mm (%2 steps)").arg(mm_text(carriage_mm_)).arg(carriage_steps_));
         progress(0, progress_maximum_);
         reset_run();
-        banner(tr("Finished movement"), kBannerIdle);
+        banner(tr("Finished movement"), BannerTone::Idle);
         set_state(RunState::Idle);
         return;
     }
     const PlannedStage stage = *stage_;
     position_ = stage.at_mm;
     if (move_.played) log(origin_text());
-    banner(tr("Make the cut now"), kBannerCut);
+    banner(tr("Make the cut now"), BannerTone::Cut);
     const auto points = stage.points_on_arrival(position_);
     // The new slot's near edge comes down to the surface before the title changes.
     std::size_t i = 0;
@@ -451,7 +445,7 @@ void JobController::arrived() {
 void JobController::end_job() {
     progress(0, progress_maximum_);
     reset_run();
-    banner(tr("Kerfplanner"), kBannerIdle);
+    banner(tr("Kerfplanner"), BannerTone::Idle);
     set_state(RunState::Idle);
 }
 
@@ -486,19 +480,19 @@ void JobController::stop() {
     if (was == RunState::Failed) {
         // The error stays on the banner until something new starts; the log has it above.
         log(tr("%1 after the error: %2").arg(text, failure_));
-        banner(failure_, kBannerIdle);
+        banner(failure_, BannerTone::Error);
     } else {
         log(text);
         if (!moved.isEmpty()) log(moved);
         if (job_moved) log(origin_text());
-        banner(moved.isEmpty() ? text : text + QStringLiteral(". ") + moved, kBannerIdle);
+        banner(moved.isEmpty() ? text : text + QStringLiteral(". ") + moved, BannerTone::Idle);
     }
     set_state(RunState::Idle);
 }
 
 void JobController::acknowledge_rejection(const QString& message) {
     log(message, true);
-    banner(message, kBannerIdle);
+    banner(message, BannerTone::Error);
 }
 
 // ---- Settings -------------------------------------------------------------------------
@@ -540,7 +534,7 @@ void JobController::worker_no_movement(std::uint64_t id) {
         log(text);
         progress(0, progress_maximum_);
         reset_run();
-        banner(text, kBannerIdle);
+        banner(text, BannerTone::Idle);
         set_state(RunState::Idle);
         return;
     }

@@ -11,7 +11,6 @@
 // is no longer the current one changes nothing.
 
 #include <QObject>
-#include <QRgb>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -27,10 +26,13 @@
 
 namespace kerf {
 
-// Banner colours (ARGB).
-inline constexpr QRgb kBannerIdle = 0xFFE0FFFF;    // light cyan: nothing moves, no cut due
-inline constexpr QRgb kBannerMoving = 0xFFFF0000;  // red: the carriage moves, do not cut
-inline constexpr QRgb kBannerCut = 0xFF00FF00;     // green: in position, make the cut now
+// What the banner's text means to the operator; the window gives each its colour.
+enum class BannerTone {
+    Idle,    // nothing moves, no cut due
+    Moving,  // the carriage moves: do not cut
+    Cut,     // in position: make the cut now
+    Error,   // a run or a request was refused or failed; nothing moves
+};
 
 enum class RunState {
     Idle,         // nothing moves, no job
@@ -42,11 +44,6 @@ enum class RunState {
 
 enum class RunKind { None, Job, Manual };
 
-// The motion settings as the window has them: the numbers, or why they cannot be used.
-struct MotionInput {
-    std::optional<MotionSettings> settings;
-    QString fault;
-};
 
 class JobController : public QObject {
     Q_OBJECT
@@ -54,8 +51,6 @@ class JobController : public QObject {
     explicit JobController(MoveCache cache, QObject* parent = nullptr);
     ~JobController() override;
 
-    // Where the motion settings of each move come from (read when the move begins).
-    void set_motion_source(std::function<MotionInput()> source);
     // The check of the sound output before the first move of each run (a job's start or a
     // manual move): a muted or missing output does not start the run (the log and banner
     // say why); a volume below 100 % is a warning in the log; when no sound server answers,
@@ -86,12 +81,13 @@ class JobController : public QObject {
     // without changing anything, when the inputs cannot make a joint, or when a run is
     // already in progress (an empty message); or the output check's reason when the sound
     // output is muted or missing (the log and banner say it too).
-    std::optional<QString> start_job(const JobInputs& inputs);
+    // Every move of the job uses motion (the Settings tab cannot change during a run).
+    std::optional<QString> start_job(const JobInputs& inputs, const MotionSettings& motion);
     // The operator has cut: the next stage (a move, or the job's end).
     void continue_job();
     // Moves the carriage by distance_mm (the Move tab). False when a run is in progress, or
     // when the output check did not let it start.
-    bool move_by(double distance_mm);
+    bool move_by(double distance_mm, const MotionSettings& motion);
 
     // Stop: ends the run at once (the sound stops now). The log and banner say "Job
     // cancelled by user" or "Movement stopped by user" and how far a move cut short came;
@@ -109,6 +105,10 @@ class JobController : public QObject {
     // Closing: silences the output, stops every move and joins the worker.
     void shutdown();
 
+    // The sound output every move plays into: id empty for the system default; name is
+    // what messages call it.
+    void set_output(const QString& id, const QString& name);
+
     MediaPlayer& player() { return player_; }
     MoveCache& cache() { return cache_; }
     // No move is planned or written.
@@ -118,7 +118,7 @@ class JobController : public QObject {
 
   Q_SIGNALS:
     void stateChanged(kerf::RunState state);
-    void bannerChanged(const QString& text, QRgb colour);
+    void bannerChanged(const QString& text, kerf::BannerTone tone);
     void logLine(const QString& text, bool critical);
     // The progress of the current run's bar.
     void progressChanged(int value, int maximum);
@@ -143,7 +143,7 @@ class JobController : public QObject {
     };
 
     void set_state(RunState state);
-    void banner(const QString& text, QRgb colour);
+    void banner(const QString& text, BannerTone tone);
     void banner_text(const QString& text);
     void log(const QString& text, bool critical = false);
     void progress(int value, int maximum);
@@ -184,7 +184,7 @@ class JobController : public QObject {
 
     RunState state_ = RunState::Idle;
     RunKind kind_ = RunKind::None;
-    QRgb banner_colour_ = kBannerIdle;
+    BannerTone banner_tone_ = BannerTone::Idle;
     int progress_value_ = 0;
     int progress_maximum_ = 100;
 
@@ -198,7 +198,7 @@ class JobController : public QObject {
     QString failure_;  // the banner of the failure the run waits in
     QString close_report_;
 
-    std::function<MotionInput()> motion_source_;
+    std::optional<MotionSettings> motion_;  // the run's motion settings
     std::function<OutputVolume()> output_check_;
     bool told_unchecked_ = false;  // "no sound server answers" is said once
     QString last_output_fault_;
@@ -217,3 +217,4 @@ class JobController : public QObject {
 }  // namespace kerf
 
 Q_DECLARE_METATYPE(kerf::RunState)
+Q_DECLARE_METATYPE(kerf::BannerTone)

@@ -511,15 +511,3 @@ TEST_F(WindowTest, FocusOnARunButtonChangesOnlyTheCaptionColourOnTheDesktop) {
     EXPECT_EQ(w.startstopbutton->findChildren<QWidget*>().size(), children);
 }
 
-TEST_F(WindowTest, FocusColoursTheHighlightElementOfALookThatHasOne) {
-    write_ini(full_ini());
-    Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    pump();
-    auto* element = new QFrame(w.homebutton);
-    element->setObjectName(QStringLiteral("rectangle3style"));
-    w.homebutton->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(element->palette().color(QPalette::Window), QColor(0, 0, 255));
-    w.distance->Ed->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(element->palette().color(QPalette::Window), QColor(255, 255, 255));
-}

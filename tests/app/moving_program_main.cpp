@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const QString distance = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("1000");
     return kerf::run_program(app, [distance](Tjoint_form& w) {
         w.activateWindow();
-        if (!QTest::qWaitForWindowActive(&w) || !w.settings_read) {
+        if (!QTest::qWaitForWindowActive(&w)) {
             std::fputs("the window was not activated\n", stderr);
             std::exit(3);
         }

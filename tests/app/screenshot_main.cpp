@@ -129,7 +129,6 @@ int main(int argc, char** argv) {
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window)) return 2;
     (void)QTest::qWaitForWindowActive(&window);
-    window.FormActivate();
 
     bool ok = true;
     int n = 1;

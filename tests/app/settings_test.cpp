@@ -294,10 +294,3 @@ TEST_F(WindowTest, UnwritableSettingsFileIsReported) {
     EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Cannot write the settings file ")));
 }
 
-TEST_F(WindowTest, LaterActivationsKeepUnsavedEdits) {
-    write_ini(kFullFile);
-    Tjoint_form& w = open();
-    w.saw_width->setText(QStringLiteral("4.4"));
-    w.FormActivate();
-    EXPECT_EQ(w.saw_width->text(), QStringLiteral("4.4"));
-}

@@ -35,7 +35,6 @@ Tjoint_form& WindowTest::open(bool activate) {
     if (activate) {
         window_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        EXPECT_TRUE(window_->settings_read);
     }
     return *window_;
 }

@@ -50,11 +50,10 @@ class JobControllerTest : public testing::Test {
         controller_ = std::make_unique<JobController>(MoveCache(
             dir_.path().toStdString(),
             {path("Start.wav"), path("Fillcut.wav"), path("Pin.wav"), path("Home.wav")}));
-        controller_->set_motion_source([this] { return motion_; });
         QObject::connect(controller_.get(), &JobController::stateChanged, controller_.get(),
                          [this](RunState s) { states_.push_back(s); });
         QObject::connect(controller_.get(), &JobController::bannerChanged, controller_.get(),
-                         [this](const QString& text, QRgb) { banners_ << text; });
+                         [this](const QString& text, BannerTone) { banners_ << text; });
         QObject::connect(controller_.get(), &JobController::logLine, controller_.get(),
                          [this](const QString& text, bool) { log_ << text; });
         QObject::connect(controller_.get(), &JobController::chartTitleChanged, controller_.get(),
@@ -70,7 +69,7 @@ class JobControllerTest : public testing::Test {
     QStringList planner_banners() const { return banners_.filter(QStringLiteral("Calculating")); }
 
     QTemporaryDir dir_;
-    MotionInput motion_{fast(), {}};
+    MotionSettings motion_ = fast();
     std::unique_ptr<JobController> controller_;
     std::vector<RunState> states_;
     QStringList banners_, log_, titles_;
@@ -80,7 +79,7 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
     MonitorRecorder recorder(dir_.filePath(QStringLiteral("monitor.wav")), 20);
     ASSERT_TRUE(recorder.started()) << recorder.why().toStdString();
     const JobInputs job{3.2, 5, 2, 10, 10};  // 3 fill moves per cut
-    ASSERT_FALSE(c().start_job(job).has_value());
+    ASSERT_FALSE(c().start_job(job, motion_).has_value());
     EXPECT_TRUE(c().job_fields_locked());
 
     // At 40 steps per mm the kerfs of a slot stand at 200, 291, 381 and 472 steps: fill
@@ -132,7 +131,7 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
 // the stage's target: here board B with a fit, whose fill moves differ from slot to slot.
 TEST_F(JobControllerTest, EachMovePlaysTheStepsOfItsStage) {
     const JobInputs job{3.2, 4, 2, 5, 7.5, Board::b, 0.3};
-    ASSERT_FALSE(c().start_job(job).has_value());
+    ASSERT_FALSE(c().start_job(job, motion_).has_value());
     const JobPlan plan = std::get<JobPlan>(JobPlan::make(job, 40));
     for (std::int64_t n = 1; n < plan.stage_count(); ++n) {
         if (n > 1) c().continue_job();
@@ -148,22 +147,22 @@ TEST_F(JobControllerTest, EachMovePlaysTheStepsOfItsStage) {
 }
 
 TEST_F(JobControllerTest, StatesOfAManualMove) {
-    ASSERT_TRUE(c().move_by(2));
-    EXPECT_FALSE(c().move_by(3)) << "a second run while one is in progress";
+    ASSERT_TRUE(c().move_by(2, motion_));
+    EXPECT_FALSE(c().move_by(3, motion_)) << "a second run while one is in progress";
     ASSERT_TRUE(wait_for(State::Idle));
     EXPECT_EQ(states_, (std::vector<RunState>{State::Preparing, State::Playing, State::Idle}));
     EXPECT_EQ(banners_.back(), QStringLiteral("Finished movement"));
     // Again: replayed, no planning.
     states_.clear();
     banners_.clear();
-    ASSERT_TRUE(c().move_by(2));
+    ASSERT_TRUE(c().move_by(2, motion_));
     ASSERT_TRUE(wait_for(State::Idle));
     EXPECT_TRUE(planner_banners().isEmpty());
     EXPECT_EQ(states_, (std::vector<RunState>{State::Preparing, State::Playing, State::Idle}));
 }
 
 TEST_F(JobControllerTest, RejectedJobChangesNothing) {
-    const auto message = c().start_job(JobInputs{3.3, 5, 2, 10, 3.2});
+    const auto message = c().start_job(JobInputs{3.3, 5, 2, 10, 3.2}, motion_);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, QStringLiteral("Saw width 3.30 is bigger than cut width 3.20"));
     EXPECT_EQ(c().state(), State::Idle);
@@ -173,11 +172,12 @@ TEST_F(JobControllerTest, RejectedJobChangesNothing) {
 }
 
 TEST_F(JobControllerTest, UnusableMotionSettingsFailTheMoveUntilStop) {
-    motion_ = MotionInput{std::nullopt, QStringLiteral("x inside Minimum frequency is not a valid round number.")};
-    ASSERT_TRUE(c().move_by(2));
+    motion_.f_min = 0;  // no move can start at 0 steps/s
+    ASSERT_TRUE(c().move_by(2, motion_));
     EXPECT_EQ(c().state(), State::Failed);
-    EXPECT_TRUE(banners_.back().startsWith(QStringLiteral("Error: x inside")));
-    EXPECT_FALSE(c().move_by(2));
+    EXPECT_TRUE(banners_.back().startsWith(QStringLiteral("Error: \"Minimum frequency")))
+        << banners_.back().toStdString();
+    EXPECT_FALSE(c().move_by(2, motion_));
     const QString error = banners_.back();
     c().stop();
     EXPECT_EQ(c().state(), State::Idle);
@@ -189,7 +189,7 @@ TEST_F(JobControllerTest, UnusableMotionSettingsFailTheMoveUntilStop) {
 // The worker has written the file and its report is queued, but the operator's Stop comes
 // first: the stopped move's report changes nothing and nothing plays.
 TEST_F(JobControllerTest, AReportOfAStoppedMoveChangesNothing) {
-    ASSERT_TRUE(c().move_by(2));
+    ASSERT_TRUE(c().move_by(2, motion_));
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!c().worker_idle() && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // no events handled here
@@ -206,19 +206,18 @@ TEST_F(JobControllerTest, AReportOfAStoppedMoveChangesNothing) {
 
 // A cached file replaced behind the program's back is built anew, never played.
 TEST_F(JobControllerTest, AReplacedCachedFileIsRebuilt) {
-    ASSERT_TRUE(c().move_by(5));
+    ASSERT_TRUE(c().move_by(5, motion_));
     ASSERT_TRUE(wait_for(State::Idle));
     // Another program writes a file of another distance under the same name.
     {
         JobController other(MoveCache(dir_.path().toStdString(),
                                       {file("x1.wav"), file("x2.wav"), file("x3.wav"), file("Home.wav")}));
-        other.set_motion_source([this] { return motion_; });
-        ASSERT_TRUE(other.move_by(7));
+        ASSERT_TRUE(other.move_by(7, motion_));
         ASSERT_TRUE(QTest::qWaitFor([&] { return other.state() == State::Idle; }, kMoveTimeoutMs));
     }
     ASSERT_EQ(count_pulses(read_wav(file("Home.wav"))), steps_for(7));
     banners_.clear();
-    ASSERT_TRUE(c().move_by(5));
+    ASSERT_TRUE(c().move_by(5, motion_));
     ASSERT_TRUE(wait_for(State::Idle));
     EXPECT_FALSE(planner_banners().isEmpty());
     EXPECT_EQ(log_.filter(QStringLiteral(" is made anew: ")).size(), 1);
@@ -228,23 +227,23 @@ TEST_F(JobControllerTest, AReplacedCachedFileIsRebuilt) {
 // A stop during a long planning pass gives the worker back at once: the next move starts
 // without waiting for the stopped plan.
 TEST_F(JobControllerTest, AStopDuringALongPlanLetsTheNextMoveStartAtOnce) {
-    motion_ = MotionInput{MotionSettings{}, {}};  // 1000 steps per mm
-    ASSERT_TRUE(c().move_by(100000));
+    motion_ = MotionSettings{};  // 1000 steps per mm
+    ASSERT_TRUE(c().move_by(100000, motion_));
     QTest::qWait(100);
     ASSERT_EQ(c().state(), State::Preparing);
     c().stop();
     const auto stopped = std::chrono::steady_clock::now();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c().worker_idle(); }, kMoveTimeoutMs));
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
-    motion_ = MotionInput{fast(), {}};
-    ASSERT_TRUE(c().move_by(1));
+    motion_ = fast();
+    ASSERT_TRUE(c().move_by(1, motion_));
     ASSERT_TRUE(wait_for(State::Idle));
     EXPECT_EQ(banners_.back(), QStringLiteral("Finished movement"));
 }
 
 TEST_F(JobControllerTest, ShutdownDuringAMoveSilencesAndJoins) {
-    motion_ = MotionInput{MotionSettings{}, {}};
-    ASSERT_TRUE(c().move_by(3000));
+    motion_ = MotionSettings{};
+    ASSERT_TRUE(c().move_by(3000, motion_));
     QTest::qWait(50);
     const auto started = std::chrono::steady_clock::now();
     c().shutdown();

@@ -134,7 +134,17 @@ class Walk {
     std::unique_ptr<MonitorCounter>& monitor_;
     QTemporaryDir dir_;
     std::unique_ptr<JobController> c_;
-    MotionInput motion_{fast(200), {}};
+    // The motion settings as the Settings tab holds them; none when a field holds no number
+    // (the window then passes settings no move can use, which the controller refuses).
+    struct {
+        std::optional<MotionSettings> settings;
+    } motion_{fast(200)};
+    static MotionSettings unusable() {
+        MotionSettings m;
+        m.f_min = 0;
+        return m;
+    }
+    MotionSettings motion_now() const { return motion_.settings.value_or(unusable()); }
     bool server_up_ = true;
     Clock::time_point last_dirty_ = Clock::now();
 
@@ -171,7 +181,6 @@ void Walk::make_controller() {
     c_ = std::make_unique<JobController>(MoveCache(
         dir_.path().toStdString(),
         {path("Start.wav"), path("Fillcut.wav"), path("Pin.wav"), path("Home.wav")}));
-    c_->set_motion_source([this] { return motion_; });
     c_->set_output_check([] { return check_output_volume(QString()); });
     if (motion_.settings) c_->motion_settings_loaded(*motion_.settings);
     QObject::connect(c_.get(), &JobController::stateChanged, c_.get(),
@@ -275,7 +284,7 @@ void Walk::start_job() {
         const PlannedStage first = plan_->stage(1);
         begin_expected(first.distance_mm, first.slot, first.kind, first.steps);
     }
-    const auto answer = c_->start_job(in);
+    const auto answer = c_->start_job(in, motion_now());
     if (!idle) {
         if (!answer || !answer->isEmpty()) violation(QStringLiteral("a second run was started"));
     } else if (answer.has_value() == plan_.has_value()) {
@@ -348,7 +357,7 @@ void Walk::move_by() {
         kind_ = RunKind::Manual;
         begin_expected(d, CacheSlot::home, PlannedStage::Kind::start);
     }
-    const bool started = c_->move_by(d);
+    const bool started = c_->move_by(d, motion_now());
     if (started != idle) violation(QStringLiteral("move_by answered %1").arg(started));
 }
 
@@ -420,14 +429,14 @@ void Walk::change_settings() {
     if (c_->state() != RunState::Idle) return;
     const double steps_rev = motion_.settings && motion_.settings->steps_rev == 200 ? 400 : 200;
     note(QStringLiteral("settings saved: %1 steps/rev").arg(steps_rev));
-    motion_ = MotionInput{fast(steps_rev), {}};
+    motion_.settings = fast(steps_rev);
     c_->motion_settings_saved(*motion_.settings);
 }
 
 void Walk::break_settings() {
     if (c_->state() != RunState::Idle) return;
     note(QStringLiteral("a motion setting holds no number"));
-    motion_ = MotionInput{std::nullopt, QStringLiteral("x inside Minimum frequency is not a valid round number.")};
+    motion_.settings.reset();
 }
 
 void Walk::long_move() {
@@ -436,7 +445,7 @@ void Walk::long_move() {
     note(QStringLiteral("long move"));
     kind_ = RunKind::Manual;
     begin_expected(100, CacheSlot::home, PlannedStage::Kind::start);
-    if (!c_->move_by(100)) violation(QStringLiteral("the long move did not start"));
+    if (!c_->move_by(100, motion_now())) violation(QStringLiteral("the long move did not start"));
 }
 
 void Walk::close_and_reopen() {
@@ -451,7 +460,7 @@ void Walk::close_and_reopen() {
     dirty();
     c_.reset();
     check_cache_files();
-    if (!motion_.settings) motion_ = MotionInput{fast(200), {}};
+    if (!motion_.settings) motion_.settings = fast(200);
     make_controller();
 }
 

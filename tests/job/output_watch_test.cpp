@@ -46,11 +46,10 @@ class OutputWatch : public testing::Test {
         controller_ = std::make_unique<JobController>(MoveCache(
             dir_.path().toStdString(),
             {path("Start.wav"), path("Fillcut.wav"), path("Pin.wav"), path("Home.wav")}));
-        controller_->set_motion_source([] { return MotionInput{fast(), {}}; });
         QObject::connect(controller_.get(), &JobController::bannerChanged, controller_.get(),
-                         [this](const QString& text, QRgb colour) {
+                         [this](const QString& text, BannerTone tone) {
                              banner_ = text;
-                             colour_ = colour;
+                             tone_ = tone;
                          });
     }
 
@@ -73,7 +72,7 @@ class OutputWatch : public testing::Test {
     QTemporaryDir dir_;
     std::unique_ptr<JobController> controller_;
     QString banner_;
-    QRgb colour_ = 0;
+    BannerTone tone_ = BannerTone::Idle;
 };
 
 struct Turn {
@@ -88,9 +87,9 @@ class SilencedBetweenCuts : public OutputWatch, public testing::WithParamInterfa
 TEST_P(SilencedBetweenCuts, ContinueIsRefusedAndTheJobWaitsForTheSameCut) {
     const Turn& turn = GetParam();
     JobController& c = *controller_;
-    ASSERT_FALSE(c.start_job(JobInputs{3.2, 5, 2, 10, 10}).has_value());
+    ASSERT_FALSE(c.start_job(JobInputs{3.2, 5, 2, 10, 10}, fast()).has_value());
     ASSERT_TRUE(wait_for(RunState::AwaitingCut)) << banner_.toStdString();
-    ASSERT_EQ(colour_, kBannerCut);
+    ASSERT_EQ(tone_, BannerTone::Cut);
     const std::int64_t stage = c.stage_number();
     const std::int64_t steps = c.carriage_steps();
 
@@ -101,7 +100,7 @@ TEST_P(SilencedBetweenCuts, ContinueIsRefusedAndTheJobWaitsForTheSameCut) {
     EXPECT_EQ(c.state(), RunState::AwaitingCut);
     EXPECT_EQ(c.stage_number(), stage);
     EXPECT_EQ(c.carriage_steps(), steps);
-    EXPECT_NE(colour_, kBannerCut);
+    EXPECT_NE(tone_, BannerTone::Cut);
     EXPECT_TRUE(banner_.contains(QLatin1String(turn.said))) << banner_.toStdString();
 
     // Brought back, the same Continue performs the next pass.
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OutputWatch, AManualMoveAtZeroVolumeIsRefused) {
     pactl({QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("0%")});
-    EXPECT_FALSE(controller_->move_by(5.0));
+    EXPECT_FALSE(controller_->move_by(5.0, fast()));
     EXPECT_EQ(controller_->state(), RunState::Idle);
     EXPECT_TRUE(banner_.contains(QStringLiteral("0 %"))) << banner_.toStdString();
     EXPECT_EQ(controller_->carriage_steps(), 0);
@@ -137,9 +136,9 @@ TEST_F(OutputWatch, AManualMoveAtZeroVolumeIsRefused) {
 
 TEST_F(OutputWatch, AVolumeBelowFullIsWarnedOnTheBanner) {
     pactl({QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("60%")});
-    ASSERT_TRUE(controller_->move_by(1.0));
+    ASSERT_TRUE(controller_->move_by(1.0, fast()));
     EXPECT_TRUE(banner_.contains(QStringLiteral("60 %"))) << banner_.toStdString();
-    EXPECT_EQ(colour_, kBannerMoving);
+    EXPECT_EQ(tone_, BannerTone::Moving);
     ASSERT_TRUE(wait_for(RunState::Idle));
     EXPECT_EQ(controller_->carriage_steps(), 40);
 }

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+#include "job_form.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "frameUnit.h"
+
+namespace kerf {
+
+namespace {
+
+// The captions are translated in the window's context, where they have always been.
+constexpr char kContext[] = "Tjoint_form";
+
+using U = FieldUnit;
+using R = FieldRole;
+
+// The one list of the fields. On each page from top to bottom: the Program tab, the joint's
+// bar, the Move tab, the Settings tab.
+const FormField kFields[] = {
+    {"saw_width", 0, "saw_width", QT_TRANSLATE_NOOP("Tjoint_form", "Saw width (mm)"), U::Length, "3.2",
+     R::Job, &JobInputs::saw_width},
+    {"start_x", 5, "start_x", QT_TRANSLATE_NOOP("Tjoint_form", "Start position (mm)"), U::Length, "0",
+     R::Job, &JobInputs::start_x},
+    {"no_cuts", 4, "no_cuts", QT_TRANSLATE_NOOP("Tjoint_form", "Number of cuts"), U::Whole, "2", R::Job,
+     nullptr, &JobInputs::cuts},
+    {"pin_width", 2, "Pin_width", QT_TRANSLATE_NOOP("Tjoint_form", "Pin width (mm)"), U::Length, "10",
+     R::Job, &JobInputs::pin_width},
+    {"cut_width", 3, "cut_width", QT_TRANSLATE_NOOP("Tjoint_form", "Cut width (mm)"), U::Length, "10",
+     R::Job, &JobInputs::cut_width},
+    {"fit", 11, "fit", QT_TRANSLATE_NOOP("Tjoint_form", "Fit (mm)"), U::Length, "0", R::Job, &JobInputs::fit,
+     nullptr, nullptr, true, true},
+    {"distance", 1, "distance", QT_TRANSLATE_NOOP("Tjoint_form", "Distance to move (mm)"), U::Length, "100",
+     R::Move},
+    {"minfreq", 6, "minfreq", QT_TRANSLATE_NOOP("Tjoint_form", "Minimum frequency (steps/sec.)"), U::Whole,
+     "50", R::Motion, nullptr, nullptr, &MotionSettings::f_min},
+    {"st_time", 10, "st_time", QT_TRANSLATE_NOOP("Tjoint_form", "Time to reach max. frequency (sec.)"),
+     U::Decimal, "0.1", R::Motion, nullptr, nullptr, &MotionSettings::t_ramp},
+    {"steps_rev", 8, "steps_rev",
+     QT_TRANSLATE_NOOP("Tjoint_form", "Step motor driver dipswitch setting (steps/rev.)"), U::Whole,
+     "5000", R::Motion, nullptr, nullptr, &MotionSettings::steps_rev},
+    {"mm_rev", 9, "mm_rev", QT_TRANSLATE_NOOP("Tjoint_form", "Spindle advancement (mm/ rev.)"), U::Length,
+     "5", R::Motion, nullptr, nullptr, &MotionSettings::mm_rev},
+    {"maxfreq", 7, "maxfreq", QT_TRANSLATE_NOOP("Tjoint_form", "Maximum frequency (steps/sec.)"), U::Whole,
+     "10000", R::Motion, nullptr, nullptr, &MotionSettings::f_max},
+};
+
+// The field's number (a length in mm), or its message.
+Checked<double> value_of(const TFrame1& frame, FieldUnit unit) {
+    if (unit != FieldUnit::Whole) return frame.float_value();
+    const auto whole = frame.integer_value();
+    if (!whole) return {std::nullopt, whole.message};
+    return {double(*whole), {}};
+}
+
+}  // namespace
+
+std::span<const FormField> form_fields() { return kFields; }
+
+const FormField& form_field(const char* key) {
+    for (const FormField& field : kFields)
+        if (std::strcmp(field.key, key) == 0) return field;
+    throw std::logic_error(std::string("no form field ") + key);
+}
+
+QString caption(const FormField& field) {
+    return QCoreApplication::translate(kContext, field.caption);
+}
+
+TFrame1* make_field(const FormField& field, QWidget* parent) {
+    return new TFrame1(QString::fromLatin1(field.object_name), caption(field),
+                       QString::fromLatin1(field.design_text), parent);
+}
+
+TFrame1* field_in(const QWidget& form, const FormField& field) {
+    return form.findChild<TFrame1*>(QString::fromLatin1(field.object_name));
+}
+
+std::vector<TFrame1*> fields_in(const QWidget& form, FieldRole role) {
+    std::vector<TFrame1*> frames;
+    for (const FormField& field : kFields)
+        if (field.role == role)
+            if (TFrame1* frame = field_in(form, field)) frames.push_back(frame);
+    return frames;
+}
+
+std::vector<const FormField*> stored_fields() {
+    std::vector<const FormField*> fields;
+    for (const FormField& field : kFields) fields.push_back(&field);
+    std::stable_sort(fields.begin(), fields.end(), [](const FormField* a, const FormField* b) {
+        return a->file_position < b->file_position;
+    });
+    return fields;
+}
+
+std::vector<SettingKey> stored_keys() {
+    std::vector<SettingKey> keys;
+    for (const FormField* stored : stored_fields()) {
+        const FormField& field = *stored;
+        const SettingKind kind = field.unit == FieldUnit::Whole    ? SettingKind::Whole
+                                 : field.unit == FieldUnit::Length ? SettingKind::Length
+                                                                   : SettingKind::Decimal;
+        keys.push_back({field.key, kind, field.optional_key});
+    }
+    return keys;
+}
+
+JobRead read_job(const QWidget& form) {
+    JobRead read;
+    JobInputs in;
+    for (const FormField& field : kFields) {
+        if (field.role != FieldRole::Job) continue;
+        TFrame1* frame = field_in(form, field);
+        if (!frame) continue;
+        const Checked<double> value = value_of(*frame, field.unit);
+        if (!value) {
+            read.faults.push_back({frame, value.message});
+            continue;
+        }
+        if (field.decimal) in.*field.decimal = *value;
+        if (field.whole) in.*field.whole = std::int32_t(*value);
+    }
+    const auto* board = form.findChild<QComboBox*>(QStringLiteral("board"));
+    in.board = board && board->currentIndex() == 1 ? Board::b : Board::a;
+    if (read.faults.empty()) read.inputs = in;
+    return read;
+}
+
+MotionInput read_motion(const QWidget& form) {
+    MotionSettings settings;
+    for (const FormField& field : kFields) {
+        if (field.role != FieldRole::Motion) continue;
+        TFrame1* frame = field_in(form, field);
+        if (!frame) continue;
+        const Checked<double> value = value_of(*frame, field.unit);
+        if (!value) return {std::nullopt, value.message};
+        settings.*field.motion = *value;
+    }
+    return {settings, {}};
+}
+
+std::optional<FieldFault> first_fault(const QWidget& form) {
+    for (const FormField& field : kFields) {
+        TFrame1* frame = field_in(form, field);
+        if (!frame) continue;
+        if (const Checked<double> value = value_of(*frame, field.unit); !value)
+            return FieldFault{frame, value.message};
+    }
+    return std::nullopt;
+}
+
+}  // namespace kerf
