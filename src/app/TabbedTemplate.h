@@ -300,6 +300,10 @@ class Tjoint_form : public QWidget {
 
     // The joint (TabbedTemplate_joint.cpp)
     void create_joint_bar();
+    // The width the joint's bar needs for its texts on one row.
+    int joint_bar_width() const;
+    void arrange_joint_bar(bool two_rows);
+    int joint_bar_rows_ = 1;
     void create_units_row(QWidget* content, QBoxLayout* layout);
     void setup_joint();
     void apply_unit(kerf::LengthUnit unit);

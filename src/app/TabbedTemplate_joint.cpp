@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <algorithm>
+#include <cmath>
 
 #include "TabbedTemplate.h"
 #include "cut_list.h"
@@ -75,10 +78,12 @@ void Tjoint_form::create_joint_bar() {
     joint_bar = new QFrame(Panel5);
     joint_bar->setObjectName(QStringLiteral("joint_bar"));
     joint_bar->setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(joint_bar);
+    auto* layout = new QGridLayout(joint_bar);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(6);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(0);
     auto* board_label = new QLabel(tr("Board"), joint_bar);
+    board_label->setObjectName(QStringLiteral("board_label"));
     board = new QComboBox(joint_bar);
     board->setObjectName(QStringLiteral("board"));
     board->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
@@ -87,10 +92,47 @@ void Tjoint_form::create_joint_bar() {
     fit->Ed->setFixedHeight(26);
     save_cut_list = new kerf::PushButton(tr("Save cut list"), joint_bar);
     save_cut_list->setObjectName(QStringLiteral("save_cut_list"));
-    layout->addWidget(board_label);
-    layout->addWidget(board, 2);
-    layout->addWidget(fit, 2);
-    layout->addWidget(save_cut_list, 1);
+    arrange_joint_bar(false);
+}
+
+int Tjoint_form::joint_bar_width() const {
+    // Each control at the width its text needs; the fit box as its caption and a short
+    // number need.
+    const auto* layout = static_cast<const QGridLayout*>(joint_bar->layout());
+    const QMargins m = layout->contentsMargins();
+    const auto* board_label = joint_bar->findChild<QLabel*>(QStringLiteral("board_label"));
+    const int fit_width = fit->Label1->fontMetrics().horizontalAdvance(fit->Label1->text()) + 8 +
+                          fit->Ed->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 24;
+    return m.left() + m.right() + 3 * layout->horizontalSpacing() + board_label->sizeHint().width() +
+           board->sizeHint().width() + fit_width + save_cut_list->sizeHint().width();
+}
+
+void Tjoint_form::arrange_joint_bar(bool two_rows) {
+    auto* layout = static_cast<QGridLayout*>(joint_bar->layout());
+    auto* board_label = joint_bar->findChild<QLabel*>(QStringLiteral("board_label"));
+    for (QWidget* item : {static_cast<QWidget*>(board_label), static_cast<QWidget*>(board),
+                          static_cast<QWidget*>(fit), static_cast<QWidget*>(save_cut_list)})
+        layout->removeWidget(item);
+    for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 0);
+    if (two_rows) {
+        // Board and its choice above, the fit and the cut list below: each at a width that
+        // shows its whole text.
+        layout->addWidget(board_label, 0, 0);
+        layout->addWidget(board, 0, 1);
+        layout->addWidget(fit, 1, 0, 1, 1);
+        layout->addWidget(save_cut_list, 1, 1);
+        layout->setColumnStretch(0, 1);
+        layout->setColumnStretch(1, 1);
+    } else {
+        layout->addWidget(board_label, 0, 0);
+        layout->addWidget(board, 0, 1);
+        layout->addWidget(fit, 0, 2);
+        layout->addWidget(save_cut_list, 0, 3);
+        layout->setColumnStretch(1, 2);
+        layout->setColumnStretch(2, 2);
+        layout->setColumnStretch(3, 1);
+    }
+    joint_bar_rows_ = two_rows ? 2 : 1;
 }
 
 void Tjoint_form::create_units_row(QWidget* content, QBoxLayout* layout) {
@@ -127,7 +169,13 @@ void Tjoint_form::place_preview() {
     QWidget* host = ProgressChart->isVisible() ? static_cast<QWidget*>(ProgressChart)
                                                : static_cast<QWidget*>(workpiece_Image);
     const QRect area = host->geometry();
-    const int bar = std::min(kJointBarHeight, area.height());
+    // One row where the window is wide enough for its texts, two where it is not; its rows
+    // grow with the viewing scale.
+    const bool two_rows = joint_bar_width() > area.width();
+    if (two_rows != (joint_bar_rows_ == 2)) arrange_joint_bar(two_rows);
+    const int row = std::max(int(std::lround(kJointBarHeight * thescale)),
+                             std::max(board->sizeHint().height(), save_cut_list->sizeHint().height()));
+    const int bar = std::min(row * joint_bar_rows_, area.height());
     joint_bar->setGeometry(area.x(), area.y(), area.width(), bar);
     preview->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);
     const bool shown = !host->isHidden();

@@ -165,6 +165,7 @@ void Tjoint_form::TrackBar1Tracking() {
     magnifier()->set_factor(thescale);
     settle();
     arrange_layout();
+    place_preview();  // the joint's bar holds texts of the new size
 }
 
 void Tjoint_form::show_scale_value() {
