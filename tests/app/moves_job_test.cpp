@@ -389,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, Rejection,
     testing::Combine(
         testing::Values(RejectCase{"SawBigger", "saw_width=3.3\ncut_width=3.2\n",
-                                   "Saw width 3.30 is bigger than cut width 3.20"},
+                                   "Saw width 3.30 mm is bigger than cut width 3.20 mm: board A's "
+                                   "slots cannot be cut"},
                         RejectCase{"NoCuts", "no_cuts=0\n",
                                    "Please do not enter numbers less than or equal zero"},
                         RejectCase{"ZeroPin", "pin_width=0\n",
