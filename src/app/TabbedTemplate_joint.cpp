@@ -157,7 +157,8 @@ void Tjoint_form::unit_changed() {
     // Each value as the length it was, written in the new unit; a text that holds no
     // length stays as it is for the operator to mend.
     for (TFrame1* field : length_fields()) {
-        const auto value = kerf::parse_length(field->text().toStdString(), from);
+        const auto value =
+            kerf::parse_length(kerf::decimal_point_text(field->text().toStdString()), from);
         field->set_length_unit(to);
         if (value) {
             const double mm = kerf::to_mm(*value, from);

@@ -16,6 +16,7 @@
 #include "ini_store.h"
 #include "layout_rules.h"
 #include "message_dialog.h"
+#include "numbers.h"
 #include "settings_recovery.h"
 #include "tab_control.h"
 #include "track_bar.h"
@@ -142,7 +143,9 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
         kerf::IniStore store(utf8(IniFileName));
         // What could not be read is kept in the .bad copy; the file is written anew.
         if (discard_settings_file_) store.clear();
-        for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
+        // A decimal typed with a comma is kept with a point.
+        for (const Key& key : kTextKeys)
+            store.set_text(key.name, kerf::decimal_point_text(utf8((this->*key.field)->text())));
         save_joint_settings(store);
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
