@@ -57,7 +57,7 @@ QString with_unit(QString caption, kerf::LengthUnit unit) {
 }  // namespace
 
 std::vector<TFrame1*> Tjoint_form::length_fields() const {
-    return {saw_width, start_x, Pin_width, cut_width, fit, distance, mm_rev};
+    return {saw_width, start_x, Pin_width, cut_width, fit, distance, mm_rev, travel};
 }
 
 kerf::LengthUnit Tjoint_form::length_unit() const {
@@ -171,6 +171,7 @@ void Tjoint_form::unit_changed() {
 
 std::optional<QString> Tjoint_form::joint_choices(kerf::JobInputs& in) const {
     in.board = board->currentIndex() == 1 ? kerf::Board::b : kerf::Board::a;
+    in.unit = length_unit();
     const auto f = fit->float_value();
     if (!f) return f.message;
     in.fit = *f;

@@ -17,7 +17,7 @@
 
 namespace kerf {
 
-std::string length_text(double mm, LengthUnit unit) {
+std::string message_length(double mm, LengthUnit unit) {
     const double value = from_mm(mm, unit);
     const std::string name = unit_name(unit);
     if (!std::isfinite(value)) return format_general(value) + " " + name;
@@ -42,11 +42,11 @@ std::string length_text(double mm, LengthUnit unit) {
 
 std::string length_at_least(double mm, LengthUnit unit) {
     const double value = from_mm(mm, unit);
-    if (!std::isfinite(value) || std::fabs(value) >= 1e9) return length_text(mm, unit);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e9) return message_length(mm, unit);
     const double unit_of_last = unit == LengthUnit::inch ? 1e5 : 1e4;
     // A value a hair above a whole last decimal (from the arithmetic) is that decimal.
     const double up = std::ceil(value * unit_of_last - 1e-6) / unit_of_last;
-    return length_text(to_mm(up, unit), unit);
+    return message_length(to_mm(up, unit), unit);
 }
 
 Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32_t cuts) {
@@ -143,7 +143,7 @@ std::int64_t ceil_steps(double mm, double steps_per_mm) {
 }
 
 std::optional<Text> JobPlan::rejection(const JobInputs& in) {
-    const auto len = [&](double mm) { return length_text(mm, in.unit); };
+    const auto len = [&](double mm) { return message_length(mm, in.unit); };
     // The fit counts only once it is a valid one; a bad fit has its own message below.
     const double fit = in.fit > 0 && std::isfinite(in.fit) ? in.fit : 0;
     if (in.saw_width > in.cut_width + fit / 2 + kJobTolerance) {
@@ -231,7 +231,7 @@ std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_
             QT_TRANSLATE_NOOP("kerf::Text", "The motion settings give no steps per millimetre"),
             {}};
     }
-    const auto len = [&](double mm) { return length_text(mm, in.unit); };
+    const auto len = [&](double mm) { return message_length(mm, in.unit); };
     // Every advance within a slot is at most the saw's width in whole steps: a saw of less
     // than one step cannot be moved on by a pass at all.
     const double saw_steps = std::floor(snapped_steps(in.saw_width, steps_per_mm));
@@ -292,8 +292,8 @@ JobPlan::JobPlan(const JobInputs& inputs, double steps_per_mm)
                                                         "The first slot, open on the board's edge, "
                                                         "is narrower than the saw: one pass cuts it "
                                                         "%1 wide instead of %2."),
-                                      {length_text(inputs_.saw_width, inputs_.unit),
-                                       length_text(g.right, inputs_.unit)}});
+                                      {message_length(inputs_.saw_width, inputs_.unit),
+                                       message_length(g.right, inputs_.unit)}});
             }
             g.last_steps = g.first_steps;
         }

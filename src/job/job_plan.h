@@ -99,7 +99,7 @@ struct JobInputs {
 // A length for a message in the operator's unit, with its name: "3.20 mm", "3.175 mm",
 // "0.125 in". Two decimals of mm (three of inches) or as many more as the value needs, up
 // to four (five). Huge values in powers of ten.
-std::string length_text(double mm, LengthUnit unit);
+std::string message_length(double mm, LengthUnit unit);
 // The same for advice, "at least ...": rounded up at the last decimal shown, so that the
 // value named is one the check accepts.
 std::string length_at_least(double mm, LengthUnit unit);
