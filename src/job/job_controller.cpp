@@ -165,6 +165,8 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs,
         return std::nullopt;
     }
     plan_ = std::move(made);
+    // What the plan changed of the geometry, in the log before the first move.
+    for (const Text& note : plan_->notes()) log(translated(note));
     const PlannedStage first = plan_->stage(1);
     Q_EMIT chartTitleChanged(translated(first.moving_title));
     Q_EMIT chartPointAdded(0, 0);
