@@ -898,7 +898,7 @@
     <message>
         <location line="-80"/>
         <source>Saw width %1 is bigger than cut width %2: board A&apos;s slots cannot be cut</source>
-        <translation>Schnittbreite %1 ist größer als die Schlitzbreite %2: die Schlitze von Brett A lassen sich nicht sägen</translation>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -913,22 +913,22 @@
     <message>
         <location line="+16"/>
         <source>A fit of %1 leaves no wood for board A&apos;s fingers (pin width %2): the fit must stay below twice the pin width</source>
-        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2): die Passung muss unter der doppelten Zinkenbreite bleiben</translation>
+        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>A fit of %1 leaves no wood for board B&apos;s fingers (cut width %2): the fit must stay below twice the cut width</source>
-        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2): die Passung muss unter der doppelten Schlitzbreite bleiben</translation>
+        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Board B&apos;s slots (pin width + fit/2) would be %1 wide, narrower than the saw (%2): make the pin width at least %3</source>
-        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2): machen Sie die Zinkenbreite mindestens %3</translation>
+        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Zinkenbreite auf mindestens %3</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Board B&apos;s edge slot (start position + fit/4) would be %1 wide, narrower than the saw (%2): make the start position 0 or at least %3</source>
-        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 breit, schmaler als das Sägeblatt (%2): machen Sie die Startposition 0 oder mindestens %3</translation>
+        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Startposition auf 0 oder auf mindestens %3</translation>
     </message>
     <message>
         <location line="+23"/>

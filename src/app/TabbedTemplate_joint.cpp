@@ -102,7 +102,8 @@ void Tjoint_form::setup_joint() {
     for (QWidget* host : {static_cast<QWidget*>(workpiece_Image), static_cast<QWidget*>(ProgressChart)})
         host->installEventFilter(this);
     apply_unit(length_unit());
-    for (TFrame1* field : {saw_width, start_x, no_cuts, Pin_width, cut_width, fit, steps_rev, mm_rev})
+    for (TFrame1* field :
+         {saw_width, start_x, no_cuts, Pin_width, cut_width, fit, steps_rev, mm_rev, travel})
         connect(field->Ed, &QLineEdit::textChanged, this, [this] { update_preview(); });
     connect(board, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
     connect(units, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
@@ -197,7 +198,8 @@ std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) con
         *problem = tr("The motion settings give no steps per millimetre.");
         return std::nullopt;
     }
-    auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
+    auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev,
+                                    carriage_travel());
     if (auto* message = std::get_if<kerf::Text>(&made)) {
         *problem = kerf::translated(*message);
         return std::nullopt;

@@ -27,7 +27,7 @@ struct DecimalCase {
 const DecimalCase kDecimals[] = {
     {"3.2", true, 3.2},  {" 3.2 ", true, 3.2},    {"+1.5", true, 1.5}, {"-0.25", true, -0.25},
     {"1e3", true, 1000}, {"2.5E-2", true, 0.025}, {".5", true, 0.5},   {"5.", true, 5},
-    {"0", true, 0},      {"-3", true, -3},        {"3,2", false, 0},   {"1,000.5", false, 0},
+    {"0", true, 0},      {"-3", true, -3},        {"3,2", true, 3.2},   {"1,000.5", false, 0},
     {"", false, 0},      {" ", false, 0},         {"1.2.3", false, 0}, {".", false, 0},
     {"e3", false, 0},    {"1e", false, 0},        {"inf", false, 0},   {"nan", false, 0},
     {"0x1p3", false, 0}, {"1e400", false, 0},     {"3.2mm", false, 0}, {"--1", false, 0},

@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Please do not enter numbers less than or equal zero"},
                         // Refusals that need the machine's steps, before the first move.
                         RejectCase{"SawShorterThanAStep", "saw_width=0.0001\n",
-                                   "Saw width 0.0001 mm is less than one motor step (0.001 mm): "
+                                   "Saw width 0.0001 mm is less than one motor step (0.025 mm): "
                                    "the carriage cannot move the saw on by its width. Check the "
                                    "saw width and the motion settings."},
                         RejectCase{"PastTheCarriageTravel", "travel=25\n",
@@ -420,7 +420,7 @@ TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
     Tjoint_form& w = open_moves("saw_width=0.32\ncut_width=20\n");
     const QByteArray ini_before = read_ini();
     const QString question =
-        QStringLiteral("Saw width 0.32 mm: 63 passes for each slot. Is the saw width right?");
+        QStringLiteral("Saw width 0.32 mm: 67 passes for each slot. Is the saw width right?");
     click(w.startstopbutton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), question);
