@@ -16,7 +16,7 @@
 namespace {
 
 // Three cuts of one saw width each: the move to the start, two pin moves, the end.
-const QByteArray kThreeCuts = "saw_width=3.2\ncut_width=3.2\npin_width=5\nno_cuts=3\nstart_x=2\n";
+const QByteArray kThreeCuts = "saw_width=3.2\ncut_width=3.2\npin_width=5\nno_cuts=3\nstart_x=4\n";
 
 struct KeyCase {
     const char* name;
