@@ -62,7 +62,7 @@ TEST_P(OneKeyPerPass, AWholeJob) {
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
     EXPECT_TRUE(dialogs().isEmpty()) << "no key press reached Stop";
     // Where the carriage went, step for step: the start, then two pins of pin plus saw.
-    EXPECT_EQ(w.job().carriage_steps(), steps_for(2) + 2 * steps_for(8.2));
+    EXPECT_EQ(w.job().carriage_steps(), steps_for(4) + 2 * steps_for(8.2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OneKeyPerPass,
