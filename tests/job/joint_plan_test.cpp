@@ -289,6 +289,25 @@ TEST(BoardA, WithoutAFitIsTheJobAsEntered) {
     EXPECT_EQ(plan.stage(9).kind, PlannedStage::Kind::end);
 }
 
+// What only the machine's steps tell: the passes a slot takes, the carriage's travel.
+TEST(Machine, PassesAndTravelAreFactsOfThePlan) {
+    const JobPlan typo = plan_of(JobInputs{0.32, 0, 2, 10, 20}, 1000);
+    EXPECT_EQ(typo.most_passes(), 63);  // 19.68 mm in advances of at most 320 steps
+    EXPECT_EQ(plan_of(JobInputs{3.2, 0, 2, 10, 10}, 1000).most_passes(), 4);
+
+    const JobInputs job{3.2, 0, 2, 10, 10};
+    EXPECT_TRUE(std::holds_alternative<JobPlan>(JobPlan::make(job, 1000, 30.0)));
+    const auto past = JobPlan::make(job, 1000, 29.99);
+    ASSERT_TRUE(std::holds_alternative<Text>(past));
+    EXPECT_EQ(std::get<Text>(past).english(),
+              "Board A needs 30.00 mm of carriage travel from the start of the job, and the "
+              "carriage travels 29.99 mm (Settings tab). Use fewer cuts, or check the carriage "
+              "travel.");
+    // A saw of exactly one step still moves on; less cannot.
+    EXPECT_TRUE(std::holds_alternative<JobPlan>(JobPlan::make(JobInputs{0.001, 0, 1, 10, 0.003}, 1000)));
+    EXPECT_TRUE(std::holds_alternative<Text>(JobPlan::make(JobInputs{0.0009, 0, 1, 10, 0.003}, 1000)));
+}
+
 struct RefusedCase {
     const char* name;
     JobInputs in;
