@@ -368,12 +368,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+161"/>
+        <location line="+163"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="-152"/>
+        <location line="-154"/>
         <source>Units of length</source>
         <translation>Längeneinheit</translation>
     </message>
@@ -388,7 +388,7 @@
         <translation>Zoll (in)</translation>
     </message>
     <message>
-        <location line="+98"/>
+        <location line="+99"/>
         <source>Enter a number in every field to see the joint.</source>
         <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
     </message>
@@ -398,7 +398,7 @@
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+50"/>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
@@ -443,12 +443,12 @@
         <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+117"/>
+        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+118"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+74"/>
         <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
     </message>
@@ -578,7 +578,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+83"/>
+        <location line="+85"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
@@ -861,12 +861,12 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+164"/>
+        <location filename="../src/job/job_plan.cpp" line="+173"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="-84"/>
+        <location line="-93"/>
         <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
         <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
     </message>
@@ -876,7 +876,7 @@
         <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+97"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
@@ -901,7 +901,12 @@
         <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="-48"/>
+        <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
+        <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>Board A&apos;s slots (cut width + fit/2) would be %1 wide, narrower than the saw (%2)</source>
         <translation>Die Schlitze von Brett A (Schlitzbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2)</translation>
     </message>
@@ -931,7 +936,7 @@
         <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Startposition auf 0 oder auf mindestens %3</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>Saw width %1 is less than one motor step (%2): the carriage cannot move the saw on by its width. Check the saw width and the motion settings.</source>
         <translation>Schnittbreite %1 ist kleiner als ein Motorschritt (%2): der Schlitten kann das Werkstück nicht um die Schnittbreite weiterbewegen. Prüfen Sie die Schnittbreite und die Bewegungseinstellungen.</translation>
     </message>
@@ -1039,11 +1044,6 @@
         <location line="+6"/>
         <source>&quot;Spindle advancement (mm/ rev.)&quot; is %1; it must be greater than 0.</source>
         <translation>„Spindelsteigung (mm/U)“ ist %1; der Wert muss größer als 0 sein.</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>&quot;Spindle advancement (mm/ rev.)&quot; is %1 with %2 steps per revolution: one step would move the carriage more than 1 mm. Check the two settings.</source>
-        <translation>„Spindelsteigung (mm/U)“ ist %1 bei %2 Schritten je Umdrehung: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie die beiden Einstellungen.</translation>
     </message>
     <message>
         <location filename="../src/synthesis/move.cpp" line="+25"/>

@@ -14,6 +14,7 @@
 #include "file_paths.h"
 #include "frameUnit.h"
 #include "ini_store.h"
+#include "job_plan.h"
 #include "layout_rules.h"
 #include "message_dialog.h"
 #include "numbers.h"
@@ -149,7 +150,7 @@ QStringList Tjoint_form::settings_value_faults(const kerf::IniStore& store) cons
     if (f_max && (*f_max >= 22050 || (f_min && *f_max <= *f_min))) names << QStringLiteral("maxfreq");
     if (ramp && !(*ramp >= kerf::kMinRampTime)) names << QStringLiteral("st_time");
     if (steps && *steps <= 0) names << QStringLiteral("steps_rev");
-    if (mm && (!(*mm > 0) || (steps && *steps > 0 && !(double(*steps) / *mm >= 1))))
+    if (mm && (!(*mm > 0) || (steps && *steps > 0 && !(double(*steps) / *mm >= kerf::kLeastStepsPerMm))))
         names << QStringLiteral("mm_rev");
     return names;
 }
@@ -174,6 +175,11 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad, bool overwrite_
     if (const kerf::MotionInput motion = motion_settings(); motion.settings) {
         if (const auto fault = kerf::check_motion_settings(*motion.settings)) {
             if (bad) *bad = nullptr;
+            return kerf::translated(*fault);
+        }
+        if (const auto fault =
+                kerf::check_steps_per_mm(motion.settings->steps_rev / motion.settings->mm_rev)) {
+            if (bad) *bad = mm_rev;
             return kerf::translated(*fault);
         }
     }

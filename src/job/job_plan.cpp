@@ -107,6 +107,15 @@ double snapped_steps(double mm, double steps_per_mm) {
 
 }  // namespace
 
+std::optional<Text> check_steps_per_mm(double steps_per_mm) {
+    if (steps_per_mm >= kLeastStepsPerMm) return std::nullopt;
+    return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                  "The motion settings give %1 steps per millimetre: one step "
+                                  "would move the carriage more than 1 mm. Check \"Spindle "
+                                  "advancement (mm/ rev.)\" and the steps per revolution."),
+                {format_general(steps_per_mm)}};
+}
+
 JobInputs mate_of(const JobInputs& inputs) {
     JobInputs mate = inputs;
     mate.board = inputs.board == Board::a ? Board::b : Board::a;
@@ -231,6 +240,7 @@ std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_
             QT_TRANSLATE_NOOP("kerf::Text", "The motion settings give no steps per millimetre"),
             {}};
     }
+    if (auto message = check_steps_per_mm(steps_per_mm)) return *message;
     const auto len = [&](double mm) { return message_length(mm, in.unit); };
     // Every advance within a slot is at most the saw's width in whole steps: a saw of less
     // than one step cannot be moved on by a pass at all.

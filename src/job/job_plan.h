@@ -104,6 +104,12 @@ std::string message_length(double mm, LengthUnit unit);
 // value named is one the check accepts.
 std::string length_at_least(double mm, LengthUnit unit);
 
+// Fewer steps per millimetre than this cannot position a saw: a step would move the
+// carriage more than 1 mm, and the moves of a joint would be 0 steps.
+inline constexpr double kLeastStepsPerMm = 1;
+// The message for a machine of too few steps per millimetre, or nothing.
+std::optional<Text> check_steps_per_mm(double steps_per_mm);
+
 // The inputs of the other board of the joint.
 JobInputs mate_of(const JobInputs& inputs);
 

@@ -93,15 +93,6 @@ std::optional<Text> check_motion_settings(const MotionSettings& s) {
                         "\"Spindle advancement (mm/ rev.)\" is %1; it must be greater than 0."),
                     {format_number(s.mm_rev)}};
     }
-    // A step longer than a millimetre positions nothing a saw cuts: the moves of a joint
-    // would all be 0 steps.
-    if (!(s.steps_rev / s.mm_rev >= 1)) {
-        return Text{QT_TRANSLATE_NOOP("kerf::Text",
-                                      "\"Spindle advancement (mm/ rev.)\" is %1 with %2 steps per "
-                                      "revolution: one step would move the carriage more than "
-                                      "1 mm. Check the two settings."),
-                    {format_number(s.mm_rev), format_number(s.steps_rev)}};
-    }
     return std::nullopt;
 }
 

@@ -320,9 +320,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{settings(50, 10000, 0.1, -200, 5), kSteps, "greater than 0"},
                     BadSettings{settings(50, 10000, 0.1, 5000, 0), kMm, "greater than 0"},
                     BadSettings{settings(50, 10000, 0.1, 5000, -5), kMm, "greater than 0"},
-                    // Every move of a joint would be 0 steps.
-                    BadSettings{settings(50, 10000, 0.1, 5000, 1e300), kMm, "more than 1 mm"},
-                    BadSettings{settings(50, 10000, 0.1, 200, 201), kMm, "more than 1 mm"},
                     BadSettings{settings(kNaN, 10000, 0.1, 5000, 5), kMin, "not a number"},
                     BadSettings{settings(50, kInf, 0.1, 5000, 5), kMax, "not a number"},
                     BadSettings{settings(50, 10000, kNaN, 5000, 5), kRamp, "not a number"},

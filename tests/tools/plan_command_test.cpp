@@ -212,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Saw width 0.0001 mm is less than one motor step (0.001 mm)"}},
         WoodCase{"MoreCutsThanABoardHolds", "--saw 3.2 --start 0 --cuts 10000 --pin 10 --cut 10",
                  {"Number of cuts 10000: a board holds at most 1000 slots here."}},
+        WoodCase{"StepLongerThanAMillimetre", "--saw 3.2 --start 0 --cuts 3 --pin 10 --cut 10 "
+                 "--steps-rev 200 --mm-rev 300",
+                 {"The motion settings give 0.666666666666667 steps per millimetre: one step "
+                  "would move the carriage more than 1 mm."}},
         WoodCase{"LargestCutsInHex", "--saw 3.2 --start 0 --cuts $7FFFFFFF --pin 10 --cut 10",
                  {"Number of cuts 2147483647: a board holds at most 1000 slots here."}}),
     [](const auto& info) { return std::string(info.param.name); });
