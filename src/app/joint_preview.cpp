@@ -108,10 +108,41 @@ void paint_outline(QPainter& p, const std::vector<QPointF>& outline, double x0, 
     polygon.reserve(qsizetype(outline.size()));
     for (const QPointF& point : outline)
         polygon << QPointF(x0 + point.x() * scale, top + point.y() * height);
-    // Slots a few pixels apart have their edges drawn one pixel wide (a cosmetic pen).
-    QPen pen(edge, pitch_px < 8 ? 0.0 : line);
-    pen.setCosmetic(pitch_px < 8);
-    p.setPen(pen);
+    if (pitch_px < 12) {
+        // Slots a few pixels apart: the wood as upright rectangles (the solid part, then
+        // each finger) and the outline one pixel wide, on whole pixels. Smoothing thousands
+        // of edges would cost a keystroke's answer and show nothing more.
+        const bool open_down = outline[0].y() == 0;
+        const double notch = top + outline[4].y() * height;
+        const double edge_y = open_down ? top + height : top;
+        QVector<QRectF> wood;
+        wood.reserve(qsizetype(slots) + 2);
+        wood << QRectF(QPointF(x0, open_down ? top : notch),
+                       QPointF(x0 + length * scale, open_down ? notch : top + height));
+        // Fingers: from each slot's right edge to the next slot's left (right to left).
+        double from = x0 + length * scale;
+        for (std::size_t i = 3; i + 3 < outline.size(); i += 4) {
+            const double right = x0 + outline[i].x() * scale;
+            const double left = x0 + outline[i + 2].x() * scale;
+            if (from > right) wood << QRectF(QPointF(right, std::min(notch, edge_y)), QPointF(from, std::max(notch, edge_y)));
+            from = left;
+        }
+        if (from > x0) wood << QRectF(QPointF(x0, std::min(notch, edge_y)), QPointF(from, std::max(notch, edge_y)));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRects(wood);
+        QPen pen(edge, 0.0);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        polygon << polygon.front();
+        p.drawPolyline(polygon);
+        p.restore();
+        return;
+    }
+    p.setPen(QPen(edge, line));
     p.setBrush(fill);
     p.drawPolygon(polygon);
 }
@@ -162,23 +193,38 @@ void paint_joint(QPainter& p, const QRectF& area, const JointDrawing& d, LengthU
     // The saw's passes at the bottom of the slots: those in sight.
     const double seen_from = visible.isNull() ? -1e300 : visible.left() - 1;
     const double seen_to = visible.isNull() ? 1e300 : visible.right() + 1;
+    // Drawn in two batches (done, planned) and the pass in progress on its own.
+    QVector<QRectF> done;
+    QVector<QRectF> planned;
+    std::optional<QRectF> now;
     for (std::size_t i = 0; i < d.passes.size(); ++i) {
         const std::int64_t n = std::int64_t(i) + 1;
         const QRectF kerf(x0 + d.passes[i] * scale, top + board_h - depth, saw * scale, depth);
         if (kerf.right() < seen_from || kerf.left() > seen_to) continue;
-        QColor colour = kPassPlanned;
-        if (progress.stage > 0 && n < progress.stage) colour = kPassDone;
-        if (progress.stage == n) colour = kPassNow;
-        colour.setAlphaF(progress.stage == n ? 0.55f : 0.28f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawRect(kerf);
         if (progress.stage == n) {
-            p.setPen(QPen(kPassNow, progress.arrived ? 2 * line : line,
-                          progress.arrived ? Qt::SolidLine : Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(kerf);
+            now = kerf;
+        } else if (progress.stage > 0 && n < progress.stage) {
+            done << kerf;
+        } else {
+            planned << kerf;
         }
+    }
+    p.setPen(Qt::NoPen);
+    for (const auto& [rects, base] : {std::pair{&planned, kPassPlanned}, std::pair{&done, kPassDone}}) {
+        QColor colour = base;
+        colour.setAlphaF(0.28f);
+        p.setBrush(colour);
+        p.drawRects(*rects);
+    }
+    if (now) {
+        QColor colour = kPassNow;
+        colour.setAlphaF(0.55f);
+        p.setBrush(colour);
+        p.drawRect(*now);
+        p.setPen(QPen(kPassNow, progress.arrived ? 2 * line : line,
+                      progress.arrived ? Qt::SolidLine : Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(*now);
     }
 
     // The scale, in the unit, from the reference edge.
