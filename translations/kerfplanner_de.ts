@@ -4,7 +4,7 @@
 <context>
     <name>TFrame1</name>
     <message>
-        <location filename="../src/app/frameUnit.cpp" line="+80"/>
+        <location filename="../src/app/frameUnit.cpp" line="+83"/>
         <source>%1 inside %2 is not a valid length in inches (a decimal or a fraction such as 1/8 or 1 3/8).</source>
         <translation>%1 in %2 ist keine gültige Länge in Zoll (eine Dezimalzahl oder ein Bruch wie 1/8 oder 1 3/8).</translation>
     </message>
@@ -98,7 +98,7 @@
         <translation>%1 / %2 von %3</translation>
     </message>
     <message>
-        <location filename="../src/app/field_messages.cpp" line="+36"/>
+        <location filename="../src/app/field_messages.cpp" line="+38"/>
         <source>a whole number</source>
         <translation>eine ganze Zahl</translation>
     </message>
@@ -134,11 +134,6 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>use a point, not a comma</source>
-        <translation>verwenden Sie einen Punkt, kein Komma</translation>
-    </message>
-    <message>
-        <location line="+2"/>
         <source>&quot;%1&quot; is not a number</source>
         <translation>„%1“ ist keine Zahl</translation>
     </message>
@@ -148,7 +143,7 @@
         <translation>%1: Geben Sie %2 ein, z. B. %3 (%4)</translation>
     </message>
     <message>
-        <location filename="../src/app/settings_recovery.cpp" line="+89"/>
+        <location filename="../src/app/settings_recovery.cpp" line="+90"/>
         <source>it cannot be copied to %1: %2</source>
         <translation>sie kann nicht nach %1 kopiert werden: %2</translation>
     </message>
@@ -198,19 +193,19 @@
         <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate.cpp" line="+142"/>
+        <location filename="../src/app/TabbedTemplate.cpp" line="+139"/>
         <location line="+43"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
     <message>
         <location line="-6"/>
-        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+142"/>
+        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+143"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+46"/>
         <source>Kerfplanner was started again: this window stays the only one.</source>
         <translation>Kerfplanner wurde erneut gestartet: Dieses Fenster bleibt das einzige.</translation>
     </message>
@@ -221,7 +216,7 @@
     </message>
     <message>
         <location filename="../src/app/TabbedTemplate_controls.cpp" line="-65"/>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+208"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+229"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -246,7 +241,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location filename="../src/app/job_form.cpp" line="+27"/>
         <source>Saw width (mm)</source>
         <translation>Schnittbreite des Sägeblatts (mm)</translation>
     </message>
@@ -271,7 +266,7 @@
         <translation>Schlitzbreite (mm)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+27"/>
         <location filename="../src/app/TabbedTemplate_moves.cpp" line="+17"/>
         <source>Press to start movement to Start position</source>
         <translation>Drücken, um zur Startposition zu fahren</translation>
@@ -282,22 +277,22 @@
         <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location filename="../src/app/job_form.cpp" line="+4"/>
         <source>Distance to move (mm)</source>
         <translation>Verfahrweg (mm)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+29"/>
         <source>Use direction switch to switch direction</source>
         <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location filename="../src/app/job_form.cpp" line="+2"/>
         <source>Minimum frequency (steps/sec.)</source>
         <translation>Mindestfrequenz (Schritte/s)</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Time to reach max. frequency (sec.)</source>
         <translation>Zeit bis zur Höchstfrequenz (s)</translation>
     </message>
@@ -312,17 +307,22 @@
         <translation>Spindelsteigung (mm/U)</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Maximum frequency (steps/sec.)</source>
         <translation>Höchstfrequenz (Schritte/s)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>Carriage travel (mm, empty: not checked)</source>
+        <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+28"/>
         <source>Viewing Scale</source>
         <translation>Anzeigegröße</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>Save settings</source>
         <translation>Einstellungen speichern</translation>
     </message>
@@ -357,12 +357,12 @@
         <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+76"/>
+        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+85"/>
         <source>Board</source>
         <translation>Brett</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>A (slots as entered)</source>
         <translation>A (wie eingegeben)</translation>
     </message>
@@ -372,18 +372,18 @@
         <translation>B (Gegenstück)</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/app/job_form.cpp" line="-16"/>
         <source>Fit (mm)</source>
         <translation>Passung (mm)</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+159"/>
+        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+4"/>
+        <location line="+191"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="-150"/>
+        <location line="-145"/>
         <source>Units of length</source>
         <translation>Längeneinheit</translation>
     </message>
@@ -398,17 +398,17 @@
         <translation>Zoll (in)</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+91"/>
         <source>Enter a number in every field to see the joint.</source>
         <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>The motion settings give no steps per millimetre.</source>
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+50"/>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
@@ -418,17 +418,27 @@
         <translation>Schnittliste gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_log.cpp" line="+31"/>
+        <location filename="../src/app/TabbedTemplate_log.cpp" line="+41"/>
         <source>Last logged critical information: %1</source>
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-73"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-132"/>
+        <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
+        <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
+        <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+62"/>
         <source>Continue</source>
         <translation>Weiter</translation>
     </message>
@@ -438,23 +448,38 @@
         <translation>Drücken, um zum nächsten Schnitt zu fahren</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+47"/>
         <source>Carriage: %1 mm from the job&apos;s origin</source>
         <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+112"/>
+        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+78"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+42"/>
-        <location line="+65"/>
+        <location line="+73"/>
+        <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
+        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <location line="+85"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-32"/>
+        <location line="-73"/>
+        <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
+        <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The settings file %1 was changed by another program since Kerfplanner read it. Replace it with the settings shown here?</source>
+        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat. Durch die hier angezeigten Einstellungen ersetzen?</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <location line="+3"/>
         <source>Settings saved</source>
         <translation>Einstellungen gespeichert</translation>
@@ -534,12 +559,17 @@
 <context>
     <name>kerf::CarriagePosition</name>
     <message>
-        <location filename="../src/job/carriage_position.cpp" line="+36"/>
+        <location filename="../src/job/carriage_position.cpp" line="+19"/>
         <source>Stopped after %1 of %2 steps: %3 mm of %4 mm</source>
         <translation>Angehalten nach %1 von %2 Schritten: %3 mm von %4 mm</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
+        <source>The sound server did not say how far the move got: stopped after between %1 and %2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check where the carriage stands</source>
+        <translation>Der Soundserver hat nicht gemeldet, wie weit die Bewegung kam: angehalten nach %1 bis %2 von %3 Schritten (%4 mm bis %5 mm von %6 mm). Die Position zählt %1 Schritte; prüfen Sie, wo der Schlitten steht</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>No movement: the distance %1 mm is below zero. Type the distance without a sign; the direction switch on the machine sets the way.</source>
         <translation>Keine Bewegung: Der Verfahrweg %1 mm ist kleiner als null. Geben Sie den Verfahrweg ohne Vorzeichen ein; die Richtung bestimmt der Richtungsschalter an der Maschine.</translation>
     </message>
@@ -557,28 +587,30 @@
 <context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+155"/>
+        <location filename="../src/job/job_controller.cpp" line="+153"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+83"/>
+        <location line="+111"/>
+        <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-72"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
+        <location line="+19"/>
         <location line="+22"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>playfilename: %1</source>
         <translation>Wiedergabedatei: %1</translation>
     </message>
@@ -692,7 +724,7 @@
 <context>
     <name>kerf::JointPreview</name>
     <message>
-        <location filename="../src/app/joint_preview.cpp" line="+161"/>
+        <location filename="../src/app/joint_preview.cpp" line="+288"/>
         <source>Board A</source>
         <translation>Brett A</translation>
     </message>
@@ -715,14 +747,45 @@
 <context>
     <name>kerf::MediaPlayer</name>
     <message>
-        <location filename="../src/player/media_player.cpp" line="+131"/>
+        <location filename="../src/player/media_player.cpp" line="+153"/>
+        <location line="+23"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="-20"/>
+        <source>The sound output %1 is not there any more (unplugged?): the move was not started. Connect it, or choose another output in Settings.</source>
+        <translation>Der Audioausgang %1 ist nicht mehr vorhanden (ausgesteckt?): Die Bewegung wurde nicht gestartet. Schließen Sie ihn an, oder wählen Sie unter Einstellungen einen anderen Ausgang.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The sound output %1 is muted: the move was not started, the motor driver would hear nothing. Unmute it in the system&apos;s sound settings.</source>
+        <translation>Der Audioausgang %1 ist stummgeschaltet: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Heben Sie die Stummschaltung in den Toneinstellungen des Systems auf.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The volume of the sound output %1 is at 0 %: the move was not started, the motor driver would hear nothing. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf 0 %: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The volume of the sound output %1 is at %2 %: the step pulses reach the motor driver weaker than the program assumes, and the motor may lose steps. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf %2 %: Die Schrittimpulse erreichen den Motortreiber schwächer, als das Programm annimmt, und der Motor kann Schritte verlieren. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The sound output was changed in the middle of the move; the motor stopped short.</source>
+        <translation>Der Audioausgang wurde mitten in der Bewegung gewechselt; der Motor hat vorzeitig angehalten.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Nothing to play: no file is loaded.</source>
         <translation>Nichts abzuspielen: Es ist keine Datei geladen.</translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>The sound output stopped taking samples: nothing was played for %1 seconds.</source>
-        <translation>Der Audioausgang nimmt keine Samples mehr an: %1 Sekunden lang wurde nichts abgespielt.</translation>
+        <location line="+58"/>
+        <source>The sound output stopped taking samples in the middle of the move: nothing was played for %1 seconds.</source>
+        <translation>Der Audioausgang hat mitten in der Bewegung keine Abtastwerte mehr angenommen: %1 Sekunden lang wurde nichts abgespielt.</translation>
     </message>
 </context>
 <context>
@@ -752,7 +815,7 @@
 <context>
     <name>kerf::SoundCheck</name>
     <message>
-        <location filename="../src/player/sound_check.cpp" line="+112"/>
+        <location filename="../src/player/sound_check.cpp" line="+116"/>
         <source>%1 of %2 steps arrived: the sound path passes every step.</source>
         <translation>%1 von %2 Schritten angekommen: Der Audioweg überträgt jeden Schritt.</translation>
     </message>
@@ -772,7 +835,12 @@
         <translation>%1 von %2 Schritten angekommen: %3 mehr als gesendet. Ein anderer Ton erreicht den Eingang: ein anderes Programm, das auf diesem Ausgang abspielt, oder Störungen auf der Leitung; auch die würde der Motortreiber für Schritte halten.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+31"/>
+        <source>The sound server resamples the step signal to %1 Hz for this output; the steps were counted as a motor driver counts them.</source>
+        <translation>Der Soundserver rechnet das Schrittsignal für diesen Ausgang auf %1 Hz um; die Schritte wurden gezählt, wie ein Motortreiber sie zählt.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
         <source>The test move could not be made: %1</source>
         <translation>Die Testbewegung konnte nicht erstellt werden: %1</translation>
     </message>
@@ -820,7 +888,12 @@
         <translation>Der Audioausgang %1 ist stummgeschaltet: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Heben Sie die Stummschaltung in den Toneinstellungen des Systems auf.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
+        <source>The volume of the sound output %1 is at 0 %: the move was not started, the motor driver would hear nothing. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf 0 %: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The volume of the sound output %1 is at %2 %: the step pulses reach the motor driver weaker than the program assumes, and the motor may lose steps. Set it to 100 % in the system&apos;s sound settings.</source>
         <translation>Die Lautstärke des Audioausgangs %1 steht auf %2 %: Die Schrittimpulse erreichen den Motortreiber schwächer, als das Programm annimmt, und der Motor kann Schritte verlieren. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
     </message>
@@ -847,22 +920,12 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+46"/>
-        <source>Saw width %1 is bigger than cut width %2</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2)</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location filename="../src/job/job_plan.cpp" line="+173"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>Saw width %1 is too small for cut width %2: a cut would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die Schlitzbreite (%2): Ein Schnitt bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+36"/>
+        <location line="-93"/>
         <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
         <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
     </message>
@@ -872,37 +935,7 @@
         <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <source>a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Ein Schlitz (Schlitzbreite + Passung/2) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für einen %2 mm breiten Schlitz (Schlitzbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Board B&apos;s slots (pin width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Saw width %1 is too small for Board B&apos;s slots (pin width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die %2 mm breiten Schlitze von Brett B (Zinkenbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Board B&apos;s edge slot would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Der Randschlitz von Brett B wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Saw width %1 is too small for Board B&apos;s edge slot of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für den %2 mm breiten Randschlitz von Brett B: Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+38"/>
+        <location line="+97"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
@@ -912,37 +945,87 @@
         <translation>Die Passung darf nicht kleiner als null sein</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>A fit of %1 mm leaves no wood for board A&apos;s fingers (pin width %2 mm): the fit must stay below twice the pin width</source>
-        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>A fit of %1 mm leaves no wood for board B&apos;s fingers (cut width %2 mm): the fit must stay below twice the cut width</source>
-        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2 mm): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 mm wide, narrower than the saw (%2 mm): make the start position 0 or at least %3 mm</source>
-        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm): Setzen Sie die Startposition auf 0 oder auf mindestens %3 mm</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+17"/>
         <source>The joint is too long to be planned: check the widths and the number of cuts</source>
         <translation>Die Verbindung ist zu lang, um sie zu planen: Prüfen Sie die Breiten und die Anzahl der Schnitte</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+34"/>
         <source>The motion settings give no steps per millimetre</source>
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>The joint reaches %1 mm from the start: too far to be counted in motor steps</source>
-        <translation>Die Verbindung reicht bis %1 mm vom Anfang: zu weit, um sie in Motorschritten zu zählen</translation>
+        <location line="-80"/>
+        <source>Saw width %1 is bigger than cut width %2: board A&apos;s slots cannot be cut</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="-48"/>
+        <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
+        <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Board A&apos;s slots (cut width + fit/2) would be %1 wide, narrower than the saw (%2)</source>
+        <translation>Die Schlitze von Brett A (Schlitzbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Number of cuts %1: a board holds at most %2 slots here. Enter at most %2 cuts, or cut the joint in parts.</source>
+        <translation>Anzahl der Schnitte %1: ein Brett hat hier höchstens %2 Schlitze. Geben Sie höchstens %2 Schnitte ein, oder schneiden Sie die Verbindung in Teilen.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>A fit of %1 leaves no wood for board A&apos;s fingers (pin width %2): the fit must stay below twice the pin width</source>
+        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A fit of %1 leaves no wood for board B&apos;s fingers (cut width %2): the fit must stay below twice the cut width</source>
+        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Board B&apos;s slots (pin width + fit/2) would be %1 wide, narrower than the saw (%2): make the pin width at least %3</source>
+        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Zinkenbreite auf mindestens %3</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 wide, narrower than the saw (%2): make the start position 0 or at least %3</source>
+        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Startposition auf 0 oder auf mindestens %3</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Saw width %1 is less than one motor step (%2): the carriage cannot move the saw on by its width. Check the saw width and the motion settings.</source>
+        <translation>Schnittbreite %1 ist kleiner als ein Motorschritt (%2): der Schlitten kann das Werkstück nicht um die Schnittbreite weiterbewegen. Prüfen Sie die Schnittbreite und die Bewegungseinstellungen.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The joint reaches %1 from the start: too far to be counted in motor steps</source>
+        <translation>Die Verbindung reicht %1 vom Start: zu weit, um in Motorschritten gezählt zu werden</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saw width %1 is too small for the slots: a slot would need more than 2147483646 fill moves</source>
+        <translation>Schnittbreite %1 ist zu klein für die Schlitze: ein Schlitz bräuchte mehr als 2147483646 Füllbewegungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Board %1 needs %2 of carriage travel from the start of the job, and the carriage travels %3 (Settings tab). Use fewer cuts, or check the carriage travel.</source>
+        <translation>Brett %1 braucht %2 Verfahrweg ab dem Start des Auftrags, und der Schlitten fährt %3 (Reiter Einstellungen). Verwenden Sie weniger Schnitte, oder prüfen Sie den Verfahrweg.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The first slot, open on the board&apos;s edge, is narrower than the saw: one pass cuts it %1 wide instead of %2.</source>
+        <translation>Der erste Schlitz, offen an der Brettkante, ist schmaler als das Sägeblatt: ein Durchgang schneidet ihn %1 breit statt %2.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>A slot is wider than the saw by less than half a motor step: it is cut in one pass.</source>
+        <translation>Ein Schlitz ist um weniger als einen halben Motorschritt breiter als das Sägeblatt: er wird in einem Durchgang geschnitten.</translation>
+    </message>
+    <message>
+        <location line="+107"/>
         <source>Moving to Start position</source>
         <translation>Fahrt zur Startposition</translation>
     </message>
@@ -1169,7 +1252,7 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+64"/>
+        <location filename="../src/player/pulse_output.cpp" line="+85"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
@@ -1185,22 +1268,44 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+180"/>
+        <location line="+157"/>
+        <location line="+287"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-380"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+86"/>
+        <source>The system&apos;s default sound output changed in the middle of the move; the motor may have stopped short.</source>
+        <translation>Der Standard-Audioausgang des Systems hat sich mitten in der Bewegung geändert; der Motor hat möglicherweise vorzeitig angehalten.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The sound output %1 was muted in the middle of the move; the motor stopped short.</source>
+        <translation>Der Audioausgang %1 wurde mitten in der Bewegung stummgeschaltet; der Motor hat vorzeitig angehalten.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The sound output %1 was suspended in the middle of the move; the motor stopped short.</source>
+        <translation>Der Audioausgang %1 wurde mitten in der Bewegung angehalten; der Motor hat vorzeitig angehalten.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The volume of the sound output %1 changed in the middle of the move (from %2 % to %3 %); the motor may have lost steps.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 hat sich mitten in der Bewegung geändert (von %2 % auf %3 %); der Motor hat möglicherweise Schritte verloren.</translation>
+    </message>
+    <message>
+        <location line="+257"/>
         <source>The sound output ran out of samples in the middle of the move (underrun); the motor may have lost steps.</source>
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-269"/>
+        <location line="+281"/>
         <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
         <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
     </message>

@@ -222,12 +222,14 @@ void Tjoint_form::create_settings_tab() {
     QWidget* content = scroll_content(TabItem2, VertScrollBox2, "VertScrollBox2");
     auto* layout = column(content, kContentMargin);
     for (const kerf::FormField& field : kerf::form_fields())
-        if (field.role == kerf::FieldRole::Motion) layout->addWidget(kerf::make_field(field, content));
+        if (field.role == kerf::FieldRole::Motion || field.role == kerf::FieldRole::Setting)
+            layout->addWidget(kerf::make_field(field, content));
     minfreq = kerf::field_in(*this, kerf::form_field("minfreq"));
     st_time = kerf::field_in(*this, kerf::form_field("st_time"));
     steps_rev = kerf::field_in(*this, kerf::form_field("steps_rev"));
     mm_rev = kerf::field_in(*this, kerf::form_field("mm_rev"));
     maxfreq = kerf::field_in(*this, kerf::form_field("maxfreq"));
+    travel = kerf::field_in(*this, kerf::form_field("travel"));
     create_units_row(content, layout);
 
     GroupBox2 = named(new QGroupBox(tr("Viewing Scale"), content), "GroupBox2");

@@ -213,7 +213,8 @@ void Tjoint_form::unit_changed() {
     // Each value as the length it was, written in the new unit; a text that holds no
     // length stays as it is for the operator to mend.
     for (TFrame1* field : length_fields()) {
-        const auto value = kerf::parse_length(field->text().toStdString(), from);
+        const auto value =
+            kerf::parse_length(kerf::decimal_point_text(field->text().toStdString()), from);
         field->set_length_unit(to);
         if (value) {
             const double mm = kerf::to_mm(*value, from);
@@ -235,7 +236,8 @@ std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) con
         *problem = tr("The motion settings give no steps per millimetre.");
         return std::nullopt;
     }
-    auto made = kerf::JobPlan::make(*read.inputs, motion.settings->steps_rev / motion.settings->mm_rev);
+    auto made = kerf::JobPlan::make(*read.inputs, motion.settings->steps_rev / motion.settings->mm_rev,
+                                    carriage_travel());
     if (auto* message = std::get_if<kerf::Text>(&made)) {
         *problem = kerf::translated(*message);
         return std::nullopt;

@@ -49,6 +49,9 @@ const FormField kFields[] = {
      "5", R::Motion, nullptr, nullptr, &MotionSettings::mm_rev},
     {"maxfreq", 7, "maxfreq", QT_TRANSLATE_NOOP("Tjoint_form", "Maximum frequency (steps/sec.)"), U::Whole,
      "10000", R::Motion, nullptr, nullptr, &MotionSettings::f_max},
+    // The design text 600 is the example of its messages.
+    {"travel", 12, "travel", QT_TRANSLATE_NOOP("Tjoint_form", "Carriage travel (mm, empty: not checked)"),
+     U::Length, "600", R::Setting, nullptr, nullptr, nullptr, true, false, true},
 };
 
 // The field's number (a length in mm), or its message.
@@ -74,8 +77,10 @@ QString caption(const FormField& field) {
 }
 
 TFrame1* make_field(const FormField& field, QWidget* parent) {
-    return new TFrame1(QString::fromLatin1(field.object_name), caption(field),
-                       QString::fromLatin1(field.design_text), parent);
+    auto* frame = new TFrame1(QString::fromLatin1(field.object_name), caption(field),
+                              QString::fromLatin1(field.design_text), parent);
+    if (field.may_be_empty) frame->setText(QString());
+    return frame;
 }
 
 TFrame1* field_in(const QWidget& form, const FormField& field) {
@@ -106,7 +111,7 @@ std::vector<SettingKey> stored_keys() {
         const SettingKind kind = field.unit == FieldUnit::Whole    ? SettingKind::Whole
                                  : field.unit == FieldUnit::Length ? SettingKind::Length
                                                                    : SettingKind::Decimal;
-        keys.push_back({field.key, kind, field.optional_key});
+        keys.push_back({field.key, kind, field.optional_key, field.may_be_empty});
     }
     return keys;
 }
@@ -128,6 +133,8 @@ JobRead read_job(const QWidget& form) {
     }
     const auto* board = form.findChild<QComboBox*>(QStringLiteral("board"));
     in.board = board && board->currentIndex() == 1 ? Board::b : Board::a;
+    const auto* units = form.findChild<QComboBox*>(QStringLiteral("units"));
+    in.unit = units && units->currentIndex() == 1 ? LengthUnit::inch : LengthUnit::mm;
     if (read.faults.empty()) read.inputs = in;
     return read;
 }
@@ -135,7 +142,7 @@ JobRead read_job(const QWidget& form) {
 MotionInput read_motion(const QWidget& form) {
     MotionSettings settings;
     for (const FormField& field : kFields) {
-        if (field.role != FieldRole::Motion) continue;
+        if (field.role != FieldRole::Motion || !field.motion) continue;
         TFrame1* frame = field_in(form, field);
         if (!frame) continue;
         const Checked<double> value = value_of(*frame, field.unit);
@@ -148,7 +155,7 @@ MotionInput read_motion(const QWidget& form) {
 std::optional<FieldFault> first_fault(const QWidget& form) {
     for (const FormField& field : kFields) {
         TFrame1* frame = field_in(form, field);
-        if (!frame) continue;
+        if (!frame || (field.may_be_empty && frame->text().trimmed().isEmpty())) continue;
         if (const Checked<double> value = value_of(*frame, field.unit); !value)
             return FieldFault{frame, value.message};
     }

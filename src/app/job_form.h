@@ -40,6 +40,7 @@ enum class FieldRole {
     Job,     // a job's input (the Program tab and the joint's bar)
     Move,    // the distance of a manual move
     Motion,  // the motion settings (the Settings tab)
+    Setting, // another setting of the machine (the Settings tab)
 };
 
 struct FormField {
@@ -55,6 +56,7 @@ struct FormField {
     double MotionSettings::*motion = nullptr;    // a motion setting's value
     bool optional_key = false;  // a settings file of an earlier version may lack it
     bool on_joint_bar = false;  // shown on the bar above the drawing, not in the page's column
+    bool may_be_empty = false;  // empty means "not set"; it starts empty
 };
 
 // Every field, in the order the operator reads them page by page; their faults are told
