@@ -118,11 +118,10 @@ void Tjoint_form::arrange_joint_bar(bool two_rows) {
         // Board and its choice above, the fit and the cut list below: each at a width that
         // shows its whole text.
         layout->addWidget(board_label, 0, 0);
-        layout->addWidget(board, 0, 1);
-        layout->addWidget(fit, 1, 0, 1, 1);
-        layout->addWidget(save_cut_list, 1, 1);
-        layout->setColumnStretch(0, 1);
-        layout->setColumnStretch(1, 1);
+        layout->addWidget(board, 0, 1, 1, 3);
+        layout->addWidget(fit, 1, 0, 1, 2);
+        layout->addWidget(save_cut_list, 1, 2, 1, 2);
+        for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
     } else {
         layout->addWidget(board_label, 0, 0);
         layout->addWidget(board, 0, 1);

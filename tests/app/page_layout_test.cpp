@@ -74,7 +74,11 @@ TEST_F(WindowTest, NoControlIsCutOffAtAnyScaleOrSize) {
                                            << where(slider, size, page);
                     EXPECT_LE(r.right(), right) << control->objectName().toStdString() << " "
                                                 << where(slider, size, page);
-                    EXPECT_GE(control->width(), control->minimumSizeHint().width())
+                    // A choice shows its whole text.
+                    const int needs = qobject_cast<QComboBox*>(control)
+                                          ? control->sizeHint().width()
+                                          : control->minimumSizeHint().width();
+                    EXPECT_GE(control->width(), needs)
                         << control->objectName().toStdString() << " "
                         << where(slider, size, page);
                 }
