@@ -4,7 +4,7 @@
 <context>
     <name>TFrame1</name>
     <message>
-        <location filename="../src/app/frameUnit.cpp" line="+80"/>
+        <location filename="../src/app/frameUnit.cpp" line="+83"/>
         <source>%1 inside %2 is not a valid length in inches (a decimal or a fraction such as 1/8 or 1 3/8).</source>
         <translation>%1 in %2 ist keine gültige Länge in Zoll (eine Dezimalzahl oder ein Bruch wie 1/8 oder 1 3/8).</translation>
     </message>
@@ -98,7 +98,7 @@
         <translation>%1 / %2 von %3</translation>
     </message>
     <message>
-        <location filename="../src/app/field_messages.cpp" line="+36"/>
+        <location filename="../src/app/field_messages.cpp" line="+38"/>
         <source>a whole number</source>
         <translation>eine ganze Zahl</translation>
     </message>
@@ -131,11 +131,6 @@
         <location line="+2"/>
         <source>%1 is not a whole number</source>
         <translation>%1 ist keine ganze Zahl</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>use a point, not a comma</source>
-        <translation>verwenden Sie einen Punkt, kein Komma</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -317,7 +312,12 @@
         <translation>Höchstfrequenz (Schritte/s)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>Carriage travel (mm, empty: not checked)</source>
+        <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Viewing Scale</source>
         <translation>Anzeigegröße</translation>
     </message>
@@ -378,12 +378,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+159"/>
+        <location line="+163"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="-150"/>
+        <location line="-154"/>
         <source>Units of length</source>
         <translation>Längeneinheit</translation>
     </message>
@@ -398,7 +398,7 @@
         <translation>Zoll (in)</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+99"/>
         <source>Enter a number in every field to see the joint.</source>
         <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
     </message>
@@ -408,7 +408,7 @@
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+50"/>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
@@ -423,7 +423,17 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-73"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-122"/>
+        <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
+        <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
+        <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
@@ -448,13 +458,28 @@
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+42"/>
-        <location line="+65"/>
+        <location line="+74"/>
+        <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
+        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+103"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-32"/>
+        <location line="-91"/>
+        <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
+        <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The settings file %1 was changed by another program since Kerfplanner read it. Replace it with the settings shown here?</source>
+        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat. Durch die hier angezeigten Einstellungen ersetzen?</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <location line="+3"/>
         <source>Settings saved</source>
         <translation>Einstellungen gespeichert</translation>
@@ -557,13 +582,13 @@
 <context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+155"/>
+        <location filename="../src/job/job_controller.cpp" line="+157"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+83"/>
+        <location line="+85"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
@@ -692,7 +717,7 @@
 <context>
     <name>kerf::JointPreview</name>
     <message>
-        <location filename="../src/app/joint_preview.cpp" line="+161"/>
+        <location filename="../src/app/joint_preview.cpp" line="+242"/>
         <source>Board A</source>
         <translation>Brett A</translation>
     </message>
@@ -847,22 +872,12 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+46"/>
-        <source>Saw width %1 is bigger than cut width %2</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2)</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location filename="../src/job/job_plan.cpp" line="+173"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>Saw width %1 is too small for cut width %2: a cut would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die Schlitzbreite (%2): Ein Schnitt bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+36"/>
+        <location line="-93"/>
         <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
         <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
     </message>
@@ -872,37 +887,7 @@
         <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <source>a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Ein Schlitz (Schlitzbreite + Passung/2) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für einen %2 mm breiten Schlitz (Schlitzbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Board B&apos;s slots (pin width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Saw width %1 is too small for Board B&apos;s slots (pin width + fit/2) of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für die %2 mm breiten Schlitze von Brett B (Zinkenbreite + Passung/2): Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Board B&apos;s edge slot would be %1 mm wide, narrower than the saw (%2 mm)</source>
-        <translation>Der Randschlitz von Brett B wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Saw width %1 is too small for Board B&apos;s edge slot of %2 mm: a slot would need more than 2147483646 fill moves</source>
-        <translation>Die Schnittbreite des Sägeblatts (%1) ist zu klein für den %2 mm breiten Randschlitz von Brett B: Ein Schlitz bräuchte mehr als 2147483646 Ausräumbewegungen</translation>
-    </message>
-    <message>
-        <location line="+38"/>
+        <location line="+97"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
@@ -912,37 +897,87 @@
         <translation>Die Passung darf nicht kleiner als null sein</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>A fit of %1 mm leaves no wood for board A&apos;s fingers (pin width %2 mm): the fit must stay below twice the pin width</source>
-        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>A fit of %1 mm leaves no wood for board B&apos;s fingers (cut width %2 mm): the fit must stay below twice the cut width</source>
-        <translation>Eine Passung von %1 mm lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2 mm): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 mm wide, narrower than the saw (%2 mm): make the start position 0 or at least %3 mm</source>
-        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 mm breit, schmaler als das Sägeblatt (%2 mm): Setzen Sie die Startposition auf 0 oder auf mindestens %3 mm</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+17"/>
         <source>The joint is too long to be planned: check the widths and the number of cuts</source>
         <translation>Die Verbindung ist zu lang, um sie zu planen: Prüfen Sie die Breiten und die Anzahl der Schnitte</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+34"/>
         <source>The motion settings give no steps per millimetre</source>
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>The joint reaches %1 mm from the start: too far to be counted in motor steps</source>
-        <translation>Die Verbindung reicht bis %1 mm vom Anfang: zu weit, um sie in Motorschritten zu zählen</translation>
+        <location line="-80"/>
+        <source>Saw width %1 is bigger than cut width %2: board A&apos;s slots cannot be cut</source>
+        <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="-48"/>
+        <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
+        <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Board A&apos;s slots (cut width + fit/2) would be %1 wide, narrower than the saw (%2)</source>
+        <translation>Die Schlitze von Brett A (Schlitzbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Number of cuts %1: a board holds at most %2 slots here. Enter at most %2 cuts, or cut the joint in parts.</source>
+        <translation>Anzahl der Schnitte %1: ein Brett hat hier höchstens %2 Schlitze. Geben Sie höchstens %2 Schnitte ein, oder schneiden Sie die Verbindung in Teilen.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>A fit of %1 leaves no wood for board A&apos;s fingers (pin width %2): the fit must stay below twice the pin width</source>
+        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett A (Zinkenbreite %2): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A fit of %1 leaves no wood for board B&apos;s fingers (cut width %2): the fit must stay below twice the cut width</source>
+        <translation>Eine Passung von %1 lässt kein Holz für die Zinken von Brett B (Schlitzbreite %2): Die Passung muss kleiner als die doppelte Schlitzbreite bleiben</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Board B&apos;s slots (pin width + fit/2) would be %1 wide, narrower than the saw (%2): make the pin width at least %3</source>
+        <translation>Die Schlitze von Brett B (Zinkenbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Zinkenbreite auf mindestens %3</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Board B&apos;s edge slot (start position + fit/4) would be %1 wide, narrower than the saw (%2): make the start position 0 or at least %3</source>
+        <translation>Der Randschlitz von Brett B (Startposition + Passung/4) wäre %1 breit, schmaler als das Sägeblatt (%2): Setzen Sie die Startposition auf 0 oder auf mindestens %3</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Saw width %1 is less than one motor step (%2): the carriage cannot move the saw on by its width. Check the saw width and the motion settings.</source>
+        <translation>Schnittbreite %1 ist kleiner als ein Motorschritt (%2): der Schlitten kann das Werkstück nicht um die Schnittbreite weiterbewegen. Prüfen Sie die Schnittbreite und die Bewegungseinstellungen.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The joint reaches %1 from the start: too far to be counted in motor steps</source>
+        <translation>Die Verbindung reicht %1 vom Start: zu weit, um in Motorschritten gezählt zu werden</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Saw width %1 is too small for the slots: a slot would need more than 2147483646 fill moves</source>
+        <translation>Schnittbreite %1 ist zu klein für die Schlitze: ein Schlitz bräuchte mehr als 2147483646 Füllbewegungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Board %1 needs %2 of carriage travel from the start of the job, and the carriage travels %3 (Settings tab). Use fewer cuts, or check the carriage travel.</source>
+        <translation>Brett %1 braucht %2 Verfahrweg ab dem Start des Auftrags, und der Schlitten fährt %3 (Reiter Einstellungen). Verwenden Sie weniger Schnitte, oder prüfen Sie den Verfahrweg.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The first slot, open on the board&apos;s edge, is narrower than the saw: one pass cuts it %1 wide instead of %2.</source>
+        <translation>Der erste Schlitz, offen an der Brettkante, ist schmaler als das Sägeblatt: ein Durchgang schneidet ihn %1 breit statt %2.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>A slot is wider than the saw by less than half a motor step: it is cut in one pass.</source>
+        <translation>Ein Schlitz ist um weniger als einen halben Motorschritt breiter als das Sägeblatt: er wird in einem Durchgang geschnitten.</translation>
+    </message>
+    <message>
+        <location line="+107"/>
         <source>Moving to Start position</source>
         <translation>Fahrt zur Startposition</translation>
     </message>

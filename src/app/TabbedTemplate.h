@@ -116,6 +116,7 @@ class Tjoint_form : public QWidget {
     TFrame1* steps_rev = nullptr;
     TFrame1* mm_rev = nullptr;
     TFrame1* maxfreq = nullptr;
+    TFrame1* travel = nullptr;  // the carriage's travel; empty: not checked
     QGroupBox* GroupBox2 = nullptr;
     kerf::TrackBar* TrackBar1 = nullptr;
     QFrame* Panel4 = nullptr;
@@ -207,8 +208,11 @@ class Tjoint_form : public QWidget {
     // Checks every field, then writes the settings file. Returns the message of the first
     // field that holds no number of its kind (nothing is written then), or of a file that
     // cannot be written.
-    std::optional<QString> save_settings(TFrame1** bad = nullptr);
+    // A file changed on disk since it was read (by an editor, another program) is not
+    // written over unless overwrite_changed: the message says so.
+    std::optional<QString> save_settings(TFrame1** bad = nullptr, bool overwrite_changed = false);
     void SavesetClick();
+    void save_settings_now(bool overwrite_changed);
     // The acknowledgement was ticked or withdrawn: written to the settings file at once.
     void save_acknowledgement();
     // Closing during a move: how far it came is kept in the settings file and shown at the
@@ -216,6 +220,11 @@ class Tjoint_form : public QWidget {
     void keep_close_report(const QString& report);
     // The motion settings of the Settings tab, or why they cannot be used.
     kerf::MotionInput motion_settings() const;
+    // The carriage's travel in mm; nothing when the field is empty (not checked) or holds
+    // no length (save_settings reports that).
+    std::optional<double> carriage_travel() const;
+    // Why the carriage travel field holds no usable value; empty when it is empty or does.
+    QString travel_fault() const;
 
     // Sound output and self-test
     // Lists the sound server's outputs and inputs anew, keeping the choices.
@@ -239,6 +248,8 @@ class Tjoint_form : public QWidget {
 
     // Moves
     void startstopbuttonClick();
+    // Saves the settings and starts the job (its values checked and, where asked, confirmed).
+    void start_job_now(const kerf::JobInputs& inputs);
     void homebuttonClick();
     void jobquitClick();
     void FormCloseQuery(bool& CanClose);
@@ -294,6 +305,13 @@ class Tjoint_form : public QWidget {
     bool loading_settings_ = false;    // the fields are being filled from the file
     QString warned_;  // the warning last shown on leaving a field
     bool discard_settings_file_ = false;  // it held what is not settings: write it anew
+    // The settings file's bytes as last read or written here: a file that differs has been
+    // changed by something else since.
+    std::string settings_seen_;
+    bool settings_changed_on_disk() const;
+    // The keys whose values the file holds in form but no move could use (board, units,
+    // scale, the motion settings), as the fields now show them.
+    QStringList settings_value_faults(const kerf::IniStore& store) const;
 
     // The joint (TabbedTemplate_joint.cpp)
     void create_joint_bar();

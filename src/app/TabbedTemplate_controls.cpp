@@ -238,7 +238,11 @@ void Tjoint_form::create_settings_tab() {
     maxfreq =
         new TFrame1(QStringLiteral("maxfreq"), tr("Maximum frequency (steps/sec.)"),
                     QStringLiteral("10000"), content);
-    for (TFrame1* row : {minfreq, st_time, steps_rev, mm_rev, maxfreq}) layout->addWidget(row);
+    // The example of its messages is 600; the field starts empty: not checked.
+    travel = new TFrame1(QStringLiteral("travel"), tr("Carriage travel (mm, empty: not checked)"),
+                         QStringLiteral("600"), content);
+    travel->setText(QString());
+    for (TFrame1* row : {minfreq, st_time, steps_rev, mm_rev, maxfreq, travel}) layout->addWidget(row);
     create_units_row(content, layout);
 
     GroupBox2 = named(new QGroupBox(tr("Viewing Scale"), content), "GroupBox2");

@@ -57,7 +57,7 @@ QString with_unit(QString caption, kerf::LengthUnit unit) {
 }  // namespace
 
 std::vector<TFrame1*> Tjoint_form::length_fields() const {
-    return {saw_width, start_x, Pin_width, cut_width, fit, distance, mm_rev};
+    return {saw_width, start_x, Pin_width, cut_width, fit, distance, mm_rev, travel};
 }
 
 kerf::LengthUnit Tjoint_form::length_unit() const {
@@ -102,7 +102,8 @@ void Tjoint_form::setup_joint() {
     for (QWidget* host : {static_cast<QWidget*>(workpiece_Image), static_cast<QWidget*>(ProgressChart)})
         host->installEventFilter(this);
     apply_unit(length_unit());
-    for (TFrame1* field : {saw_width, start_x, no_cuts, Pin_width, cut_width, fit, steps_rev, mm_rev})
+    for (TFrame1* field :
+         {saw_width, start_x, no_cuts, Pin_width, cut_width, fit, steps_rev, mm_rev, travel})
         connect(field->Ed, &QLineEdit::textChanged, this, [this] { update_preview(); });
     connect(board, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
     connect(units, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
@@ -157,7 +158,8 @@ void Tjoint_form::unit_changed() {
     // Each value as the length it was, written in the new unit; a text that holds no
     // length stays as it is for the operator to mend.
     for (TFrame1* field : length_fields()) {
-        const auto value = kerf::parse_length(field->text().toStdString(), from);
+        const auto value =
+            kerf::parse_length(kerf::decimal_point_text(field->text().toStdString()), from);
         field->set_length_unit(to);
         if (value) {
             const double mm = kerf::to_mm(*value, from);
@@ -170,6 +172,7 @@ void Tjoint_form::unit_changed() {
 
 std::optional<QString> Tjoint_form::joint_choices(kerf::JobInputs& in) const {
     in.board = board->currentIndex() == 1 ? kerf::Board::b : kerf::Board::a;
+    in.unit = length_unit();
     const auto f = fit->float_value();
     if (!f) return f.message;
     in.fit = *f;
@@ -195,7 +198,8 @@ std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) con
         *problem = tr("The motion settings give no steps per millimetre.");
         return std::nullopt;
     }
-    auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev);
+    auto made = kerf::JobPlan::make(in, motion.settings->steps_rev / motion.settings->mm_rev,
+                                    carriage_travel());
     if (auto* message = std::get_if<kerf::Text>(&made)) {
         *problem = kerf::translated(*message);
         return std::nullopt;

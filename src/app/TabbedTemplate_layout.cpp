@@ -199,7 +199,7 @@ void Tjoint_form::arrange_pass() {
     const float W = static_cast<float>(outer.width() / s);
     const double window_height = outer.height();
 
-    for (TFrame1* row : {st_time, mm_rev, minfreq, maxfreq, steps_rev, saw_width, cut_width,
+    for (TFrame1* row : {st_time, mm_rev, minfreq, maxfreq, steps_rev, travel, saw_width, cut_width,
                          Pin_width, no_cuts, start_x, distance})
         row->rescale(W, thescale);
 

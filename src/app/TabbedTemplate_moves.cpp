@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <cmath>
 
 #include "TabbedTemplate.h"
 #include "carriage_position.h"
@@ -117,20 +118,59 @@ void Tjoint_form::startstopbuttonClick() {
         report_error(inputs.message, bad);
         return;
     }
-    if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
-        const QString message = kerf::translated(*rejection);
+    const auto refuse = [this](const QString& message) {
         kerf::show_message(this, QMessageBox::Information, message, QMessageBox::Ok,
                            [this, message](QMessageBox::StandardButton button) {
                                if (button == QMessageBox::Ok) job_->acknowledge_rejection(message);
                            });
+    };
+    if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
+        refuse(kerf::translated(*rejection));
         return;
     }
+    // The plan in the machine's steps, before the first move: what only the steps can tell
+    // (a saw shorter than a step, the carriage's travel) refuses the job; a saw width that
+    // makes many passes is asked about. Motion settings that cannot be used are the
+    // controller's to report.
+    const kerf::MotionInput motion = motion_settings();
+    if (motion.settings && !kerf::check_motion_settings(*motion.settings)) {
+        auto made = kerf::JobPlan::make(*inputs, motion.settings->steps_rev / motion.settings->mm_rev,
+                                        carriage_travel());
+        if (auto* message = std::get_if<kerf::Text>(&made)) {
+            refuse(kerf::translated(*message));
+            return;
+        }
+        const kerf::JobPlan& plan = std::get<kerf::JobPlan>(made);
+        if (plan.most_passes() > kerf::kPassesToAsk) {
+            const QString question =
+                tr("Saw width %1: %2 passes for each slot. Is the saw width right?")
+                    .arg(QString::fromStdString(kerf::message_length((*inputs).saw_width, (*inputs).unit)))
+                    .arg(plan.most_passes());
+            if (message_open(question)) return;
+            QMessageBox* box = kerf::show_message(
+                this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
+                [this, in = *inputs](QMessageBox::StandardButton button) {
+                    if (button == QMessageBox::Yes) start_job_now(in);
+                });
+            // No is the default: a key pressed on its own does not start the saw's passes.
+            box->setDefaultButton(QMessageBox::No);
+            box->setEscapeButton(QMessageBox::No);
+            return;
+        }
+    }
+    start_job_now(*inputs);
+}
+
+void Tjoint_form::start_job_now(const kerf::JobInputs& inputs) {
+    if (job_->state() != kerf::RunState::Idle) return;
     if (const auto fault = save_settings()) {
         report_error(*fault);
         return;
     }
     warned_.clear();
-    job_->start_job(*inputs);
+    // The window has checked the plan; the controller's own refusals (a muted output) are
+    // on the banner and in the log.
+    job_->start_job(inputs, carriage_travel());
 }
 
 void Tjoint_form::homebuttonClick() {
@@ -138,6 +178,15 @@ void Tjoint_form::homebuttonClick() {
     const auto d = distance->float_value();
     if (!d) {
         report_error(d.message, distance);
+        return;
+    }
+    if (const auto travel = carriage_travel(); travel && std::fabs(*d) > *travel + kerf::kJobTolerance) {
+        const kerf::LengthUnit unit = length_unit();
+        report_error(tr("A move of %1 would run past the carriage travel of %2 (Settings tab). "
+                        "Enter a shorter distance, or check the carriage travel.")
+                         .arg(QString::fromStdString(kerf::message_length(*d, unit)),
+                              QString::fromStdString(kerf::message_length(*travel, unit))),
+                     distance);
         return;
     }
     if (const auto fault = save_settings()) {

@@ -14,8 +14,11 @@
 #include "file_paths.h"
 #include "frameUnit.h"
 #include "ini_store.h"
+#include "job_plan.h"
 #include "layout_rules.h"
 #include "message_dialog.h"
+#include "numbers.h"
+#include "planner.h"
 #include "settings_recovery.h"
 #include "tab_control.h"
 #include "track_bar.h"
@@ -67,6 +70,7 @@ std::vector<kerf::SettingKey> all_keys() {
                                                                 : kerf::SettingKind::Decimal;
         keys.push_back({key.name, kind, name == "fit"});
     }
+    keys.push_back({"travel", kerf::SettingKind::Length, true, true});
     keys.push_back({"scale", kerf::SettingKind::Decimal});
     keys.push_back({"is_checked", kerf::SettingKind::Whole});
     return keys;
@@ -84,6 +88,7 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
         TFrame1* field = this->*key.field;
         field->setText(QString::fromStdString(store.text(key.name).value_or(utf8(field->text()))));
     }
+    travel->setText(QString::fromStdString(store.text("travel").value_or(std::string())));
     // The cached files are judged against the settings as they were read.
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
         job_->motion_settings_loaded(*motion.settings);
@@ -93,8 +98,10 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
 
     // A file that could not be read in full is kept aside before anything writes over it,
     // and the operator reviews the settings before any move: the acknowledgement is void.
-    const kerf::SettingsFileCheck check =
-        kerf::check_settings_file(IniFileName, store, all_keys());
+    kerf::SettingsFileCheck check = kerf::check_settings_file(IniFileName, store, all_keys());
+    for (const QString& name : settings_value_faults(store))
+        if (!check.unreadable.contains(name)) check.unreadable << name;
+    settings_seen_ = store.content();
     settings_problem.clear();
     if (check.bad()) {
         // What is not a plain file is neither copied nor written over.
@@ -122,7 +129,38 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
     if (thescale != kerf::viewing_scale(TrackBar1->value())) TrackBar1Tracking();
 }
 
-std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
+QStringList Tjoint_form::settings_value_faults(const kerf::IniStore& store) const {
+    QStringList names;
+    if (const auto which = store.text("board"); which && *which != "a" && *which != "A" &&
+                                                   *which != "b" && *which != "B")
+        names << QStringLiteral("board");
+    if (const auto text = store.text("scale")) {
+        const auto value = kerf::parse_decimal(*text);
+        if (value && !(*value >= kerf::TrackBar::kMinimum && *value <= kerf::TrackBar::kMaximum))
+            names << QStringLiteral("scale");
+    }
+    // Each motion setting alone, by the rule that refuses it.
+    const auto whole = [](TFrame1* f) { return f->integer_value().value; };
+    const auto decimal = [](TFrame1* f) { return f->float_value().value; };
+    const auto f_min = whole(minfreq);
+    const auto f_max = whole(maxfreq);
+    const auto ramp = decimal(st_time);
+    const auto steps = whole(steps_rev);
+    const auto mm = decimal(mm_rev);
+    if (f_min && *f_min <= 0) names << QStringLiteral("minfreq");
+    if (f_max && (*f_max >= 22050 || (f_min && *f_max <= *f_min))) names << QStringLiteral("maxfreq");
+    if (ramp && !(*ramp >= kerf::kMinRampTime)) names << QStringLiteral("st_time");
+    if (steps && *steps <= 0) names << QStringLiteral("steps_rev");
+    if (mm && (!(*mm > 0) || (steps && *steps > 0 && !(double(*steps) / *mm >= kerf::kLeastStepsPerMm))))
+        names << QStringLiteral("mm_rev");
+    return names;
+}
+
+bool Tjoint_form::settings_changed_on_disk() const {
+    return kerf::IniStore::current_content(utf8(IniFileName)) != settings_seen_;
+}
+
+std::optional<QString> Tjoint_form::save_settings(TFrame1** bad, bool overwrite_changed) {
     // Every field is checked before anything is written.
     for (const Key& key : kTextKeys) {
         if (QString fault = field_fault(*(this->*key.field), key.kind); !fault.isEmpty()) {
@@ -130,10 +168,19 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
             return fault;
         }
     }
+    if (QString fault = travel_fault(); !fault.isEmpty()) {
+        if (bad) *bad = travel;
+        return fault;
+    }
     // Settings that no move can use are not kept: the move's own check, with its words.
     if (const kerf::MotionInput motion = motion_settings(); motion.settings) {
         if (const auto fault = kerf::check_motion_settings(*motion.settings)) {
             if (bad) *bad = nullptr;
+            return kerf::translated(*fault);
+        }
+        if (const auto fault =
+                kerf::check_steps_per_mm(motion.settings->steps_rev / motion.settings->mm_rev)) {
+            if (bad) *bad = mm_rev;
             return kerf::translated(*fault);
         }
     }
@@ -141,14 +188,26 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
         // A fresh account may have no configuration folder yet.
         kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
         kerf::IniStore store(utf8(IniFileName));
+        if (!overwrite_changed && !discard_settings_file_ && store.content() != settings_seen_) {
+            if (bad) *bad = nullptr;
+            return tr("The settings file %1 was changed by another program since Kerfplanner "
+                      "read it; Kerfplanner has not written over it. Press \"Save settings\" "
+                      "on the Settings tab to replace it with the settings shown (it asks "
+                      "first), or restart Kerfplanner to use the file's.")
+                .arg(IniFileName);
+        }
         // What could not be read is kept in the .bad copy; the file is written anew.
         if (discard_settings_file_) store.clear();
-        for (const Key& key : kTextKeys) store.set_text(key.name, utf8((this->*key.field)->text()));
+        // A decimal typed with a comma is kept with a point.
+        for (const Key& key : kTextKeys)
+            store.set_text(key.name, kerf::decimal_point_text(utf8((this->*key.field)->text())));
+        store.set_text("travel", kerf::decimal_point_text(utf8(travel->text().trimmed())));
         save_joint_settings(store);
         store.set_decimal("scale", TrackBar1->value());
         store.set_boolean("is_checked", Safety_check->isChecked());
         write_sound_settings(store);
         store.save();
+        settings_seen_ = store.content();
         discard_settings_file_ = false;
     } catch (const std::exception& e) {
         return tr("Cannot write the settings file %1: %2").arg(IniFileName, QString::fromUtf8(e.what()));
@@ -156,6 +215,23 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad) {
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
         job_->motion_settings_saved(*motion.settings);
     return std::nullopt;
+}
+
+QString Tjoint_form::travel_fault() const {
+    if (travel->text().trimmed().isEmpty()) return {};
+    const auto value = travel->float_value();
+    if (!value) return value.message;
+    if (!(*value > 0)) {
+        return tr("Carriage travel: type a length above 0, or leave the field empty to move "
+                  "without this check (%1 is not above 0)")
+            .arg(travel->text().trimmed());
+    }
+    return {};
+}
+
+std::optional<double> Tjoint_form::carriage_travel() const {
+    if (!travel || !travel_fault().isEmpty() || travel->text().trimmed().isEmpty()) return std::nullopt;
+    return *travel->float_value();
 }
 
 kerf::MotionInput Tjoint_form::motion_settings() const {
@@ -179,8 +255,27 @@ kerf::MotionInput Tjoint_form::motion_settings() const {
 }
 
 void Tjoint_form::SavesetClick() {
+    if (!discard_settings_file_ && settings_changed_on_disk()) {
+        const QString question =
+            tr("The settings file %1 was changed by another program since Kerfplanner read it. "
+               "Replace it with the settings shown here?")
+                .arg(IniFileName);
+        if (message_open(question)) return;
+        QMessageBox* box = kerf::show_message(
+            this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
+            [this](QMessageBox::StandardButton button) {
+                if (button == QMessageBox::Yes) save_settings_now(true);
+            });
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        return;
+    }
+    save_settings_now(false);
+}
+
+void Tjoint_form::save_settings_now(bool overwrite_changed) {
     TFrame1* bad = nullptr;
-    if (const auto fault = save_settings(&bad)) {
+    if (const auto fault = save_settings(&bad, overwrite_changed)) {
         report_error(*fault, bad);
         return;
     }
@@ -213,8 +308,10 @@ void Tjoint_form::save_acknowledgement() {
         kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
         kerf::IniStore store(utf8(IniFileName));
         if (discard_settings_file_) return;  // kept aside; nothing of it is written back
+        const bool seen = store.content() == settings_seen_;
         store.set_boolean("is_checked", false);
         store.save();
+        if (seen) settings_seen_ = store.content();
     } catch (const std::exception& e) {
         report_error(tr("Cannot write the settings file %1: %2")
                          .arg(IniFileName, QString::fromUtf8(e.what())));
@@ -227,8 +324,10 @@ void Tjoint_form::keep_close_report(const QString& report) {
     if (report.isEmpty() && store.text(kInterruptedKey).value_or(std::string()).empty()) return;
     if (discard_settings_file_) return;  // a file that is not ours to write into
     try {
+        const bool seen = store.content() == settings_seen_;
         store.set_text(kInterruptedKey, utf8(report));
         store.save();
+        if (seen) settings_seen_ = store.content();
     } catch (const std::exception& e) {
         qWarning("Kerfplanner: %s", e.what());
     }

@@ -10,7 +10,9 @@
 namespace kerf {
 namespace {
 
-bool is_decimal(const QString& text) { return parse_decimal(text.toStdString()).has_value(); }
+bool is_decimal(const QString& text) {
+    return parse_decimal(decimal_point_text(text.toStdString())).has_value();
+}
 bool is_whole(const QString& text) { return parse_whole(text.toStdString()).has_value(); }
 
 // A text that is a number in form, only too large or too small for the field.
@@ -49,8 +51,6 @@ QString field_problem(const QString& text, FieldKind kind, const QString& name,
         why = QCoreApplication::translate("Tjoint_form", "remove the space after %1").arg(trimmed);
     } else if (whole && is_decimal(dotted)) {
         why = QCoreApplication::translate("Tjoint_form", "%1 is not a whole number").arg(trimmed);
-    } else if (!whole && trimmed.contains(QLatin1Char(',')) && is_decimal(dotted)) {
-        why = QCoreApplication::translate("Tjoint_form", "use a point, not a comma");
     } else {
         why = QCoreApplication::translate("Tjoint_form", "\"%1\" is not a number").arg(trimmed);
     }

@@ -26,6 +26,9 @@ namespace {
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
+// A decimal as the parsers read it: a comma as the decimal mark is a point.
+std::string decimal_text(const QString& text) { return kerf::decimal_point_text(utf8(text)); }
+
 }  // namespace
 
 TFrame1::TFrame1(const QString& name, const QString& caption, const QString& text, QWidget* parent)
@@ -67,21 +70,21 @@ QString TFrame1::caption() const { return Label1->text(); }
 void TFrame1::set_length_unit(kerf::LengthUnit unit) { length_unit_ = unit; }
 
 bool TFrame1::is_float() const {
-    if (length_unit_) return kerf::parse_length(utf8(Ed->text()), *length_unit_).has_value();
-    return kerf::parse_decimal(utf8(Ed->text())).has_value();
+    if (length_unit_) return kerf::parse_length(decimal_text(Ed->text()), *length_unit_).has_value();
+    return kerf::parse_decimal(decimal_text(Ed->text())).has_value();
 }
 
 bool TFrame1::is_integer() const { return kerf::parse_whole(utf8(Ed->text())).has_value(); }
 
 kerf::Checked<double> TFrame1::float_value() const {
     if (length_unit_ == kerf::LengthUnit::inch) {
-        if (const auto value = kerf::parse_length(utf8(Ed->text()), *length_unit_))
+        if (const auto value = kerf::parse_length(decimal_text(Ed->text()), *length_unit_))
             return {kerf::to_mm(*value, *length_unit_), {}};
         return {std::nullopt, tr("%1 inside %2 is not a valid length in inches (a decimal or a "
                                      "fraction such as 1/8 or 1 3/8).")
                                       .arg(Ed->text(), Label1->text())};
     }
-    if (const auto value = kerf::parse_decimal(utf8(Ed->text()))) return {*value, {}};
+    if (const auto value = kerf::parse_decimal(decimal_text(Ed->text()))) return {*value, {}};
     return {std::nullopt, kerf::field_problem(Ed->text(), kerf::FieldKind::Decimal,
                                               kerf::field_name(Label1->text()), example_)};
 }

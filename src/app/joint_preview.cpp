@@ -3,7 +3,8 @@
 #include "joint_preview.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPaintEvent>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -33,43 +34,152 @@ QString length_text(double mm, LengthUnit unit) {
     return QString::fromStdString(format_length(from_mm(mm, unit), unit));
 }
 
-// The board as wood with its slots cut out: slots open towards `open_down` (the bottom
-// edge) or the top edge.
-void paint_board(QPainter& p, const JobPlan& plan, double x0, double scale, double top,
-                 double height, double depth, bool open_down, double alpha, double line) {
+// The outline of a board with its slots cut out, in mm along and 0 .. 1 across (0 the top
+// edge): the slots open at the bottom edge when open_down, else at the top. Built once,
+// point by point, in the order of the slots: no area arithmetic.
+std::vector<QPointF> board_outline(const JobPlan& plan, bool open_down, double depth) {
     const double length = plan.board_length();
-    QPainterPath wood;
-    wood.addRect(QRectF(x0, top, length * scale, height));
-    QPainterPath cuts;
-    for (std::int64_t i = 0; i < plan.slot_count(); ++i) {
+    const double edge = open_down ? 1.0 : 0.0;
+    const double far = open_down ? 0.0 : 1.0;
+    const double notch = open_down ? 1.0 - depth : depth;
+    std::vector<QPointF> points;
+    points.reserve(std::size_t(plan.slot_count()) * 4 + 4);
+    points.emplace_back(0, far);
+    points.emplace_back(length, far);
+    points.emplace_back(length, edge);
+    for (std::int64_t i = plan.slot_count() - 1; i >= 0; --i) {
         const SlotReached r = plan.reached(i);
-        const double y = open_down ? top + height - depth : top;
-        cuts.addRect(QRectF(x0 + r.left * scale, y - (open_down ? 0 : 1), (r.right - r.left) * scale,
-                            depth + 1));
+        const double left = std::clamp(r.left, 0.0, length);
+        const double right = std::clamp(r.right, 0.0, length);
+        points.emplace_back(right, edge);
+        points.emplace_back(right, notch);
+        points.emplace_back(left, notch);
+        points.emplace_back(left, edge);
     }
+    points.emplace_back(0, edge);
+    return points;
+}
+
+constexpr double kDepth = 0.55;  // of a board's height: how deep the slots are drawn
+
+// The share of the slotted edge's length that is wood (between and beside the slots).
+double wood_share(const std::vector<QPointF>& outline) {
+    if (outline.size() < 4) return 1;
+    const double length = outline[1].x();
+    if (!(length > 0)) return 1;
+    double cut = 0;
+    for (std::size_t i = 3; i + 3 < outline.size(); i += 4) cut += outline[i].x() - outline[i + 2].x();
+    return std::clamp(1 - cut / length, 0.0, 1.0);
+}
+
+void paint_outline(QPainter& p, const std::vector<QPointF>& outline, double x0, double scale,
+                   double top, double height, double alpha, double line) {
+    if (outline.size() < 4) return;
     QColor fill = kWood;
     QColor edge = kWoodEdge;
     fill.setAlphaF(float(alpha));
     edge.setAlphaF(float(alpha));
+    const double length = outline[1].x();
+    const std::size_t slots = (outline.size() - 4) / 4;
+    const double pitch_px = slots > 0 ? length * scale / double(slots) : 1e9;
+    if (pitch_px < 3) {
+        // Slots closer than a few pixels cannot be told apart: the slotted edge is drawn as
+        // a band of the wood's share of it, the rest of the board solid. Thousands of
+        // edges would cost a keystroke's answer and show nothing more.
+        const bool open_down = outline[0].y() == 0;
+        const double notch = outline[4].y();
+        const double band_top = open_down ? notch : 0;
+        const double band_bottom = open_down ? 1 : notch;
+        const double solid_top = open_down ? 0 : notch;
+        const double solid_bottom = open_down ? notch : 1;
+        QColor band = kWood;
+        band.setAlphaF(float(alpha * wood_share(outline)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRect(QRectF(x0, top + solid_top * height, length * scale, (solid_bottom - solid_top) * height));
+        p.setBrush(band);
+        p.drawRect(QRectF(x0, top + band_top * height, length * scale, (band_bottom - band_top) * height));
+        p.setPen(QPen(edge, line));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(x0, top, length * scale, height));
+        return;
+    }
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(outline.size()));
+    for (const QPointF& point : outline)
+        polygon << QPointF(x0 + point.x() * scale, top + point.y() * height);
+    if (pitch_px < 12) {
+        // Slots a few pixels apart: the wood as upright rectangles (the solid part, then
+        // each finger) and the outline one pixel wide, on whole pixels. Smoothing thousands
+        // of edges would cost a keystroke's answer and show nothing more.
+        const bool open_down = outline[0].y() == 0;
+        const double notch = top + outline[4].y() * height;
+        const double edge_y = open_down ? top + height : top;
+        QVector<QRectF> wood;
+        wood.reserve(qsizetype(slots) + 2);
+        wood << QRectF(QPointF(x0, open_down ? top : notch),
+                       QPointF(x0 + length * scale, open_down ? notch : top + height));
+        // Fingers: from each slot's right edge to the next slot's left (right to left).
+        double from = x0 + length * scale;
+        for (std::size_t i = 3; i + 3 < outline.size(); i += 4) {
+            const double right = x0 + outline[i].x() * scale;
+            const double left = x0 + outline[i + 2].x() * scale;
+            if (from > right) wood << QRectF(QPointF(right, std::min(notch, edge_y)), QPointF(from, std::max(notch, edge_y)));
+            from = left;
+        }
+        if (from > x0) wood << QRectF(QPointF(x0, std::min(notch, edge_y)), QPointF(from, std::max(notch, edge_y)));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRects(wood);
+        QPen pen(edge, 0.0);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        polygon << polygon.front();
+        p.drawPolyline(polygon);
+        p.restore();
+        return;
+    }
     p.setPen(QPen(edge, line));
     p.setBrush(fill);
-    p.drawPath(wood.subtracted(cuts));
+    p.drawPolygon(polygon);
 }
 
 }  // namespace
 
+JointDrawing joint_drawing(const JobPlan& plan, const std::optional<JobPlan>& mate) {
+    JointDrawing d;
+    d.saw = plan.inputs().saw_width;
+    d.far = plan.board_length();
+    for (std::int64_t i = 0; i < plan.slot_count(); ++i) d.far = std::max(d.far, plan.reached(i).right);
+    d.board = board_outline(plan, true, kDepth);
+    if (mate) d.mate = board_outline(*mate, false, kDepth);
+    const std::int64_t stages = plan.stage_count();
+    if (stages <= kMostPassesDrawn) {
+        d.passes.reserve(std::size_t(stages));
+        for (std::int64_t n = 1; n < stages; ++n) d.passes.push_back(plan.stage(n).at_mm);
+    }
+    return d;
+}
+
 void paint_joint(QPainter& p, const QRectF& area, const JobPlan& plan,
                  const std::optional<JobPlan>& mate, LengthUnit unit,
                  const PreviewProgress& progress, double text_size) {
-    const double saw = plan.inputs().saw_width;
-    double far = plan.board_length();
-    for (std::int64_t i = 0; i < plan.slot_count(); ++i) far = std::max(far, plan.reached(i).right);
+    paint_joint(p, area, joint_drawing(plan, mate), unit, progress, text_size);
+}
+
+void paint_joint(QPainter& p, const QRectF& area, const JointDrawing& d, LengthUnit unit,
+                 const PreviewProgress& progress, double text_size, const QRectF& visible) {
+    const double saw = d.saw;
+    const double far = d.far;
     if (!(far > 0)) return;
     const double margin = 12;
     const double scale = (area.width() - 2 * margin) / far;  // pixels per mm
     const double x0 = area.left() + margin;
     const double board_h = std::min(area.height() * 0.3, 90.0);
-    const double depth = board_h * 0.55;
+    const double depth = board_h * kDepth;
     const double top = area.top() + 4;
 
     p.save();
@@ -77,29 +187,44 @@ void paint_joint(QPainter& p, const QRectF& area, const JobPlan& plan,
     // The board being cut, its slots open downwards; the mate below, its slots open
     // upwards, so that its fingers point into the board's slots.
     const double line = text_size * 0.12;
-    paint_board(p, plan, x0, scale, top, board_h, depth, true, 1.0, line);
-    if (mate) paint_board(p, *mate, x0, scale, top + board_h - depth, board_h, depth, false, 0.3, line);
+    paint_outline(p, d.board, x0, scale, top, board_h, 1.0, line);
+    if (!d.mate.empty()) paint_outline(p, d.mate, x0, scale, top + board_h - depth, board_h, 0.3, line);
 
-    // The saw's passes at the bottom of the slots.
-    const std::int64_t stages = plan.stage_count();
-    if (stages <= kMostPassesDrawn) {
-        for (std::int64_t n = 1; n < stages; ++n) {
-            const PlannedStage s = plan.stage(n);
-            QColor colour = kPassPlanned;
-            if (progress.stage > 0 && n < progress.stage) colour = kPassDone;
-            if (progress.stage == n) colour = kPassNow;
-            const QRectF kerf(x0 + s.at_mm * scale, top + board_h - depth, saw * scale, depth);
-            colour.setAlphaF(progress.stage == n ? 0.55f : 0.28f);
-            p.setPen(Qt::NoPen);
-            p.setBrush(colour);
-            p.drawRect(kerf);
-            if (progress.stage == n) {
-                p.setPen(QPen(kPassNow, progress.arrived ? 2 * line : line,
-                              progress.arrived ? Qt::SolidLine : Qt::DashLine));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(kerf);
-            }
+    // The saw's passes at the bottom of the slots: those in sight.
+    const double seen_from = visible.isNull() ? -1e300 : visible.left() - 1;
+    const double seen_to = visible.isNull() ? 1e300 : visible.right() + 1;
+    // Drawn in two batches (done, planned) and the pass in progress on its own.
+    QVector<QRectF> done;
+    QVector<QRectF> planned;
+    std::optional<QRectF> now;
+    for (std::size_t i = 0; i < d.passes.size(); ++i) {
+        const std::int64_t n = std::int64_t(i) + 1;
+        const QRectF kerf(x0 + d.passes[i] * scale, top + board_h - depth, saw * scale, depth);
+        if (kerf.right() < seen_from || kerf.left() > seen_to) continue;
+        if (progress.stage == n) {
+            now = kerf;
+        } else if (progress.stage > 0 && n < progress.stage) {
+            done << kerf;
+        } else {
+            planned << kerf;
         }
+    }
+    p.setPen(Qt::NoPen);
+    for (const auto& [rects, base] : {std::pair{&planned, kPassPlanned}, std::pair{&done, kPassDone}}) {
+        QColor colour = base;
+        colour.setAlphaF(0.28f);
+        p.setBrush(colour);
+        p.drawRects(*rects);
+    }
+    if (now) {
+        QColor colour = kPassNow;
+        colour.setAlphaF(0.55f);
+        p.setBrush(colour);
+        p.drawRect(*now);
+        p.setPen(QPen(kPassNow, progress.arrived ? 2 * line : line,
+                      progress.arrived ? Qt::SolidLine : Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(*now);
     }
 
     // The scale, in the unit, from the reference edge.
@@ -132,6 +257,7 @@ void JointPreview::set_job(const JobPlan& plan, const std::optional<JobPlan>& ma
     plan_ = plan;
     mate_ = mate;
     unit_ = unit;
+    drawing_ = joint_drawing(plan, mate);
     problem_.clear();
     update();
 }
@@ -139,6 +265,7 @@ void JointPreview::set_job(const JobPlan& plan, const std::optional<JobPlan>& ma
 void JointPreview::set_problem(const QString& problem) {
     plan_.reset();
     mate_.reset();
+    drawing_ = {};
     problem_ = problem;
     update();
 }
@@ -167,7 +294,7 @@ QString JointPreview::counter_text() const {
     return text;
 }
 
-void JointPreview::paintEvent(QPaintEvent*) {
+void JointPreview::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     QFont font = p.font();
@@ -187,7 +314,8 @@ void JointPreview::paintEvent(QPaintEvent*) {
         p.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter, title_);
     }
     const QRectF drawing(0, text_area.bottom() + 4, width(), height() - text_area.bottom() - 8);
-    paint_joint(p, drawing, *plan_, mate_, unit_, progress_, std::clamp(height() / 16.0, 9.0, 13.0));
+    paint_joint(p, drawing, drawing_, unit_, progress_, std::clamp(height() / 16.0, 9.0, 13.0),
+                QRectF(event->rect()));
 }
 
 }  // namespace kerf

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
+#include <QPointF>
 
 #include "job_plan.h"
 #include "numbers.h"
@@ -22,11 +24,28 @@ struct PreviewProgress {
     bool arrived = false;    // the carriage stands at the stage's pass: cut now
 };
 
+// What the drawing needs of a plan, worked out once per plan: each board's outline (in mm
+// along, 0 .. 1 across: the wood with its slots cut out) and the saw's passes.
+struct JointDrawing {
+    std::vector<QPointF> board;  // slots open at the bottom edge (1)
+    std::vector<QPointF> mate;   // slots open at the top edge (0); empty without a mate
+    std::vector<double> passes;  // each stage's kerf (left edge, mm); empty when too many
+    double far = 0;              // the drawing's length, mm
+    double saw = 0;
+};
+
+JointDrawing joint_drawing(const JobPlan& plan, const std::optional<JobPlan>& mate);
+
 // Draws the board of plan (and mate, when there is one) into area.
 // text_size: the scale's text height in the painter's units.
 void paint_joint(QPainter& painter, const QRectF& area, const JobPlan& plan,
                  const std::optional<JobPlan>& mate, LengthUnit unit, const PreviewProgress& progress,
                  double text_size = 11);
+// The same from a drawing worked out before; passes outside visible (the painter's units)
+// are not drawn.
+void paint_joint(QPainter& painter, const QRectF& area, const JointDrawing& drawing,
+                 LengthUnit unit, const PreviewProgress& progress, double text_size = 11,
+                 const QRectF& visible = QRectF());
 
 class JointPreview : public QWidget {
     Q_OBJECT
@@ -53,6 +72,7 @@ class JointPreview : public QWidget {
   private:
     std::optional<JobPlan> plan_;
     std::optional<JobPlan> mate_;
+    JointDrawing drawing_;  // of plan_ and mate_
     LengthUnit unit_ = LengthUnit::mm;
     PreviewProgress progress_;
     QString title_;

@@ -67,6 +67,7 @@ SettingsFileCheck check_settings_file(const QString& path, const IniStore& store
     for (const SettingKey& key : keys) {
         const auto value = store.text(key.name);
         if (!value && key.optional) continue;
+        if (value && value->empty() && key.may_be_empty) continue;
         bool readable = false;
         if (value) {
             switch (key.kind) {

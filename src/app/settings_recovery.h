@@ -29,6 +29,7 @@ struct SettingKey {
     const char* name;
     SettingKind kind;
     bool optional = false;  // a file of an earlier version may lack it
+    bool may_be_empty = false;  // an empty value means: not set
 };
 
 // Checks the file at path, as store read it, against the keys it should hold.

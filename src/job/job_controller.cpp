@@ -126,7 +126,8 @@ bool JobController::current(std::uint64_t id) const {
 
 // ---- Requests -------------------------------------------------------------------------
 
-std::optional<QString> JobController::start_job(const JobInputs& inputs) {
+std::optional<QString> JobController::start_job(const JobInputs& inputs,
+                                                std::optional<double> travel_mm) {
     if (state_ != RunState::Idle) return QString();
     if (auto message = JobPlan::rejection(inputs)) return translated(*message);
     // The plan is counted in the machine's steps: the motion settings as they are now.
@@ -139,7 +140,8 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
     }
     std::optional<JobPlan> made;
     if (fault.isEmpty()) {
-        auto plan = JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev);
+        auto plan =
+            JobPlan::make(inputs, motion.settings->steps_rev / motion.settings->mm_rev, travel_mm);
         if (auto* message = std::get_if<Text>(&plan)) return translated(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
@@ -163,6 +165,8 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
         return std::nullopt;
     }
     plan_ = std::move(made);
+    // What the plan changed of the geometry, in the log before the first move.
+    for (const Text& note : plan_->notes()) log(translated(note));
     const PlannedStage first = plan_->stage(1);
     Q_EMIT chartTitleChanged(translated(first.moving_title));
     Q_EMIT chartPointAdded(0, 0);

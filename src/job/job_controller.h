@@ -86,7 +86,9 @@ class JobController : public QObject {
     // without changing anything, when the inputs cannot make a joint, or when a run is
     // already in progress (an empty message); or the output check's reason when the sound
     // output is muted or missing (the log and banner say it too).
-    std::optional<QString> start_job(const JobInputs& inputs);
+    // travel_mm, when given, is the carriage's travel: a job that would run past it is refused.
+    std::optional<QString> start_job(const JobInputs& inputs,
+                                     std::optional<double> travel_mm = std::nullopt);
     // The operator has cut: the next stage (a move, or the job's end).
     void continue_job();
     // Moves the carriage by distance_mm (the Move tab). False when a run is in progress, or

@@ -2,6 +2,8 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "job_plan.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -14,52 +16,37 @@
 #endif
 
 namespace kerf {
-namespace {
 
-// The most fill moves a cut may have: the counters and titles stay within 32 bits.
-constexpr double kMostFillMoves = std::numeric_limits<std::int32_t>::max() - 1;
-
-// (cut - saw) / saw: fill moves per cut before rounding.
-double fill_ratio(double cut_width, double saw_width) {
-    return (cut_width - saw_width) / saw_width;
+std::string message_length(double mm, LengthUnit unit) {
+    const double value = from_mm(mm, unit);
+    const std::string name = unit_name(unit);
+    if (!std::isfinite(value)) return format_general(value) + " " + name;
+    if (std::fabs(value) >= 1e9) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, 3);
+        return std::string(buffer, end.ptr) + " " + name;
+    }
+    const int least = unit == LengthUnit::inch ? 3 : 2;
+    const int most = least + 2;
+    // As many decimals as the value needs, within least .. most.
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, most);
+    std::string text(buffer, end.ptr);
+    const std::size_t point = text.find('.');
+    while (text.size() > point + 1 + std::size_t(least) && text.back() == '0') text.pop_back();
+    if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text + " " + name;
 }
 
-}  // namespace
-
-FillPlan plan_fill(double cut_width, double saw_width) {
-    const double x = fill_ratio(cut_width, saw_width);
-    // Nearest whole number, a tie going to the even one; raised by one when x lies more
-    // than 0.001 above it.
-    double w = std::nearbyint(x);
-    if (x - 0.001 > w) w += 1;
-    if (!(w >= 0)) w = 0;  // a cut at most 1e-5 narrower than the saw: no fill move
-    if (w > kMostFillMoves) w = kMostFillMoves;
-    FillPlan plan;
-    plan.w_Counter = static_cast<std::int32_t>(w);
-    plan.fill_cut = plan.w_Counter == 0 ? 0.0 : (cut_width - saw_width) / plan.w_Counter;
-    return plan;
-}
-
-std::optional<Text> reject_job(double saw_width, double cut_width, double pin_width,
-                               std::int32_t cuts) {
-    if (saw_width > cut_width + kJobTolerance) {
-        return Text{QT_TRANSLATE_NOOP("kerf::Text", "Saw width %1 is bigger than cut width %2"),
-                    {format_fixed2(saw_width), format_fixed2(cut_width)}};
-    }
-    if (saw_width < kJobTolerance || cut_width < kJobTolerance || pin_width < kJobTolerance ||
-        cuts < 1) {
-        return Text{
-            QT_TRANSLATE_NOOP("kerf::Text", "Please do not enter numbers less than or equal zero"),
-            {}};
-    }
-    // A saw width tiny against the cut width would need more fill moves than can be counted.
-    if (!(fill_ratio(cut_width, saw_width) - 0.001 <= kMostFillMoves)) {
-        return Text{QT_TRANSLATE_NOOP("kerf::Text",
-                                      "Saw width %1 is too small for cut width %2: a cut would "
-                                      "need more than 2147483646 fill moves"),
-                    {format_fixed2(saw_width), format_fixed2(cut_width)}};
-    }
-    return std::nullopt;
+std::string length_at_least(double mm, LengthUnit unit) {
+    const double value = from_mm(mm, unit);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e9) return message_length(mm, unit);
+    const double unit_of_last = unit == LengthUnit::inch ? 1e5 : 1e4;
+    // A value a hair above a whole last decimal (from the arithmetic) is that decimal.
+    const double up = std::ceil(value * unit_of_last - 1e-6) / unit_of_last;
+    return message_length(to_mm(up, unit), unit);
 }
 
 Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32_t cuts) {
@@ -106,48 +93,28 @@ namespace {
 
 // The largest step count a target may have: whole numbers up to here are exact doubles.
 constexpr double kMostSteps = 9e15;
+// The most fill moves a slot may have: the counters and titles stay within 32 bits.
+constexpr std::int64_t kMostFillMoves = std::numeric_limits<std::int32_t>::max() - 1;
 
-std::string mm_text(double value) { return format_fixed2(value); }
+const char* board_name(Board board) { return board == Board::a ? "A" : "B"; }
 
-// The messages about one kind of slot: narrower than the saw (%1 the slot's width, %2 the
-// saw's), or needing too many fill moves (%1 the saw's width, %2 the slot's). Whole
-// sentences for each kind, so that a translation can word each its own way.
-struct SlotMessages {
-    const char* narrower;
-    const char* too_many;
-};
-
-constexpr SlotMessages kBoardASlot{
-    QT_TRANSLATE_NOOP(
-        "kerf::Text",
-        "a slot (cut width + fit/2) would be %1 mm wide, narrower than the saw (%2 mm)"),
-    QT_TRANSLATE_NOOP("kerf::Text",
-                      "Saw width %1 is too small for a slot (cut width + fit/2) of %2 mm: a slot "
-                      "would need more than 2147483646 fill moves")};
-constexpr SlotMessages kBoardBSlot{
-    QT_TRANSLATE_NOOP("kerf::Text",
-                      "Board B's slots (pin width + fit/2) would be %1 mm wide, narrower than the "
-                      "saw (%2 mm)"),
-    QT_TRANSLATE_NOOP("kerf::Text",
-                      "Saw width %1 is too small for Board B's slots (pin width + fit/2) of %2 mm: "
-                      "a slot would need more than 2147483646 fill moves")};
-constexpr SlotMessages kBoardBEdgeSlot{
-    QT_TRANSLATE_NOOP("kerf::Text",
-                      "Board B's edge slot would be %1 mm wide, narrower than the saw (%2 mm)"),
-    QT_TRANSLATE_NOOP("kerf::Text",
-                      "Saw width %1 is too small for Board B's edge slot of %2 mm: a slot would "
-                      "need more than 2147483646 fill moves")};
-
-// The message for a slot the saw cannot make, or nothing.
-std::optional<Text> reject_slot(const SlotMessages& messages, double width, double saw_width) {
-    if (width < saw_width - kJobTolerance)
-        return Text{messages.narrower, {mm_text(width), mm_text(saw_width)}};
-    if (!(fill_ratio(width, saw_width) - 0.001 <= kMostFillMoves))
-        return Text{messages.too_many, {mm_text(saw_width), mm_text(width)}};
-    return std::nullopt;
+// A whole number of steps from mm: the value snapped to a millionth of a step, so that the
+// same length typed in inches and in mm gives the same steps.
+double snapped_steps(double mm, double steps_per_mm) {
+    const double steps = mm * steps_per_mm;
+    return std::fabs(steps) < 1e9 ? std::nearbyint(steps * 1e6) / 1e6 : steps;
 }
 
 }  // namespace
+
+std::optional<Text> check_steps_per_mm(double steps_per_mm) {
+    if (steps_per_mm >= kLeastStepsPerMm) return std::nullopt;
+    return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                  "The motion settings give %1 steps per millimetre: one step "
+                                  "would move the carriage more than 1 mm. Check \"Spindle "
+                                  "advancement (mm/ rev.)\" and the steps per revolution."),
+                {format_general(steps_per_mm)}};
+}
 
 JobInputs mate_of(const JobInputs& inputs) {
     JobInputs mate = inputs;
@@ -158,60 +125,81 @@ JobInputs mate_of(const JobInputs& inputs) {
 double SlotGeometry::kerf(std::int64_t pass, double saw_width) const {
     if (pass <= 0) return left;
     if (pass >= std::int64_t(fill.w_Counter)) return right - saw_width;
-    return left + double(pass) * fill.fill_cut;
+    return left + double(pass) * (right - saw_width - left) / double(fill.w_Counter);
+}
+
+// Products of two step counts need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+std::int64_t SlotGeometry::target(std::int64_t pass) const {
+    const std::int64_t w = fill.w_Counter;
+    if (pass <= 0 || w == 0) return first_steps;
+    if (pass >= w) return last_steps;
+    // first + pass * distance / w, halves up, in exact whole numbers.
+    const Wide distance = last_steps - first_steps;
+    const Wide scaled = 2 * Wide(pass) * distance + w;
+    Wide share = scaled / (2 * Wide(w));
+    if (scaled % (2 * Wide(w)) < 0) --share;  // floor for a negative distance
+    return first_steps + std::int64_t(share);
 }
 
 std::int64_t round_steps(double mm, double steps_per_mm) {
-    const double steps = mm * steps_per_mm;
-    // A tie blurred by the conversion of the units stays a tie.
-    const double snapped = std::fabs(steps) < 1e9 ? std::nearbyint(steps * 1e6) / 1e6 : steps;
-    return std::llrint(std::nearbyint(snapped));
+    return std::llrint(std::floor(snapped_steps(mm, steps_per_mm) + 0.5));
+}
+
+std::int64_t ceil_steps(double mm, double steps_per_mm) {
+    return std::llrint(std::ceil(snapped_steps(mm, steps_per_mm)));
 }
 
 std::optional<Text> JobPlan::rejection(const JobInputs& in) {
-    if (auto message = reject_job(in.saw_width, in.cut_width, in.pin_width, in.cuts))
-        return message;
+    const auto len = [&](double mm) { return message_length(mm, in.unit); };
+    // The fit counts only once it is a valid one; a bad fit has its own message below.
+    const double fit = in.fit > 0 && std::isfinite(in.fit) ? in.fit : 0;
+    if (in.saw_width > in.cut_width + fit / 2 + kJobTolerance) {
+        if (fit == 0) {
+            return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                          "Saw width %1 is bigger than cut width %2: board A's "
+                                          "slots cannot be cut"),
+                        {len(in.saw_width), len(in.cut_width)}};
+        }
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Board A's slots (cut width + fit/2) would be %1 wide, "
+                                      "narrower than the saw (%2)"),
+                    {len(in.cut_width + fit / 2), len(in.saw_width)}};
+    }
+    if (!(in.saw_width >= kJobTolerance) || !(in.cut_width >= kJobTolerance) ||
+        !(in.pin_width >= kJobTolerance) || in.cuts < 1) {
+        return Text{
+            QT_TRANSLATE_NOOP("kerf::Text", "Please do not enter numbers less than or equal zero"),
+            {}};
+    }
+    if (in.cuts > kMostCuts) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Number of cuts %1: a board holds at most %2 slots here. "
+                                      "Enter at most %2 cuts, or cut the joint in parts."),
+                    {std::to_string(in.cuts), std::to_string(kMostCuts)}};
+    }
     if (!(in.start_x >= 0)) {
         return Text{QT_TRANSLATE_NOOP("kerf::Text",
                                       "The start position must not be less than zero: board "
                                       "%1 is measured from the reference edge at 0"),
-                    {in.board == Board::a ? "A" : "B"}};
+                    {board_name(in.board)}};
     }
     if (!(in.fit >= 0) || !std::isfinite(in.fit))
         return Text{QT_TRANSLATE_NOOP("kerf::Text", "The fit must not be less than zero"), {}};
     const double half = in.fit / 2;
+    const double quarter = in.fit / 4;
     if (in.pin_width - half <= kJobTolerance) {
         return Text{QT_TRANSLATE_NOOP("kerf::Text",
-                                      "A fit of %1 mm leaves no wood for board A's fingers (pin "
-                                      "width %2 mm): the fit must stay below twice the pin width"),
-                    {mm_text(in.fit), mm_text(in.pin_width)}};
+                                      "A fit of %1 leaves no wood for board A's fingers (pin "
+                                      "width %2): the fit must stay below twice the pin width"),
+                    {len(in.fit), len(in.pin_width)}};
     }
     if (in.cut_width - half <= kJobTolerance) {
         return Text{QT_TRANSLATE_NOOP("kerf::Text",
-                                      "A fit of %1 mm leaves no wood for board B's fingers (cut "
-                                      "width %2 mm): the fit must stay below twice the cut width"),
-                    {mm_text(in.fit), mm_text(in.cut_width)}};
-    }
-    if (in.board == Board::a) {
-        if (auto message = reject_slot(kBoardASlot, in.cut_width + half, in.saw_width))
-            return message;
-    } else {
-        if (auto message = reject_slot(kBoardBSlot, in.pin_width + half, in.saw_width))
-            return message;
-        const double edge_finger = in.start_x - in.fit / 4;
-        const double edge_slot = in.start_x + in.fit / 4;
-        if (edge_finger > kJobTolerance && edge_slot < in.saw_width - kJobTolerance) {
-            return Text{
-                QT_TRANSLATE_NOOP("kerf::Text",
-                                  "Board B's edge slot (start position + fit/4) would be %1 mm "
-                                  "wide, narrower than the saw (%2 mm): make the start position 0 "
-                                  "or at least %3 mm"),
-                {mm_text(edge_slot), mm_text(in.saw_width), mm_text(in.saw_width - in.fit / 4)}};
-        }
-        if (edge_finger > kJobTolerance) {
-            if (auto message = reject_slot(kBoardBEdgeSlot, edge_slot, in.saw_width))
-                return message;
-        }
+                                      "A fit of %1 leaves no wood for board B's fingers (cut "
+                                      "width %2): the fit must stay below twice the cut width"),
+                    {len(in.fit), len(in.cut_width)}};
     }
     const double length = in.start_x + double(in.cuts) * (in.cut_width + in.pin_width) + in.fit;
     if (!std::isfinite(length)) {
@@ -220,114 +208,191 @@ std::optional<Text> JobPlan::rejection(const JobInputs& in) {
                                       "and the number of cuts"),
                     {}};
     }
+    // Both boards: the mate of the board cut now must be possible too.
+    // Board A's first slot may be open on the edge and narrower than the saw (a start
+    // within a quarter of the fit): one pass cuts it, a little wider, into the play of its
+    // finger. Board B's slots must take the saw.
+    if (in.pin_width + half < in.saw_width - kJobTolerance) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Board B's slots (pin width + fit/2) would be %1 wide, "
+                                      "narrower than the saw (%2): make the pin width at least %3"),
+                    {len(in.pin_width + half), len(in.saw_width),
+                     length_at_least(in.saw_width - half, in.unit)}};
+    }
+    const double edge_finger = in.start_x - quarter;
+    const double edge_slot = in.start_x + quarter;
+    if (edge_finger > kJobTolerance && edge_slot < in.saw_width - kJobTolerance) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Board B's edge slot (start position + fit/4) would be %1 "
+                                      "wide, narrower than the saw (%2): make the start position "
+                                      "0 or at least %3"),
+                    {len(edge_slot), len(in.saw_width),
+                     length_at_least(in.saw_width - quarter, in.unit)}};
+    }
     return std::nullopt;
 }
 
-std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_mm) {
+std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_mm,
+                                          std::optional<double> travel_mm) {
     if (auto message = rejection(in)) return *message;
     if (!(steps_per_mm > 0) || !std::isfinite(steps_per_mm)) {
         return Text{
             QT_TRANSLATE_NOOP("kerf::Text", "The motion settings give no steps per millimetre"),
             {}};
     }
-    JobPlan plan(in, steps_per_mm);
-    const SlotGeometry last = plan.slot(plan.slot_count() - 1);
-    if (!(last.right * steps_per_mm <= kMostSteps)) {
+    if (auto message = check_steps_per_mm(steps_per_mm)) return *message;
+    const auto len = [&](double mm) { return message_length(mm, in.unit); };
+    // Every advance within a slot is at most the saw's width in whole steps: a saw of less
+    // than one step cannot be moved on by a pass at all.
+    const double saw_steps = std::floor(snapped_steps(in.saw_width, steps_per_mm));
+    if (!(saw_steps >= 1)) {
         return Text{QT_TRANSLATE_NOOP("kerf::Text",
-                                      "The joint reaches %1 mm from the start: too far to be "
+                                      "Saw width %1 is less than one motor step (%2): the carriage "
+                                      "cannot move the saw on by its width. Check the saw width "
+                                      "and the motion settings."),
+                    {len(in.saw_width), len(1 / steps_per_mm)}};
+    }
+    const double far = in.start_x + double(in.cuts) * (in.cut_width + in.pin_width) + in.fit;
+    if (!(far * steps_per_mm <= kMostSteps)) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "The joint reaches %1 from the start: too far to be "
                                       "counted in motor steps"),
-                    {mm_text(last.right)}};
+                    {len(far)}};
+    }
+    JobPlan plan(in, steps_per_mm);
+    if (plan.most_passes_ - 1 > kMostFillMoves) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Saw width %1 is too small for the slots: a slot would need "
+                                      "more than 2147483646 fill moves"),
+                    {len(in.saw_width)}};
+    }
+    if (travel_mm && plan.reach_mm() + in.saw_width > *travel_mm + kJobTolerance) {
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "Board %1 needs %2 of carriage travel from the start of the "
+                                      "job, and the carriage travels %3 (Settings tab). Use fewer "
+                                      "cuts, or check the carriage travel."),
+                    {board_name(in.board), len(plan.reach_mm() + in.saw_width), len(*travel_mm)}};
     }
     return plan;
 }
 
 JobPlan::JobPlan(const JobInputs& inputs, double steps_per_mm)
     : inputs_(inputs), steps_per_mm_(steps_per_mm) {
-    const double half = inputs_.fit / 2;
-    const double width = inputs_.board == Board::a ? inputs_.cut_width + half : inputs_.pin_width + half;
-    regular_.fill = plan_fill(width, inputs_.saw_width);
-    first_ = first_slot();
-    // The regular slot's edges come from slot(); only its fill plan is kept.
+    saw_steps_ = std::llrint(std::floor(snapped_steps(inputs_.saw_width, steps_per_mm_)));
+    const std::int64_t count = std::int64_t(inputs_.cuts) + (has_edge_slot_b() ? 1 : 0);
+    slots_.reserve(std::size_t(count));
+    first_stage_.reserve(std::size_t(count) + 1);
+    std::int64_t stage = 1;
+    bool merged = false;
+    for (std::int64_t i = 0; i < count; ++i) {
+        SlotGeometry g = geometry(i);
+        g.first_steps = g.edge ? 0 : round_steps(g.left, steps_per_mm_);
+        g.last_steps = round_steps(g.right - inputs_.saw_width, steps_per_mm_);
+        if (inputs_.board == Board::b && i + 1 == count) {
+            // The last slot of board B runs off the board's end: no flake may stay there.
+            g.last_steps = std::max(g.last_steps,
+                                    ceil_steps(board_length() - inputs_.saw_width, steps_per_mm_));
+        }
+        // A slot as wide as the saw within half a step: one pass (a second one would saw
+        // the same place again). An edge slot narrower than the saw is one pass at 0.
+        if (g.last_steps <= g.first_steps) {
+            if (g.right - g.left > inputs_.saw_width + kJobTolerance) merged = true;
+            if (g.edge && g.right < inputs_.saw_width - kJobTolerance) {
+                notes_.push_back(Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                                        "The first slot, open on the board's edge, "
+                                                        "is narrower than the saw: one pass cuts it "
+                                                        "%1 wide instead of %2."),
+                                      {message_length(inputs_.saw_width, inputs_.unit),
+                                       message_length(g.right, inputs_.unit)}});
+            }
+            g.last_steps = g.first_steps;
+        }
+        const std::int64_t distance = g.last_steps - g.first_steps;
+        const std::int64_t moves = (distance + saw_steps_ - 1) / saw_steps_;
+        g.fill.w_Counter = std::int32_t(std::min<std::int64_t>(moves, kMostFillMoves + 1));
+        g.fill.fill_cut = moves == 0 ? 0.0 : double(distance) / double(moves) / steps_per_mm_;
+        most_passes_ = std::max(most_passes_, moves + 1);
+        first_stage_.push_back(stage);
+        stage += moves + 1;
+        slots_.push_back(g);
+    }
+    first_stage_.push_back(stage);
+    if (merged) {
+        notes_.push_back(Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                                "A slot is wider than the saw by less than half a "
+                                                "motor step: it is cut in one pass."),
+                              {}});
+    }
 }
 
 bool JobPlan::has_edge_slot_b() const {
     return inputs_.board == Board::b && inputs_.start_x - inputs_.fit / 4 > kJobTolerance;
 }
 
-SlotGeometry JobPlan::first_slot() const {
-    const double quarter = inputs_.fit / 4;
-    SlotGeometry g;
-    if (inputs_.board == Board::a) {
-        g.left = inputs_.start_x - quarter;
-        g.right = inputs_.start_x + inputs_.cut_width + quarter;
-        if (g.left <= kJobTolerance) {
-            g.left = 0;
-            g.edge = true;
-            g.fill = plan_fill(g.right, inputs_.saw_width);
-        } else {
-            g.fill = regular_.fill;
-        }
-        return g;
-    }
-    if (has_edge_slot_b()) {
-        g.left = 0;
-        g.right = inputs_.start_x + quarter;
-        g.edge = true;
-        g.fill = plan_fill(g.right, inputs_.saw_width);
-        return g;
-    }
-    g.left = inputs_.start_x + inputs_.cut_width - quarter;
-    g.right = inputs_.start_x + inputs_.cut_width + inputs_.pin_width + quarter;
-    g.fill = regular_.fill;
-    return g;
-}
-
-std::int64_t JobPlan::slot_count() const {
-    return std::int64_t(inputs_.cuts) + (has_edge_slot_b() ? 1 : 0);
-}
-
-SlotGeometry JobPlan::slot(std::int64_t index) const {
-    if (index <= 0) return first_;
+SlotGeometry JobPlan::geometry(std::int64_t index) const {
     const double quarter = inputs_.fit / 4;
     const double pitch = inputs_.cut_width + inputs_.pin_width;
     SlotGeometry g;
-    g.fill = regular_.fill;
     if (inputs_.board == Board::a) {
         const double nominal = inputs_.start_x + double(index) * pitch;
         g.left = nominal - quarter;
         g.right = nominal + inputs_.cut_width + quarter;
-    } else {
-        // Board A's finger after its slot j.
-        const std::int64_t j = has_edge_slot_b() ? index - 1 : index;
-        const double a_slot = inputs_.start_x + double(j) * pitch;
-        g.left = a_slot + inputs_.cut_width - quarter;
-        g.right = a_slot + pitch + quarter;
+        if (index == 0 && g.left <= kJobTolerance) {
+            g.left = 0;
+            g.edge = true;
+        }
+        return g;
     }
+    if (has_edge_slot_b()) {
+        if (index == 0) {
+            g.left = 0;
+            g.right = inputs_.start_x + quarter;
+            g.edge = true;
+            return g;
+        }
+        --index;
+    }
+    // Board A's finger after its slot index.
+    const double a_slot = inputs_.start_x + double(index) * pitch;
+    g.left = a_slot + inputs_.cut_width - quarter;
+    g.right = a_slot + pitch + quarter;
     return g;
+}
+
+std::int64_t JobPlan::slot_count() const { return std::int64_t(slots_.size()); }
+
+SlotGeometry JobPlan::slot(std::int64_t index) const {
+    if (slots_.empty()) return {};
+    return slots_[std::size_t(std::clamp<std::int64_t>(index, 0, slot_count() - 1))];
 }
 
 double JobPlan::board_length() const {
     return inputs_.start_x + double(inputs_.cuts) * (inputs_.cut_width + inputs_.pin_width);
 }
 
+double JobPlan::reach_mm() const {
+    if (slots_.empty()) return 0;
+    return double(slots_.back().last_steps) / steps_per_mm_;
+}
+
 std::int64_t JobPlan::target_steps(std::int64_t index, std::int64_t pass) const {
-    return round_steps(slot(index).kerf(pass, inputs_.saw_width), steps_per_mm_);
+    return slot(index).target(pass);
 }
 
 SlotReached JobPlan::reached(std::int64_t index) const {
-    const SlotGeometry g = slot(index);
+    const SlotGeometry& g = slots_[std::size_t(index)];
     SlotReached r;
-    r.left = double(target_steps(index, 0)) / steps_per_mm_;
-    r.right = double(target_steps(index, g.passes() - 1)) / steps_per_mm_ + inputs_.saw_width;
+    r.left = double(g.first_steps) / steps_per_mm_;
+    r.right = double(g.last_steps) / steps_per_mm_ + inputs_.saw_width;
     return r;
 }
 
 std::int64_t JobPlan::first_stage(std::int64_t index) const {
     if (index <= 0) return 1;
-    return 1 + first_.passes() + (index - 1) * regular_.passes();
+    return first_stage_[std::size_t(std::min<std::int64_t>(index, slot_count()))];
 }
 
-std::int64_t JobPlan::stage_count() const { return first_stage(slot_count()) ; }
+std::int64_t JobPlan::stage_count() const { return first_stage_.back(); }
 
 PlannedStage JobPlan::stage(std::int64_t number) const {
     PlannedStage s;
@@ -339,24 +404,19 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
         return s;
     }
     // The slot and pass the stage brings the saw to.
-    std::int64_t index = 0;
-    std::int64_t pass = number - 1;
-    if (pass >= first_.passes()) {
-        const std::int64_t after = pass - first_.passes();
-        index = 1 + after / regular_.passes();
-        pass = after % regular_.passes();
-    }
-    const SlotGeometry g = slot(index);
+    const auto after = std::upper_bound(first_stage_.begin(), first_stage_.end(), number);
+    const std::int64_t index = std::int64_t(after - first_stage_.begin()) - 1;
+    const std::int64_t pass = number - first_stage_[std::size_t(index)];
+    const SlotGeometry& g = slots_[std::size_t(index)];
     s.slot_index = index;
     s.pass_index = pass;
     s.passes = g.passes();
     s.target_mm = g.kerf(pass, inputs_.saw_width);
-    s.at_steps = round_steps(s.target_mm, steps_per_mm_);
+    s.at_steps = g.target(pass);
     s.at_mm = double(s.at_steps) / steps_per_mm_;
     std::int64_t from = 0;
     if (number > 1) {
-        from = pass > 0 ? target_steps(index, pass - 1)
-                        : target_steps(index - 1, slot(index - 1).passes() - 1);
+        from = pass > 0 ? g.target(pass - 1) : slots_[std::size_t(index - 1)].last_steps;
     }
     s.steps = s.at_steps - from;
     s.distance_mm = double(s.steps) / steps_per_mm_;
@@ -382,7 +442,7 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
         s.counters_line = counters(pass - 1, index, g.fill.w_Counter);
         return s;
     }
-    const std::int64_t w_before = slot(index - 1).fill.w_Counter;
+    const std::int64_t w_before = slots_[std::size_t(index - 1)].fill.w_Counter;
     s.kind = PlannedStage::Kind::pin;
     s.slot = CacheSlot::pin;
     s.moving_title = moving_title(s.distance_mm, 1, s.passes, cut);

@@ -10,9 +10,13 @@
 // of w fill moves each that is n·(w+1)+1 stages.
 //
 // Every stop is planned as an absolute target from the job's origin (where the carriage
-// stands when the job starts), rounded to whole motor steps (ties to even); a move is the
-// difference of two targets' step counts. Rounding errors therefore never add up: every
-// kerf edge lies within half a step of where the geometry puts it.
+// stands when the job starts), in whole motor steps. Every edge of a slot is rounded by
+// one rule, the nearest step with halves up: the slot's left edge gives its first pass,
+// its right edge less the saw its last. The passes between share the distance evenly in
+// whole steps, none longer than the saw is wide in whole steps (no wall of wood stays
+// between two kerfs), none of 0 steps. A move is the difference of two targets' step
+// counts, so rounding errors never add up: every kerf edge lies within half a step of
+// where the geometry puts it, and the last slot of board B reaches the board's end.
 //
 // Board A has its slots as entered: the first at the start position, each cut width wide,
 // a pin width apart. Board B, its mate, has its slots where board A has its fingers: one
@@ -21,6 +25,9 @@
 // board. Both are measured from the same reference edge. The fit widens every slot of
 // either board by half its value, a quarter on each side, so a finger sits in its mate's
 // slot with the fit's play. A slot open on the board's edge is cut from position 0.
+//
+// A job is refused, before any cut, when either board of the joint cannot be cut with
+// the saw and the fit: the operator learns it before board A is cut, not after.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +35,7 @@
 #include <variant>
 #include <vector>
 
+#include "numbers.h"
 #include "text.h"
 
 namespace kerf {
@@ -36,19 +44,14 @@ namespace kerf {
 inline constexpr double kJobTolerance = 1e-5;
 
 struct FillPlan {
-    std::int32_t w_Counter = 0;  // fill moves per cut
-    double fill_cut = 0;         // length of one fill move, mm
+    std::int32_t w_Counter = 0;  // fill moves of the slot (its passes less one)
+    double fill_cut = 0;         // their mean length, mm
 };
 
-// The fill moves that widen a saw kerf of saw_width to cut_width: the smallest whole
-// number not below (cut - saw) / saw - 0.001, each of an equal share of cut - saw.
-// Call only for values that reject_job accepts.
-FillPlan plan_fill(double cut_width, double saw_width);
-
-// The message of the rejection dialog for job values that cannot make a joint, or nothing
-// when the job may run.
-std::optional<Text> reject_job(double saw_width, double cut_width, double pin_width,
-                               std::int32_t cuts);
+// The most slots a board may have: a joint of more cuts is refused.
+inline constexpr std::int32_t kMostCuts = 1000;
+// More passes than this in one slot are asked about before the job starts.
+inline constexpr std::int64_t kPassesToAsk = 40;
 
 enum class StageKind {
     fill,  // a fill move of fill_cut
@@ -90,7 +93,22 @@ struct JobInputs {
     double cut_width = 0;
     Board board = Board::a;
     double fit = 0;  // play between a finger and its mate's slot
+    LengthUnit unit = LengthUnit::mm;  // the operator's unit: the messages speak it
 };
+
+// A length for a message in the operator's unit, with its name: "3.20 mm", "3.175 mm",
+// "0.125 in". Two decimals of mm (three of inches) or as many more as the value needs, up
+// to four (five). Huge values in powers of ten.
+std::string message_length(double mm, LengthUnit unit);
+// The same for advice, "at least ...": rounded up at the last decimal shown, so that the
+// value named is one the check accepts.
+std::string length_at_least(double mm, LengthUnit unit);
+
+// Fewer steps per millimetre than this cannot position a saw: a step would move the
+// carriage more than 1 mm, and the moves of a joint would be 0 steps.
+inline constexpr double kLeastStepsPerMm = 1;
+// The message for a machine of too few steps per millimetre, or nothing.
+std::optional<Text> check_steps_per_mm(double steps_per_mm);
 
 // The inputs of the other board of the joint.
 JobInputs mate_of(const JobInputs& inputs);
@@ -101,9 +119,13 @@ struct SlotGeometry {
     double right = 0;
     bool edge = false;  // open on the board's edge at 0: only its right edge matters
     FillPlan fill;      // the fill moves that widen the first kerf to the slot
+    std::int64_t first_steps = 0;  // the target of the first pass
+    std::int64_t last_steps = 0;   // and of the last
     std::int64_t passes() const { return std::int64_t(fill.w_Counter) + 1; }
     // Where the kerf's left edge belongs in pass 0 .. passes()-1.
     double kerf(std::int64_t pass, double saw_width) const;
+    // The target of pass 0 .. passes()-1: the distance shared evenly in whole steps.
+    std::int64_t target(std::int64_t pass) const;
 };
 
 // A slot as the carriage cuts it: edges from the step positions actually reached.
@@ -153,15 +175,26 @@ struct PlannedStage {
 class JobPlan {
   public:
     // The plan for a machine of steps_per_mm motor steps per millimetre, or the rejection
-    // message when the inputs cannot make a joint or the job cannot be counted in steps.
-    static std::variant<JobPlan, Text> make(const JobInputs& inputs, double steps_per_mm);
+    // message when the inputs cannot make a joint, the job cannot be counted in steps (a
+    // saw narrower than one step) or, with a carriage travel, would run past it.
+    static std::variant<JobPlan, Text> make(const JobInputs& inputs, double steps_per_mm,
+                                            std::optional<double> travel_mm = std::nullopt);
     // The rejection message alone, or nothing when the job may run (any machine).
     static std::optional<Text> rejection(const JobInputs& inputs);
+
+    // The most passes of any slot: a tiny saw width (a typo) makes many, which the window
+    // asks about before the job starts (more than kPassesToAsk).
+    std::int64_t most_passes() const { return most_passes_; }
+    // What the plan changed of the geometry, for the operator: a slot whose width over the
+    // saw is less than half a step is cut in one pass.
+    const std::vector<Text>& notes() const { return notes_; }
+    // How far the job moves the carriage from its origin, mm (the last slot's last pass).
+    double reach_mm() const;
 
     const JobInputs& inputs() const { return inputs_; }
     double steps_per_mm() const { return steps_per_mm_; }
     // The fill moves of the board's regular slots (all but an edge slot).
-    const FillPlan& fill() const { return regular_.fill; }
+    FillPlan fill() const { return slot(slot_count() > 1 ? 1 : 0).fill; }
     // The board's slots, left to right.
     std::int64_t slot_count() const;
     SlotGeometry slot(std::int64_t index) const;
@@ -181,20 +214,26 @@ class JobPlan {
   private:
     JobPlan(const JobInputs& inputs, double steps_per_mm);
     bool has_edge_slot_b() const;
-    SlotGeometry first_slot() const;
+    SlotGeometry geometry(std::int64_t index) const;
 
     JobInputs inputs_;
     double steps_per_mm_ = 0;
-    SlotGeometry first_;    // slot 0
-    SlotGeometry regular_;  // slot 1 (its fill plan is every later slot's)
+    std::int64_t saw_steps_ = 0;  // the longest advance within a slot
+    std::vector<SlotGeometry> slots_;
+    std::vector<std::int64_t> first_stage_;  // per slot, and one past the last
+    std::int64_t most_passes_ = 1;
+    std::vector<Text> notes_;
 };
 
 // Where a job stands, in words: "Pass 3 of 4, slot 2 of 6".
 Text stage_in_words(const PlannedStage& stage);
 
-// Millimetres to whole steps: the nearest, a tie to the even one. Values within a
+// Millimetres to whole steps: the nearest, a tie (half a step) rounded up. Values within a
 // millionth of a step of a tie count as the tie, so that a length typed in inches rounds
 // as the same length typed in millimetres.
 std::int64_t round_steps(double mm, double steps_per_mm);
+// The same, rounded up to the next whole step (a value within a millionth of a step of a
+// whole one is that one).
+std::int64_t ceil_steps(double mm, double steps_per_mm);
 
 }  // namespace kerf

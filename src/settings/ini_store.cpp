@@ -50,6 +50,17 @@ std::string readable_text(const std::string& path) {
     return data;
 }
 
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether the file at path is a plain file larger than what is read of it.
+bool larger_than_read(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const auto size = fs::file_size(path, ec);
+    return !ec && size > kMaxRead;
+}
+
 bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view s) {
@@ -174,6 +185,9 @@ std::string reason(int error) { return std::strerror(error); }
 
 struct IniStore::Impl {
     std::vector<Line> lines;
+    bool byte_order_mark = false;  // the file began with one: it is not part of a line
+    bool complete = true;
+    std::string content;           // the bytes as read or last saved
     // Where each key of section "program" stands (its last line, by its name in lower
     // case), and where a new key goes: after the last entry (or the header) of the last
     // section "program", so that comments and blank lines before the next section stay
@@ -236,7 +250,7 @@ struct IniStore::Impl {
     }
 
     std::string text() const {
-        std::string data;
+        std::string data(byte_order_mark ? kByteOrderMark : std::string_view());
         for (const Line& line : lines) {
             data += line.text;
             data += line.end;
@@ -247,13 +261,28 @@ struct IniStore::Impl {
 
 void IniStore::clear() {
     impl_->lines.clear();
+    impl_->byte_order_mark = false;
+    impl_->complete = true;  // nothing of the file is written back
     impl_->index();
 }
 
 IniStore::IniStore(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
-    impl_->lines = split_lines(readable_text(path_));
+    impl_->content = readable_text(path_);
+    impl_->complete = !larger_than_read(path_);
+    std::string_view data = impl_->content;
+    if (data.starts_with(kByteOrderMark)) {
+        impl_->byte_order_mark = true;
+        data.remove_prefix(kByteOrderMark.size());
+    }
+    impl_->lines = split_lines(data);
     impl_->index();
 }
+
+bool IniStore::complete() const { return impl_->complete; }
+
+const std::string& IniStore::content() const { return impl_->content; }
+
+std::string IniStore::current_content(const std::string& path) { return readable_text(path); }
 
 IniStore::~IniStore() = default;
 
@@ -289,6 +318,10 @@ void IniStore::set_decimal(const std::string& key, double value) {
 }
 
 void IniStore::save() {
+    if (!impl_->complete) {
+        fail(path_, "it is larger than 1 MiB, more than Kerfplanner reads of a settings file; "
+                    "writing it would lose its end, so it is left as it is");
+    }
     const std::string data = impl_->text();
 
     // A settings file that is a link (a dotfile kept elsewhere) stays a link: the new
@@ -348,6 +381,7 @@ void IniStore::save() {
     fd = -1;
     if (closed != 0) abandon(errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) abandon(errno);
+    impl_->content = data;
 }
 
 }  // namespace kerf

@@ -39,9 +39,19 @@ public:
     // after this (for a file that could not be read, kept aside elsewhere).
     void clear();
 
-    // Writes the file (atomically: a new file beside it, then renamed over it).
-    // Throws std::runtime_error naming the file when it cannot be written.
+    // Writes the file (atomically: a new file beside it, then renamed over it). A UTF-8
+    // byte-order mark the file began with is written back once. Throws std::runtime_error
+    // naming the file when it cannot be written, and when the file was too large to be read
+    // in full (writing it would lose its end): that file is left as it is.
     void save();
+
+    // False when the file held more than the store reads (1 MiB): save() refuses.
+    bool complete() const;
+    // The file's bytes as read, or as last saved: what a later look at the file compares
+    // with to tell whether something else changed it in between.
+    const std::string& content() const;
+    // The file's bytes as they are on disk now (what a store made now would read).
+    static std::string current_content(const std::string& path);
 
 private:
     struct Impl;

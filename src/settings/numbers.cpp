@@ -113,6 +113,16 @@ std::optional<double> parse_decimal(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string decimal_point_text(std::string_view text) {
+    std::string out(text);
+    const auto comma = out.find(',');
+    if (comma == std::string::npos || out.find(',', comma + 1) != std::string::npos ||
+        out.find('.') != std::string::npos)
+        return out;
+    out[comma] = '.';
+    return out;
+}
+
 std::optional<std::int32_t> parse_whole(std::string_view text) {
     std::size_t i = skip_spaces(text, 0);
     bool negative = false;

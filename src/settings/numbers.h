@@ -3,7 +3,8 @@
 #pragma once
 // The number rules of every entry field, the settings file and the command-line tool.
 // A text that passes a check here converts to the same value wherever it is used.
-// "." is the decimal separator whatever the locale.
+// "." is the decimal separator whatever the locale; entry fields also take a comma
+// (decimal_point_text).
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,12 @@ namespace kerf {
 // digit), optional exponent "E"/"e" with optional sign and digits, optional spaces.
 // Nothing else: no ",", no "inf"/"nan", no hex floats, no value outside the double range.
 std::optional<double> parse_decimal(std::string_view text);
+
+// An entry field's decimal with a comma as its decimal mark, in any language: the fields
+// have no thousands separators, so one comma in a text without a point is the decimal
+// mark ("3,2" is 3.2). Returns the text with that comma as a point, for the parsers and
+// the settings file (which keeps the point); any other text unchanged.
+std::string decimal_point_text(std::string_view text);
 
 // Whole number: optional leading spaces, optional sign, decimal digits, nothing after
 // them (a trailing space fails); or a hexadecimal number after "$", "x", "X", "0x", "0X".

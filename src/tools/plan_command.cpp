@@ -42,7 +42,7 @@ const char* kind_name(PlannedStage::Kind kind) {
     return "end";
 }
 
-int print_plan(const Values& values, std::ostream& out, std::ostream&) {
+int print_plan(const Values& values, std::ostream& out, std::ostream& err) {
     LengthUnit unit = LengthUnit::mm;
     if (const auto it = values.find("--units"); it != values.end()) {
         const auto parsed = parse_unit(it->second);
@@ -56,6 +56,7 @@ int print_plan(const Values& values, std::ostream& out, std::ostream&) {
     in.pin_width = length_option(values, "--pin", unit, 0);
     in.cut_width = length_option(values, "--cut", unit, 0);
     in.fit = length_option(values, "--fit", unit, 0);
+    in.unit = unit;
     if (const auto it = values.find("--board"); it != values.end()) {
         if (it->second == "a" || it->second == "A") {
             in.board = Board::a;
@@ -74,6 +75,7 @@ int print_plan(const Values& values, std::ostream& out, std::ostream&) {
     auto made = JobPlan::make(in, double(steps_rev) / mm_rev);
     if (auto* message = std::get_if<Text>(&made)) throw UsageError(message->english());
     const JobPlan& plan = std::get<JobPlan>(made);
+    for (const Text& note : plan.notes()) err << "note: " << note.english() << "\n";
     const auto length = [&](double mm) { return fixed4(from_mm(mm, unit)); };
     std::string text;
     for (std::int64_t n = 1; n < plan.stage_count(); ++n) {
@@ -122,7 +124,10 @@ Command plan_command() {
         "    at_steps=<steps from the origin after it> at=<kerf's left edge there, 4 decimals>\n"
         "  then one line per slot of the board, left to right, from the steps reached:\n"
         "    slot=<n> from=<left edge> to=<right edge>\n"
-        "  Values the program would refuse are refused with its message.\n";
+        "  Values the program would refuse are refused with its message, and so is a job\n"
+        "  whose mate (the other board) could not be cut. What the plan had to change of\n"
+        "  the geometry (a slot wider than the saw by less than half a step, cut in one\n"
+        "  pass) is said on standard error as \"note: ...\".\n";
     plan.examples = {
         std::string(kProgram) + " --plan --saw 3.2 --start 0 --cuts 6 --pin 10 --cut 10",
         std::string(kProgram) +

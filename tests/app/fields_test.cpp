@@ -27,7 +27,7 @@ struct DecimalCase {
 const DecimalCase kDecimals[] = {
     {"3.2", true, 3.2},  {" 3.2 ", true, 3.2},    {"+1.5", true, 1.5}, {"-0.25", true, -0.25},
     {"1e3", true, 1000}, {"2.5E-2", true, 0.025}, {".5", true, 0.5},   {"5.", true, 5},
-    {"0", true, 0},      {"-3", true, -3},        {"3,2", false, 0},   {"1,000.5", false, 0},
+    {"0", true, 0},      {"-3", true, -3},        {"3,2", true, 3.2},   {"1,000.5", false, 0},
     {"", false, 0},      {" ", false, 0},         {"1.2.3", false, 0}, {".", false, 0},
     {"e3", false, 0},    {"1e", false, 0},        {"inf", false, 0},   {"nan", false, 0},
     {"0x1p3", false, 0}, {"1e400", false, 0},     {"3.2mm", false, 0}, {"--1", false, 0},
@@ -106,12 +106,15 @@ TEST_F(WindowTest, CheckMessagesNameTheFieldAndWhatItAccepts) {
         const char* message;
     };
     const Case cases[] = {
-        {w.saw_width, "3,2", "Saw width: type a number such as 3.2 (use a point, not a comma)"},
+        // A comma is the decimal mark in every language; the fields have no thousands
+        // separators.
+        {w.saw_width, "3,2", ""},
+        {w.saw_width, "3,2,5", "Saw width: type a number such as 3.2 (\"3,2,5\" is not a number)"},
         {w.saw_width, "abc", "Saw width: type a number such as 3.2 (\"abc\" is not a number)"},
         {w.saw_width, "", "Saw width: type a number such as 3.2 (the field is empty)"},
         {w.saw_width, "  ", "Saw width: type a number such as 3.2 (the field is empty)"},
         {w.saw_width, "1e999", "Saw width: type a number such as 3.2 (1e999 is too large)"},
-        {w.start_x, "1,5", "Start position: type a number such as 0 (use a point, not a comma)"},
+        {w.start_x, "1,5", ""},
         {w.start_x, "3.2mm", "Start position: type a number such as 0 (\"3.2mm\" is not a number)"},
         {w.Pin_width, "1.000,5", "Pin width: type a number such as 10 (\"1.000,5\" is not a number)"},
         {w.cut_width, "-1e999", "Cut width: type a number such as 10 (-1e999 is too small)"},
@@ -127,7 +130,7 @@ TEST_F(WindowTest, CheckMessagesNameTheFieldAndWhatItAccepts) {
         {w.steps_rev, "5000 ",
          "Step motor driver dipswitch setting: type a whole number such as 5000 (remove the "
          "space after 5000)"},
-        {w.mm_rev, "5,0", "Spindle advancement: type a number such as 5 (use a point, not a comma)"},
+        {w.mm_rev, "5,0", ""},
         {w.st_time, "0.1s",
          "Time to reach max. frequency: type a number such as 0.1 (\"0.1s\" is not a number)"},
     };
@@ -152,8 +155,7 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
         const char* warning;  // nullptr: none
     };
     const Case cases[] = {
-        {w.TabItem1, w.saw_width, "3,2",
-         "Saw width: type a number such as 3.2 (use a point, not a comma)"},
+        {w.TabItem1, w.saw_width, "3,2", nullptr},
         {w.TabItem1, w.saw_width, " 3.2 ", nullptr},
         {w.TabItem1, w.no_cuts, "-3", nullptr},
         {w.TabItem1, w.no_cuts, "0", nullptr},
@@ -194,12 +196,12 @@ TEST_F(WindowTest, TwoFailedChecksBeforeTheTickGiveOneWarning) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     leave_with(w.saw_width, QStringLiteral("abc"));
-    leave_with(w.Pin_width, QStringLiteral("1,5"));
+    leave_with(w.Pin_width, QStringLiteral("1,5,0"));
     EXPECT_TRUE(dialogs().isEmpty());
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(),
-              QStringLiteral("Pin width: type a number such as 10 (use a point, not a comma)"));
+              QStringLiteral("Pin width: type a number such as 10 (\"1,5,0\" is not a number)"));
     // The dialog takes the focus from the window; that is not leaving a field again.
     wait_for_timer_tick();
     EXPECT_EQ(dialogs().size(), 1);

@@ -151,6 +151,44 @@ TEST_F(WindowTest, ThePreviewDrawsTheBoardBeingCutToScale) {
     EXPECT_TRUE(w.preview->problem().startsWith(QStringLiteral("Board B's slots"))) << w.preview->problem().toStdString();
 }
 
+// Many slots on few pixels: still wood between slots where a slot is a few pixels wide,
+// and a band of wood and paper where slots cannot be told apart; never a blank board.
+TEST(JointDrawing, ManySlotsStayVisible) {
+    struct Case {
+        int cuts;
+        bool band;  // slots closer than a few pixels
+    };
+    for (const Case c : {Case{100, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.cuts);
+        const kerf::JobPlan plan = std::get<kerf::JobPlan>(
+            kerf::JobPlan::make(kerf::JobInputs{3.2, 0, c.cuts, 10, 10}, 1000));
+        kerf::JointPreview alone;
+        alone.resize(824, 240);  // 800 px of drawing: 8 px per slot at 100 cuts
+        alone.set_job(plan, std::nullopt, kerf::LengthUnit::mm);
+        const QImage image = alone.grab().toImage();
+        // The first column of the drawing that is not paper, and a row in the slots' depth.
+        int row = -1;
+        for (int y = 30; y < image.height() && row < 0; ++y)
+            if (image.pixelColor(14, y) != Qt::white) row = y;
+        ASSERT_GT(row, 0);
+        const double scale = 800 / plan.board_length();
+        const int depth_row = row + 60;  // board 72 px high, slots 55 % of it from below
+        const kerf::SlotReached slot = plan.reached(10);
+        const kerf::SlotReached next = plan.reached(11);
+        const QColor solid = image.pixelColor(int(12 + (slot.left + slot.right) / 2 * scale), row + 5);
+        const QColor in_finger = image.pixelColor(int(12 + (slot.right + next.left) / 2 * scale), depth_row);
+        EXPECT_NE(solid, QColor(Qt::white));
+        EXPECT_NE(in_finger, QColor(Qt::white));
+        if (c.band) {
+            EXPECT_NE(in_finger, solid) << "a band lighter than solid wood";
+        } else {
+            const QColor in_slot =
+                image.pixelColor(int(12 + (slot.left + slot.right) / 2 * scale), depth_row);
+            EXPECT_NE(in_slot, in_finger);
+        }
+    }
+}
+
 TEST(CutList, OnePagePerBoardAtOneToOne) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed; scripts/setup installs it";

@@ -389,16 +389,70 @@ INSTANTIATE_TEST_SUITE_P(
     Values, Rejection,
     testing::Combine(
         testing::Values(RejectCase{"SawBigger", "saw_width=3.3\ncut_width=3.2\n",
-                                   "Saw width 3.30 is bigger than cut width 3.20"},
+                                   "Saw width 3.30 mm is bigger than cut width 3.20 mm: board A's "
+                                   "slots cannot be cut"},
                         RejectCase{"NoCuts", "no_cuts=0\n",
                                    "Please do not enter numbers less than or equal zero"},
                         RejectCase{"ZeroPin", "pin_width=0\n",
-                                   "Please do not enter numbers less than or equal zero"}),
+                                   "Please do not enter numbers less than or equal zero"},
+                        // Refusals that need the machine's steps, before the first move.
+                        RejectCase{"SawShorterThanAStep", "saw_width=0.0001\n",
+                                   "Saw width 0.0001 mm is less than one motor step (0.025 mm): "
+                                   "the carriage cannot move the saw on by its width. Check the "
+                                   "saw width and the motion settings."},
+                        RejectCase{"PastTheCarriageTravel", "travel=25\n",
+                                   "Board A needs 30.00 mm of carriage travel from the start of "
+                                   "the job, and the carriage travels 25.00 mm (Settings tab). "
+                                   "Use fewer cuts, or check the carriage travel."},
+                        RejectCase{"MateCannotBeCut", "pin_width=3\nsaw_width=4\n",
+                                   "Board B's slots (pin width + fit/2) would be 3.00 mm wide, "
+                                   "narrower than the saw (4.00 mm): make the pin width at least "
+                                   "4.00 mm"}),
         testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "_Ok" : "_Closed");
     });
+
+// A saw width that makes many passes (a typo of 0.32 for 3.2) is asked about before the
+// first move; No is the default and starts nothing.
+TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
+    Tjoint_form& w = open_moves("saw_width=0.32\ncut_width=20\n");
+    const QByteArray ini_before = read_ini();
+    const QString question =
+        QStringLiteral("Saw width 0.32 mm: 67 passes for each slot. Is the saw width right?");
+    click(w.startstopbutton);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().front()->text(), question);
+    EXPECT_EQ(dialogs().front()->defaultButton(), dialogs().front()->button(QMessageBox::No));
+    press(dialogs().front(), QMessageBox::No);
+    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
+    EXPECT_EQ(read_ini(), ini_before);
+    EXPECT_FALSE(QFile::exists(cache("Start.wav")));
+
+    click(w.startstopbutton);
+    ASSERT_EQ(dialogs().size(), 1);
+    press(dialogs().front(), QMessageBox::Yes);
+    EXPECT_TRUE(w.jobquit->isVisible());
+    ASSERT_TRUE(wait_for_cut());
+    click(w.jobquit);
+    press(dialogs().front(), QMessageBox::Yes);
+}
+
+// A manual move longer than the carriage travel is refused; an empty travel checks nothing.
+TEST_F(MovesTest, ManualMovePastTheTravelIsRefused) {
+    Tjoint_form& w = open_moves("travel=50\ndistance=60\n");
+    w.TabControl1->setCurrentWidget(w.TabItem3);
+    click(w.homebutton);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().front()->text(),
+              QStringLiteral("A move of 60.00 mm would run past the carriage travel of 50.00 mm "
+                             "(Settings tab). Enter a shorter distance, or check the carriage "
+                             "travel."));
+    press(dialogs().front(), QMessageBox::Ok);
+    EXPECT_EQ(w.homebutton->imageIndex(), 0);
+    EXPECT_FALSE(QFile::exists(cache("Home.wav")));
+}
 
 // The job runs with the values it started with: its fields are closed from the first move
 // on, so that what the window shows is what the job cuts.

@@ -16,7 +16,7 @@
 namespace {
 
 // Three cuts of one saw width each: the move to the start, two pin moves, the end.
-const QByteArray kThreeCuts = "saw_width=3.2\ncut_width=3.2\npin_width=5\nno_cuts=3\nstart_x=2\n";
+const QByteArray kThreeCuts = "saw_width=3.2\ncut_width=3.2\npin_width=5\nno_cuts=3\nstart_x=4\n";
 
 struct KeyCase {
     const char* name;
@@ -62,7 +62,7 @@ TEST_P(OneKeyPerPass, AWholeJob) {
     EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
     EXPECT_TRUE(dialogs().isEmpty()) << "no key press reached Stop";
     // Where the carriage went, step for step: the start, then two pins of pin plus saw.
-    EXPECT_EQ(w.job().carriage_steps(), steps_for(2) + 2 * steps_for(8.2));
+    EXPECT_EQ(w.job().carriage_steps(), steps_for(4) + 2 * steps_for(8.2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OneKeyPerPass,

@@ -50,7 +50,7 @@ TEST_F(WindowTest, AWarnedMistakeIsNotShownInASecondDialog) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     w.saw_width->Ed->setFocus();
-    w.saw_width->Ed->setText(QStringLiteral("1,5"));
+    w.saw_width->Ed->setText(QStringLiteral("1,5,0"));
     QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Binary", QByteArray("\x7f" "ELF\0\x01\x02\xff\xfe junk", 14), "saw_width", true},
         BadFile{"MissingKey", WindowTest::full_ini().replace("steps_rev=5000\n", ""), "steps_rev",
                 false},
-        BadFile{"BadNumberInOneKey", WindowTest::full_ini("mm_rev=5,0\n"), "mm_rev", false},
+        BadFile{"BadNumberInOneKey", WindowTest::full_ini("mm_rev=5mm\n"), "mm_rev", false},
         BadFile{"JunkAmongGoodLines", WindowTest::full_ini("junk\n"), "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 

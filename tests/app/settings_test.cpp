@@ -93,8 +93,9 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
         {"empty values", "[program]\nsaw_width=\nscale=\nis_checked=\n", "", "50", 0.0, false},
         {"junk values", "[program]\nsaw_width=abc\nscale=big\nis_checked=yes\n", "abc", "50", 0.0,
          false},
+        // Out of range is named, never clamped in silence (the slider shows its end).
         {"scale out of range", WindowTest::full_ini("scale=25\nis_checked=7\n"), "3.2", "50", 10.0,
-         true},
+         false},
         {"junk lines", "garbage\n=\n[[[\n[program]\nno such line\nminfreq=70\n\x01\x02\xff\n",
          "3.2", "70", 0.0, false},
         {"other section only", "[other]\nsaw_width=9\n", "3.2", "50", 0.0, false},
@@ -114,6 +115,91 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
         EXPECT_EQ(w.settings_problem.isEmpty(), c.checked);
         window_.reset();
     }
+}
+
+// Values in form that no move could use are named as not read, kept in the .bad copy, and
+// the acknowledgement withdrawn; a byte-order mark is no fault.
+TEST_F(WindowTest, ValuesNoMoveCanUseAreNamed) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* not_read;  // nullptr: the file is read in full
+    };
+    const Case cases[] = {
+        {"board c", WindowTest::full_ini("board=c\n"), "board"},
+        {"huge scale", WindowTest::full_ini("scale=1e308\n"), "scale"},
+        {"step longer than a mm", WindowTest::full_ini("mm_rev=1e300\n"), "mm_rev"},
+        {"ramp too short", WindowTest::full_ini("st_time=0.0001\n"), "st_time"},
+        {"maximum frequency too high", WindowTest::full_ini("maxfreq=30000\n"), "maxfreq"},
+        {"several", WindowTest::full_ini("board=x\nunits=ft\nminfreq=0\n"), "units, board, minfreq"},
+        {"byte-order mark", "\xEF\xBB\xBF" + WindowTest::full_ini(), nullptr},
+        {"board B", WindowTest::full_ini("board=B\n"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini_path() + QStringLiteral(".bad"));
+        write_ini(c.file);
+        Tjoint_form& w = open();
+        if (c.not_read) {
+            EXPECT_TRUE(w.settings_problem.contains(QStringLiteral("not read: ") +
+                                                    QString::fromLatin1(c.not_read)))
+                << w.settings_problem.toStdString();
+            EXPECT_FALSE(w.Safety_check->isChecked());
+            QFile copy(ini_path() + QStringLiteral(".bad"));
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), c.file);
+        } else {
+            EXPECT_TRUE(w.settings_problem.isEmpty()) << w.settings_problem.toStdString();
+            EXPECT_TRUE(w.Safety_check->isChecked());
+            // Saved once more: one mark, one section.
+            EXPECT_FALSE(w.save_settings().has_value());
+            const QByteArray saved = read_ini();
+            EXPECT_EQ(saved.count("[program]"), 1);
+            EXPECT_EQ(saved.count("\xEF\xBB\xBF"), c.file.count("\xEF\xBB\xBF"));
+        }
+        window_.reset();
+    }
+}
+
+// A file changed on disk while the program runs is not written over at the next move; Save
+// asks first.
+TEST_F(WindowTest, FileChangedOnDiskIsNotOverwrittenWithoutAsking) {
+    write_ini(full_ini());
+    Tjoint_form& w = open();
+    const QByteArray edited = full_ini("saw_width=2.5\n");
+    write_ini(edited);
+    const auto fault = w.save_settings();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_TRUE(fault->contains(QStringLiteral("was changed by another program"))) << fault->toStdString();
+    EXPECT_EQ(read_ini(), edited);
+
+    w.TabControl1->setCurrentWidget(w.TabItem2);
+    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().front()->text().endsWith(
+        QStringLiteral("Replace it with the settings shown here?")));
+    press(dialogs().front(), QMessageBox::No);
+    EXPECT_EQ(read_ini(), edited);
+
+    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    ASSERT_EQ(dialogs().size(), 1);
+    press(dialogs().front(), QMessageBox::Yes);
+    EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("3.2"));
+    // Once written here, the next save needs no question.
+    for (QMessageBox* box : dialogs()) press(box, QMessageBox::Ok);
+    EXPECT_FALSE(w.save_settings().has_value());
+}
+
+// A file larger than is read is not cut short by a save: refused, the file kept.
+TEST_F(WindowTest, HugeSettingsFileIsNotCutShortBySaving) {
+    QByteArray file = full_ini();
+    while (file.size() < 1504697) file += "; a comment kept by the editor of this file\n";
+    write_ini(file);
+    Tjoint_form& w = open();
+    const auto fault = w.save_settings();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_TRUE(fault->contains(QStringLiteral("larger than 1 MiB"))) << fault->toStdString();
+    EXPECT_EQ(read_ini(), file);
 }
 
 TEST_F(WindowTest, HugeSettingsFileDoesNotStopTheStart) {
@@ -150,7 +236,7 @@ TEST_F(WindowTest, FailedCheckWritesNothing) {
     const std::pair<TFrame1*, const char*> edits[] = {
         {w.saw_width, "3.1"},  {w.distance, "30"}, {w.Pin_width, "9"}, {w.cut_width, "11"},
         {w.no_cuts, "3"},      {w.start_x, "1"},   {w.minfreq, "55"},  {w.maxfreq, "8000"},
-        {w.steps_rev, "3000"}, {w.mm_rev, "4,5"},  {w.st_time, "0.3"},
+        {w.steps_rev, "3000"}, {w.mm_rev, "4,5,0"},  {w.st_time, "0.3"},
     };
     for (const auto& [field, text] : edits) field->setText(QString::fromLatin1(text));
     w.TrackBar1->setValue(7);
@@ -162,7 +248,7 @@ TEST_F(WindowTest, FailedCheckWritesNothing) {
 
     // The error is reported, "Settings saved" is not; the cache is as it was.
     const QString message =
-        QStringLiteral("Spindle advancement: type a number such as 5 (use a point, not a comma)");
+        QStringLiteral("Spindle advancement: type a number such as 5 (\"4,5,0\" is not a number)");
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Warning);
     EXPECT_EQ(dialogs().front()->text(), message);

@@ -119,7 +119,7 @@ class VolumeBeforeARun : public SoundSettingsTest, public ::testing::WithParamIn
 
 TEST_P(VolumeBeforeARun, StartsOrSaysWhyNot) {
     const VolumeCase& c = GetParam();
-    Tjoint_form& w = open_moves("start_x=2\n");
+    Tjoint_form& w = open_moves("start_x=4\n");
     pactl(c.pactl);
     click(w.startstopbutton);
     const QString says = QString::fromUtf8(c.says);
@@ -187,7 +187,7 @@ TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
 }
 
 TEST_F(SoundSettingsTest, TheSelfTestWaitsForTheEndOfARun) {
-    Tjoint_form& w = open_moves("start_x=2\n");
+    Tjoint_form& w = open_moves("start_x=4\n");
     click(w.startstopbutton);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(w.sound_check_button->isEnabled());

@@ -204,13 +204,13 @@ TEST_F(WindowTest, EnterInAnInvalidFieldLeavesItAndWarns) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     w.saw_width->Ed->setFocus();
-    w.saw_width->Ed->setText(QStringLiteral("3,2"));
+    w.saw_width->Ed->setText(QStringLiteral("3,2,5"));
     QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);
     EXPECT_TRUE(w.startstopbutton->hasFocus());
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(),
-              QStringLiteral("Saw width: type a number such as 3.2 (use a point, not a comma)"));
+              QStringLiteral("Saw width: type a number such as 3.2 (\"3,2,5\" is not a number)"));
 }
 
 TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
@@ -224,14 +224,18 @@ TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
 
     w.saw_width->setText(QStringLiteral("3.2"));
     EXPECT_DOUBLE_EQ(*w.saw_width->float_value(), 3.2);
+    // A comma is the decimal mark in any language; the file keeps the point.
     w.saw_width->setText(QStringLiteral("3,2"));
+    EXPECT_DOUBLE_EQ(*w.saw_width->float_value(), 3.2);
+    w.saw_width->setText(QStringLiteral("1.000,5"));
     EXPECT_FALSE(w.saw_width->is_float());
     w.mm_rev->setText(QStringLiteral("1.5e3"));
     EXPECT_DOUBLE_EQ(*w.mm_rev->float_value(), 1500.0);
 
-    w.saw_width->setText(QStringLiteral("3.2"));
+    w.saw_width->setText(QStringLiteral("3,25"));
     w.TrackBar1->setValue(2.5);
     EXPECT_FALSE(w.save_settings().has_value());
+    EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("3.25"));
     EXPECT_EQ(ini_value(QStringLiteral("scale")), QStringLiteral("2.5"));
     EXPECT_EQ(ini_value(QStringLiteral("mm_rev")), QStringLiteral("1.5e3"));
 

@@ -350,7 +350,7 @@ QString WindowWalk::run(int steps) {
 
 QString WindowStress::walk(std::uint64_t seed, int steps) {
     WindowTest::SetUp();
-    write_settings("start_x=1\nsaw_width=1.5\ncut_width=4\npin_width=1\nno_cuts=2\ndistance=1\n");
+    write_settings("start_x=1.5\nsaw_width=1.5\ncut_width=4\npin_width=1.5\nno_cuts=2\ndistance=1\n");
     Tjoint_form& w = open();
     WindowWalk walk(w, seed);
     QString failure = walk.run(steps);

@@ -165,7 +165,8 @@ TEST_F(JobControllerTest, StatesOfAManualMove) {
 TEST_F(JobControllerTest, RejectedJobChangesNothing) {
     const auto message = c().start_job(JobInputs{3.3, 5, 2, 10, 3.2});
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(*message, QStringLiteral("Saw width 3.30 is bigger than cut width 3.20"));
+    EXPECT_EQ(*message, QStringLiteral("Saw width 3.30 mm is bigger than cut width 3.20 mm: board "
+                                       "A's slots cannot be cut"));
     EXPECT_EQ(c().state(), State::Idle);
     EXPECT_EQ(c().kind(), RunKind::None);
     EXPECT_TRUE(states_.empty());

@@ -13,44 +13,6 @@
 namespace kerf {
 namespace {
 
-struct FillCase {
-    const char* name;
-    double saw, cut;
-    int w;
-    double fill;
-};
-
-class FillPlanTest : public testing::TestWithParam<FillCase> {};
-
-TEST_P(FillPlanTest, CountsAndLength) {
-    const FillCase& c = GetParam();
-    const FillPlan plan = plan_fill(c.cut, c.saw);
-    EXPECT_EQ(plan.w_Counter, c.w);
-    EXPECT_NEAR(plan.fill_cut, c.fill, 1e-12);
-    if (plan.w_Counter > 0) {
-        // The fill moves widen the kerf exactly to the cut width.
-        EXPECT_NEAR(c.saw + plan.w_Counter * plan.fill_cut, c.cut, 1e-9);
-        // No fill move is wider than the saw (beyond the 0.001 allowance).
-        EXPECT_LE(plan.fill_cut, c.saw * 1.001 + 1e-12);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillPlanTest,
-    testing::Values(FillCase{"SawEqualsCut", 3.2, 3.2, 0, 0.0},
-                    FillCase{"JustAboveTwo", 3.2, 10, 3, 6.8 / 3},
-                    FillCase{"ExactlyTwo", 2.5, 7.5, 2, 2.5},
-                    // x = 2.5 rounds to 2 (tie to even), then is raised by the 0.001 test.
-                    FillCase{"TieRoundsToEvenThenUp", 2, 7, 3, 5.0 / 3},
-                    // x = 3.5 rounds to 4 (tie to even): not raised.
-                    FillCase{"TieToEvenAbove", 2, 9, 4, 7.0 / 4},
-                    // Less than 0.001 above 2: stays 2.
-                    FillCase{"WithinAllowance", 1, 3.0005, 2, 2.0005 / 2},
-                    FillCase{"JustOverAllowance", 1, 3.002, 3, 2.002 / 3},
-                    FillCase{"CutNarrowerWithinTolerance", 3.2, 3.2 - 5e-6, 0, 0.0},
-                    FillCase{"OneFill", 3, 5, 1, 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct RejectCase {
     const char* name;
     double saw, cut, pin;
@@ -62,7 +24,7 @@ class RejectTest : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(RejectTest, Message) {
     const RejectCase& c = GetParam();
-    const auto message = reject_job(c.saw, c.cut, c.pin, c.cuts);
+    const auto message = JobPlan::rejection(JobInputs{c.saw, 0, c.cuts, c.pin, c.cut});
     if (std::string(c.message).empty()) {
         EXPECT_FALSE(message.has_value()) << message->english();
     } else {
@@ -76,10 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RejectCase{"Good", 3.2, 10, 10, 2, ""},
         RejectCase{"SawWithinToleranceOfCut", 3.2 + 9e-6, 3.2, 10, 1, ""},
-        RejectCase{"SawBigger", 3.3, 3.2, 10, 1, "Saw width 3.30 is bigger than cut width 3.20"},
+        RejectCase{"SawBigger", 3.3, 3.2, 10, 1,
+                   "Saw width 3.30 mm is bigger than cut width 3.20 mm: board A's slots cannot be "
+                   "cut"},
         // The size test comes first, even when a value is also zero or negative.
         RejectCase{"SawBiggerThanZeroCut", 3.2, 0, 10, 1,
-                   "Saw width 3.20 is bigger than cut width 0.00"},
+                   "Saw width 3.20 mm is bigger than cut width 0.00 mm: board A's slots cannot be "
+                   "cut"},
         RejectCase{"NoCuts", 3.2, 10, 10, 0, "Please do not enter numbers less than or equal zero"},
         RejectCase{"NegativeCuts", 3.2, 10, 10, -3,
                    "Please do not enter numbers less than or equal zero"},
@@ -87,9 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ZeroPin", 3.2, 10, 0, 1, "Please do not enter numbers less than or equal zero"},
         RejectCase{"NegativeBoth", -1, -1, 10, 1,
                    "Please do not enter numbers less than or equal zero"},
-        RejectCase{"TinySawHugeCut", 1e-5, 1e6, 10, 1,
-                   "Saw width 0.00 is too small for cut width 1000000.00: a cut would need more "
-                   "than 2147483646 fill moves"}),
+        RejectCase{"MostCuts", 3.2, 10, 10, 1000, ""},
+        RejectCase{"MoreCutsThanABoardHolds", 3.2, 10, 10, 1001,
+                   "Number of cuts 1001: a board holds at most 1000 slots here. Enter at most "
+                   "1000 cuts, or cut the joint in parts."},
+        RejectCase{"LargestWholeNumberOfCuts", 3.2, 10, 10, 2147483647,
+                   "Number of cuts 2147483647: a board holds at most 1000 slots here. Enter at "
+                   "most 1000 cuts, or cut the joint in parts."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The moves of a job, stage 2 on, as "F<cut>.<fill>", "P<cut>" and "E".

@@ -55,21 +55,29 @@ std::vector<Span> slots_b(const JobInputs& in) {
     return out;
 }
 
-// Checks every kerf of the plan against the geometry and returns the largest distance (mm).
+// Checks the first and last kerf of every slot against the geometry and returns the
+// largest distance (mm); the passes between advance by at most the saw's whole steps.
 double largest_kerf_error(const JobPlan& plan, const std::vector<Span>& slots) {
     const double saw = plan.inputs().saw_width;
+    const std::int64_t saw_steps = std::int64_t(std::floor(saw * plan.steps_per_mm() + 1e-6));
     EXPECT_EQ(plan.slot_count(), std::int64_t(slots.size()));
     double worst = 0;
     std::int64_t at = 0;
     for (std::int64_t n = 1; n < plan.stage_count(); ++n) {
         const PlannedStage s = plan.stage(n);
         const Span& slot = slots.at(std::size_t(s.slot_index));
-        const double width = slot.right - slot.left;
-        const std::int64_t w = plan.slot(s.slot_index).fill.w_Counter;
-        // Evenly spread passes from the slot's left edge to its right edge.
-        const double place =
-            s.pass_index == w ? slot.right - saw : slot.left + s.pass_index * (width - saw) / w;
-        worst = std::max(worst, std::fabs(s.at_mm - place));
+        const bool last = s.pass_index + 1 == s.passes;
+        const bool end_of_b = plan.inputs().board == Board::b && s.slot_index + 1 == plan.slot_count();
+        if (s.pass_index == 0) {
+            worst = std::max(worst, std::fabs(s.at_mm - slot.left));
+        } else {
+            EXPECT_LE(s.steps, saw_steps) << "stage " << n;
+            EXPECT_GE(s.steps, 1) << "stage " << n;
+        }
+        if (last && !end_of_b) worst = std::max(worst, std::fabs(s.at_mm + saw - slot.right));
+        if (last && end_of_b) {
+            EXPECT_GE(s.at_mm + saw, plan.board_length() - 1e-9);
+        }
         EXPECT_EQ(s.steps, s.at_steps - at) << "stage " << n;
         EXPECT_GE(s.steps, 0) << "stage " << n;
         at = s.at_steps;
@@ -281,6 +289,25 @@ TEST(BoardA, WithoutAFitIsTheJobAsEntered) {
     EXPECT_EQ(plan.stage(9).kind, PlannedStage::Kind::end);
 }
 
+// What only the machine's steps tell: the passes a slot takes, the carriage's travel.
+TEST(Machine, PassesAndTravelAreFactsOfThePlan) {
+    const JobPlan typo = plan_of(JobInputs{0.32, 0, 2, 10, 20}, 1000);
+    EXPECT_EQ(typo.most_passes(), 63);  // 19.68 mm in advances of at most 320 steps
+    EXPECT_EQ(plan_of(JobInputs{3.2, 0, 2, 10, 10}, 1000).most_passes(), 4);
+
+    const JobInputs job{3.2, 0, 2, 10, 10};
+    EXPECT_TRUE(std::holds_alternative<JobPlan>(JobPlan::make(job, 1000, 30.0)));
+    const auto past = JobPlan::make(job, 1000, 29.99);
+    ASSERT_TRUE(std::holds_alternative<Text>(past));
+    EXPECT_EQ(std::get<Text>(past).english(),
+              "Board A needs 30.00 mm of carriage travel from the start of the job, and the "
+              "carriage travels 29.99 mm (Settings tab). Use fewer cuts, or check the carriage "
+              "travel.");
+    // A saw of exactly one step still moves on; less cannot.
+    EXPECT_TRUE(std::holds_alternative<JobPlan>(JobPlan::make(JobInputs{0.001, 0, 1, 10, 0.003}, 1000)));
+    EXPECT_TRUE(std::holds_alternative<Text>(JobPlan::make(JobInputs{0.0009, 0, 1, 10, 0.003}, 1000)));
+}
+
 struct RefusedCase {
     const char* name;
     JobInputs in;
@@ -319,11 +346,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"FitEatsBFingers", {3.2, 0, 3, 20, 4, Board::a, 8},
                     "A fit of 8.00 mm leaves no wood for board B's fingers (cut width 4.00 mm): the "
                     "fit must stay below twice the cut width"},
-        // Board A does not care how narrow its pins are; board B must saw them as slots.
-        RefusedCase{"NarrowPinsOnA", {3.2, 0, 3, 2, 10, Board::a, 0}, ""},
+        // Board B must saw board A's pins as slots: board A is refused too, before the
+        // operator cuts it and finds that its mate cannot be made.
+        RefusedCase{"NarrowPinsOnA", {3.2, 0, 3, 2, 10, Board::a, 0},
+                    "Board B's slots (pin width + fit/2) would be 2.00 mm wide, narrower than the "
+                    "saw (3.20 mm): make the pin width at least 3.20 mm"},
         RefusedCase{"NarrowPinsOnB", {3.2, 0, 3, 2, 10, Board::b, 0.4},
                     "Board B's slots (pin width + fit/2) would be 2.20 mm wide, narrower than the "
+                    "saw (3.20 mm): make the pin width at least 3.00 mm"},
+        RefusedCase{"NarrowEdgeSlotOnBRefusesA", {3.2, 1, 3, 10, 10, Board::a, 0.4},
+                    "Board B's edge slot (start position + fit/4) would be 1.10 mm wide, narrower "
+                    "than the saw (3.20 mm): make the start position 0 or at least 3.10 mm"},
+        // The fit widens board A's slots: a cut narrower than the saw may take it.
+        RefusedCase{"FitMakesRoomForTheSaw", {3.2, 5, 3, 10, 3.0, Board::a, 0.5}, ""},
+        RefusedCase{"FitTooSmallForTheSaw", {3.2, 5, 3, 10, 3.0, Board::a, 0.3},
+                    "Board A's slots (cut width + fit/2) would be 3.15 mm wide, narrower than the "
                     "saw (3.20 mm)"},
+        // In inches, every length of the message in inches.
+        RefusedCase{"InInches", {3.175, 0, 3, 0.4, 12.7, Board::a, 0, LengthUnit::inch},
+                    "Board B's slots (pin width + fit/2) would be 0.01575 in wide, narrower than "
+                    "the saw (0.125 in): make the pin width at least 0.125 in"},
         RefusedCase{"NarrowEdgeSlotOnB", {3.2, 1, 3, 10, 10, Board::b, 0.4},
                     "Board B's edge slot (start position + fit/4) would be 1.10 mm wide, narrower "
                     "than the saw (3.20 mm): make the start position 0 or at least 3.10 mm"},
@@ -331,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"StartInsideTheFitOnB", {3.2, 0.05, 3, 10, 10, Board::b, 0.2}, ""},
         // Today's messages come first.
         RefusedCase{"SawBiggerStillFirst", {3.3, -1, 1, 10, 3.2, Board::b, -1},
-                    "Saw width 3.30 is bigger than cut width 3.20"}),
+                    "Saw width 3.30 mm is bigger than cut width 3.20 mm: board A's slots cannot "
+                    "be cut"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -284,10 +284,55 @@ TEST(IniStore, HugeFileIsReadUpToItsFirstMebibyte) {
     EXPECT_EQ(store.text("saw_width"), "7");
     EXPECT_FALSE(store.text("distance"));
     EXPECT_FALSE(store.text("mm_rev"));
+    EXPECT_FALSE(store.complete());
+    // Writing what was read would cut the file short: refused, naming why, file unchanged.
     store.set_text("st_time", "0.1");
-    ASSERT_NO_THROW(store.save());
-    EXPECT_LT(fs::file_size(path), 2u << 20);
-    EXPECT_EQ(IniStore(path).text("st_time"), "0.1");
+    try {
+        store.save();
+        ADD_FAILURE() << "a file read in part was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 1 MiB"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read_all(path), data);
+    // A file within the limit is complete.
+    write_all(path, "[program]\nsaw_width=7\n");
+    EXPECT_TRUE(IniStore(path).complete());
+}
+
+// A UTF-8 byte-order mark is no part of the first line: the keys read, and a save writes
+// the mark back once, with no second [program] section.
+TEST(IniStore, ByteOrderMarkIsReadAsSuchAndWrittenOnce) {
+    ScratchDir dir;
+    const auto path = dir.file("Kerfplanner.ini");
+    const std::string mark = "\xEF\xBB\xBF";
+    write_all(path, mark + "[program]\r\nsaw_width=3.2\r\nno_cuts=4\r\n");
+    IniStore store(path);
+    EXPECT_EQ(store.text("saw_width"), "3.2");
+    EXPECT_EQ(store.text("no_cuts"), "4");
+    store.set_text("saw_width", "3.5");
+    store.set_text("fit", "0.2");
+    store.save();
+    EXPECT_EQ(read_all(path), mark + "[program]\r\nsaw_width=3.5\r\nno_cuts=4\r\nfit=0.2\n");
+    IniStore again(path);
+    again.save();
+    EXPECT_EQ(read_all(path), mark + "[program]\r\nsaw_width=3.5\r\nno_cuts=4\r\nfit=0.2\n");
+}
+
+// What was read (or saved) stays known, so that a change made by something else in
+// between can be told.
+TEST(IniStore, ContentIsWhatWasReadOrSaved) {
+    ScratchDir dir;
+    const auto path = dir.file("Kerfplanner.ini");
+    write_all(path, "[program]\nsaw_width=3.2\n");
+    IniStore store(path);
+    EXPECT_EQ(store.content(), "[program]\nsaw_width=3.2\n");
+    write_all(path, "[program]\nsaw_width=4\n");
+    EXPECT_EQ(IniStore::current_content(path), "[program]\nsaw_width=4\n");
+    EXPECT_NE(IniStore::current_content(path), store.content());
+    store.set_text("no_cuts", "2");
+    store.save();
+    EXPECT_EQ(store.content(), read_all(path));
 }
 
 // Something that is not a plain file under the name is read as no file; a pipe must

@@ -314,6 +314,36 @@ TEST(LengthText, FormattedLengthsReadBackInTheirUnit) {
     }
 }
 
+// An entry field's comma is its decimal mark ("3,2" is 3.2), in millimetres and inches;
+// it never joins a whole number and a fraction or separates thousands.
+TEST(LengthText, ACommaIsTheDecimalMarkOfAField) {
+    struct Case {
+        const char* typed;
+        LengthUnit unit;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"3,2", LengthUnit::mm, 3.2},     {" -0,5 ", LengthUnit::mm, -0.5},
+        {",5", LengthUnit::mm, 0.5},      {"1,5e1", LengthUnit::mm, 15},
+        {"0,125", LengthUnit::inch, 0.125}, {"1 3/8", LengthUnit::inch, 1.375},
+        {"1 3,5", LengthUnit::inch, {}},  {"1 3,5", LengthUnit::mm, {}},
+        {"1,000.5", LengthUnit::mm, {}},  {"1.000,5", LengthUnit::mm, {}},
+        {"1,000,5", LengthUnit::mm, {}},  {"3,", LengthUnit::mm, 3},
+        {",", LengthUnit::mm, {}},        {"1,3/8", LengthUnit::inch, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto value = parse_length(decimal_point_text(c.typed), c.unit);
+        EXPECT_EQ(value.has_value(), c.value.has_value());
+        if (value && c.value) {
+            EXPECT_DOUBLE_EQ(*value, *c.value);
+        }
+    }
+    // What the settings file keeps: the point.
+    EXPECT_EQ(decimal_point_text("3,2"), "3.2");
+    EXPECT_EQ(decimal_point_text("1/8"), "1/8");
+}
+
 TEST(LengthText, UnitNames) {
     EXPECT_EQ(parse_unit("mm"), LengthUnit::mm);
     EXPECT_EQ(parse_unit("in"), LengthUnit::inch);

@@ -91,6 +91,7 @@ TEST(PlanCommand, RefusesWhatTheWindowRefuses) {
         {with({"--steps-rev", "0"}), "--steps-rev: the steps per revolution must be 1 or more"},
         {{"--saw", "3.2", "--start", "0", "--cuts", "2", "--pin", "1", "--cut", "10", "--board", "b"},
          "Board B's slots (pin width + fit/2) would be 1.00 mm wide, narrower than the saw"},
+        {with({"--cuts", "2.5"}), "--cuts"},
     };
     for (const Case& c : cases) {
         const Outcome o = plan(c.args);
@@ -99,6 +100,125 @@ TEST(PlanCommand, RefusesWhatTheWindowRefuses) {
         EXPECT_EQ(o.out, "") << c.message;
     }
 }
+
+// Joints as a woodworker checks them, each from the command that showed a fault: the lines
+// the plan must hold (or must not), or the refusal.
+struct WoodCase {
+    const char* name;
+    const char* args;  // split at spaces
+    std::vector<std::string> holds;  // on standard output, or in the refusal when refused
+    std::vector<std::string> lacks = {};
+    std::string note = {};  // on standard error of a plan that runs
+};
+
+void PrintTo(const WoodCase& c, std::ostream* os) { *os << c.name; }
+
+class WoodworkersChecks : public testing::TestWithParam<WoodCase> {};
+
+TEST_P(WoodworkersChecks, PlanOrRefusal) {
+    const WoodCase& c = GetParam();
+    std::vector<std::string> args;
+    std::istringstream words(c.args);
+    for (std::string word; words >> word;) args.push_back(word);
+    const Outcome o = plan(args);
+    const bool refused = c.holds.size() == 1 && c.holds[0].find('=') == std::string::npos;
+    if (refused) {
+        EXPECT_EQ(o.status, kExitBadArguments) << o.out;
+        EXPECT_NE(o.err.find(c.holds[0]), std::string::npos) << o.err;
+        return;
+    }
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    for (const std::string& line : c.holds) EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+    for (const std::string& text : c.lacks) EXPECT_EQ(o.out.find(text), std::string::npos) << text << "\n" << o.out;
+    EXPECT_EQ(o.err, c.note.empty() ? "" : "note: " + c.note + "\n");
+}
+
+constexpr const char* kTie = "--saw 3.2 --cuts 3 --pin 10 --cut 10 --steps-rev 200 --mm-rev 8 ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WoodworkersChecks,
+    testing::Values(
+        // Edges on exactly half a step round up, every one: each slot keeps cut + fit/2 and
+        // every finger half the fit of play on each side (board A's finger [15.08, 25.04]
+        // in board B's slot [15.04, 25.08]).
+        WoodCase{"TiedEdgesBoardA", "--saw 3.2 --start 5.04 --cuts 3 --pin 10 --cut 10 --fit 0.08 "
+                 "--steps-rev 200 --mm-rev 8 --board a",
+                 {"slot=1 from=5.0400 to=15.0800\n", "slot=2 from=25.0400 to=35.0800\n"}},
+        WoodCase{"TiedEdgesBoardB", "--saw 3.2 --start 5.04 --cuts 3 --pin 10 --cut 10 --fit 0.08 "
+                 "--steps-rev 200 --mm-rev 8 --board b",
+                 {"slot=1 from=0.0000 to=5.0800\n", "slot=2 from=15.0400 to=25.0800\n",
+                  "slot=4 from=55.0400 to=65.0800\n"}},
+        // At start 5, board A's finger [15.04, 25.00] in board B's slot [15.00, 25.04].
+        WoodCase{"TiedEdgesStart5BoardA", "--saw 3.2 --start 5 --cuts 3 --pin 10 --cut 10 --fit 0.08 "
+                 "--steps-rev 200 --mm-rev 8",
+                 {"slot=1 from=5.0000 to=15.0400\n", "slot=2 from=25.0000 to=35.0400\n"}},
+        WoodCase{"TiedEdgesStart5BoardB", "--saw 3.2 --start 5 --cuts 3 --pin 10 --cut 10 --fit 0.08 "
+                 "--steps-rev 200 --mm-rev 8 --board b",
+                 {"slot=2 from=15.0000 to=25.0400\n"}},
+        // 25 steps per mm and a fit of 0.4: a quarter of the fit is 2.5 steps.
+        WoodCase{"QuarterFitOfHalfStepsA", "--saw 3.2 --start 5 --cuts 3 --pin 10 --cut 10 --fit 0.4 "
+                 "--steps-rev 200 --mm-rev 8",
+                 {"slot=1 from=4.9200 to=15.1200\n", "slot=2 from=24.9200 to=35.1200\n"}},
+        WoodCase{"QuarterFitOfHalfStepsB", "--saw 3.2 --start 5 --cuts 3 --pin 10 --cut 10 --fit 0.4 "
+                 "--steps-rev 200 --mm-rev 8 --board b",
+                 {"slot=2 from=14.9200 to=25.1200\n"}},
+        // No advance within a slot longer than the saw in whole steps (79 of 79.375).
+        WoodCase{"NoWallWithAnInchSaw", "--saw 3.175 --start 0 --cuts 8 --pin 6.35 --cut 6.35 "
+                 "--steps-rev 200 --mm-rev 8",
+                 {"stage=2 kind=fill steps=79 at_steps=79 ", "slot=8 from="}, {"kind=fill steps=80"}},
+        WoodCase{"NoWallFromATolerance", "--saw 3.2 --start 10 --cuts 1 --pin 10 --cut 6.4 --fit 0.006 "
+                 "--steps-rev 3200 --mm-rev 1.25",
+                 {"stage=2 kind=fill steps=4100 ", "stage=3 kind=fill steps=4100 ",
+                  "slot=1 from=9.9984 to=16.4016\n"}},
+        // A slot 0.003 mm (7.7 steps) wider than the saw keeps its fit: 3.2032 mm.
+        WoodCase{"FitKeptInASlotBarelyWiderThanTheSaw", "--saw 3.2 --start 10 --cuts 2 --pin 10 "
+                 "--cut 3.2 --fit 0.006 --steps-rev 3200 --mm-rev 1.25",
+                 {"stage=2 kind=fill steps=8 ", "slot=1 from=9.9984 to=13.2016\n",
+                  "slot=2 from=23.1984 to=26.4016\n"}, {" steps=0 "}},
+        // Less than half a step wider than the saw: one pass, and the plan says so.
+        WoodCase{"PassOfNoStepMerged", "--saw 3.2 --start 10 --cuts 2 --pin 10 --cut 3.2 --fit 0.0004 "
+                 "--steps-rev 3200 --mm-rev 1.25",
+                 {"stage=2 kind=pin ", "slot=1 from=10.0000 to=13.2000\n"}, {"kind=fill"},
+                 "A slot is wider than the saw by less than half a motor step: it is cut in one "
+                 "pass."},
+        // Board B's last slot reaches the board's end (20 mm), though its edge rounds down.
+        WoodCase{"BoardBClearedToItsEnd", "--saw 3.23 --start 0 --cuts 1 --pin 10 --cut 10 "
+                 "--steps-rev 200 --mm-rev 8 --board b",
+                 {"slot=1 from=10.0000 to=20.0300\n"}},
+        // Both boards are checked before either is cut, with the fit.
+        WoodCase{"MateRefusedBeforeBoardA", "--saw 4 --start 0 --cuts 3 --pin 3 --cut 10",
+                 {"Board B's slots (pin width + fit/2) would be 3.00 mm wide, narrower than the saw "
+                  "(4.00 mm): make the pin width at least 4.00 mm"}},
+        WoodCase{"FitWidensTheSlotsForTheSaw", "--saw 3.2 --start 5 --cuts 3 --pin 10 --cut 3.0 "
+                 "--fit 0.5",
+                 {"slot=1 from=4.8750 to=8.1250\n"}},
+        WoodCase{"OpenFirstSlotNarrowerThanTheSaw", "--saw 3.2 --start 0 --cuts 3 --pin 10 --cut 3.0 "
+                 "--fit 0.5",
+                 {"slot=1 from=0.0000 to=3.2000\n", "slot=2 from=12.8750 to=16.1250\n"}, {},
+                 "The first slot, open on the board's edge, is narrower than the saw: one pass "
+                 "cuts it 3.20 mm wide instead of 3.125 mm."},
+        // Refusals in the operator's unit; advice is a value the check accepts.
+        WoodCase{"RefusalInInches", "--units in --saw 0.125 --start 0 --cuts 3 --pin 0.0157 "
+                 "--cut 0.5 --board b",
+                 {"Board B's slots (pin width + fit/2) would be 0.0157 in wide, narrower than the "
+                  "saw (0.125 in): make the pin width at least 0.125 in"}},
+        WoodCase{"AdviceRoundedUp", "--saw 3.175 --start 1 --cuts 3 --pin 10 --cut 10 --fit 0.0002",
+                 {"Board B's edge slot (start position + fit/4) would be 1.0001 mm wide, narrower "
+                  "than the saw (3.175 mm): make the start position 0 or at least 3.175 mm"}},
+        WoodCase{"HugeFitInFewDigits", "--saw 3.2 --start 0 --cuts 3 --pin 10 --cut 10 --fit 1e308",
+                 {"A fit of 1.000e+308 mm leaves no wood for board A's fingers (pin width 10.00 mm)"}},
+        // Absurd inputs are refused before the first move.
+        WoodCase{"SawShorterThanAStep", "--saw 0.0001 --start 0 --cuts 3 --pin 10 --cut 10",
+                 {"Saw width 0.0001 mm is less than one motor step (0.001 mm)"}},
+        WoodCase{"MoreCutsThanABoardHolds", "--saw 3.2 --start 0 --cuts 10000 --pin 10 --cut 10",
+                 {"Number of cuts 10000: a board holds at most 1000 slots here."}},
+        WoodCase{"StepLongerThanAMillimetre", "--saw 3.2 --start 0 --cuts 3 --pin 10 --cut 10 "
+                 "--steps-rev 200 --mm-rev 300",
+                 {"The motion settings give 0.666666666666667 steps per millimetre: one step "
+                  "would move the carriage more than 1 mm."}},
+        WoodCase{"LargestCutsInHex", "--saw 3.2 --start 0 --cuts $7FFFFFFF --pin 10 --cut 10",
+                 {"Number of cuts 2147483647: a board holds at most 1000 slots here."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kerf::tool
