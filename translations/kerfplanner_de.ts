@@ -143,7 +143,7 @@
         <translation>%1: Geben Sie %2 ein, z. B. %3 (%4)</translation>
     </message>
     <message>
-        <location filename="../src/app/settings_recovery.cpp" line="+89"/>
+        <location filename="../src/app/settings_recovery.cpp" line="+90"/>
         <source>it cannot be copied to %1: %2</source>
         <translation>sie kann nicht nach %1 kopiert werden: %2</translation>
     </message>
@@ -216,7 +216,7 @@
     </message>
     <message>
         <location filename="../src/app/TabbedTemplate_controls.cpp" line="-65"/>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+208"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+257"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -423,7 +423,7 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-122"/>
+        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-128"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
@@ -453,7 +453,7 @@
         <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+112"/>
+        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+119"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
@@ -559,12 +559,17 @@
 <context>
     <name>kerf::CarriagePosition</name>
     <message>
-        <location filename="../src/job/carriage_position.cpp" line="+36"/>
+        <location filename="../src/job/carriage_position.cpp" line="+19"/>
         <source>Stopped after %1 of %2 steps: %3 mm of %4 mm</source>
         <translation>Angehalten nach %1 von %2 Schritten: %3 mm von %4 mm</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
+        <source>The sound server did not say how far the move got: stopped after between %1 and %2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check where the carriage stands</source>
+        <translation>Der Soundserver hat nicht gesagt, wie weit die Bewegung kam: angehalten nach zwischen %1 und %2 von %3 Schritten (%4 mm bis %5 mm von %6 mm). Die Position zählt %1 Schritte; prüfen Sie, wo der Schlitten steht</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>No movement: the distance %1 mm is below zero. Type the distance without a sign; the direction switch on the machine sets the way.</source>
         <translation>Keine Bewegung: Der Verfahrweg %1 mm ist kleiner als null. Geben Sie den Verfahrweg ohne Vorzeichen ein; die Richtung bestimmt der Richtungsschalter an der Maschine.</translation>
     </message>
@@ -588,27 +593,29 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+85"/>
+        <location line="+118"/>
+        <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-80"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
+        <location line="+27"/>
         <location line="+22"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>playfilename: %1</source>
         <translation>Wiedergabedatei: %1</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+45"/>
         <source>Move of %1 mm: %2 steps</source>
         <translation>Bewegung um %1 mm: %2 Schritte</translation>
     </message>
@@ -717,7 +724,7 @@
 <context>
     <name>kerf::JointPreview</name>
     <message>
-        <location filename="../src/app/joint_preview.cpp" line="+242"/>
+        <location filename="../src/app/joint_preview.cpp" line="+288"/>
         <source>Board A</source>
         <translation>Brett A</translation>
     </message>
@@ -740,14 +747,45 @@
 <context>
     <name>kerf::MediaPlayer</name>
     <message>
-        <location filename="../src/player/media_player.cpp" line="+131"/>
+        <location filename="../src/player/media_player.cpp" line="+158"/>
+        <location line="+23"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="-20"/>
+        <source>The sound output %1 is not there any more (unplugged?): the move was not started. Connect it, or choose another output in Settings.</source>
+        <translation>Der Audioausgang %1 ist nicht mehr da (abgesteckt?): Die Bewegung wurde nicht gestartet. Schließen Sie ihn an, oder wählen Sie unter Einstellungen einen anderen Ausgang.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The sound output %1 is muted: the move was not started, the motor driver would hear nothing. Unmute it in the system&apos;s sound settings.</source>
+        <translation>Der Audioausgang %1 ist stummgeschaltet: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Heben Sie die Stummschaltung in den Toneinstellungen des Systems auf.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The volume of the sound output %1 is at 0 %: the move was not started, the motor driver would hear nothing. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf 0 %: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The volume of the sound output %1 is at %2 %: the step pulses reach the motor driver weaker than the program assumes, and the motor may lose steps. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf %2 %: Die Schrittimpulse erreichen den Motortreiber schwächer, als das Programm annimmt, und der Motor kann Schritte verlieren. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The sound output was changed in the middle of the move; the motor stopped short.</source>
+        <translation>Der Audioausgang wurde mitten in der Bewegung gewechselt; der Motor hat zu früh angehalten.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Nothing to play: no file is loaded.</source>
         <translation>Nichts abzuspielen: Es ist keine Datei geladen.</translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>The sound output stopped taking samples: nothing was played for %1 seconds.</source>
-        <translation>Der Audioausgang nimmt keine Samples mehr an: %1 Sekunden lang wurde nichts abgespielt.</translation>
+        <location line="+58"/>
+        <source>The sound output stopped taking samples in the middle of the move: nothing was played for %1 seconds.</source>
+        <translation>Der Audioausgang hat mitten in der Bewegung keine Abtastwerte mehr angenommen: %1 Sekunden lang wurde nichts abgespielt.</translation>
     </message>
 </context>
 <context>
@@ -777,7 +815,7 @@
 <context>
     <name>kerf::SoundCheck</name>
     <message>
-        <location filename="../src/player/sound_check.cpp" line="+112"/>
+        <location filename="../src/player/sound_check.cpp" line="+116"/>
         <source>%1 of %2 steps arrived: the sound path passes every step.</source>
         <translation>%1 von %2 Schritten angekommen: Der Audioweg überträgt jeden Schritt.</translation>
     </message>
@@ -797,7 +835,12 @@
         <translation>%1 von %2 Schritten angekommen: %3 mehr als gesendet. Ein anderer Ton erreicht den Eingang: ein anderes Programm, das auf diesem Ausgang abspielt, oder Störungen auf der Leitung; auch die würde der Motortreiber für Schritte halten.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+31"/>
+        <source>The sound server resamples the step signal to %1 Hz for this output; the steps were counted as a motor driver counts them.</source>
+        <translation>Der Soundserver rechnet das Schrittsignal für diesen Ausgang auf %1 Hz um; die Schritte wurden so gezählt, wie ein Motortreiber sie zählt.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
         <source>The test move could not be made: %1</source>
         <translation>Die Testbewegung konnte nicht erstellt werden: %1</translation>
     </message>
@@ -845,7 +888,12 @@
         <translation>Der Audioausgang %1 ist stummgeschaltet: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Heben Sie die Stummschaltung in den Toneinstellungen des Systems auf.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
+        <source>The volume of the sound output %1 is at 0 %: the move was not started, the motor driver would hear nothing. Set it to 100 % in the system&apos;s sound settings.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 steht auf 0 %: Die Bewegung wurde nicht gestartet, der Motortreiber würde nichts hören. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The volume of the sound output %1 is at %2 %: the step pulses reach the motor driver weaker than the program assumes, and the motor may lose steps. Set it to 100 % in the system&apos;s sound settings.</source>
         <translation>Die Lautstärke des Audioausgangs %1 steht auf %2 %: Die Schrittimpulse erreichen den Motortreiber schwächer, als das Programm annimmt, und der Motor kann Schritte verlieren. Stellen Sie sie in den Toneinstellungen des Systems auf 100 %.</translation>
     </message>
@@ -1204,7 +1252,7 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+64"/>
+        <location filename="../src/player/pulse_output.cpp" line="+85"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
@@ -1220,22 +1268,44 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+180"/>
+        <location line="+157"/>
+        <location line="+287"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-380"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+86"/>
+        <source>The system&apos;s default sound output changed in the middle of the move; the motor may have stopped short.</source>
+        <translation>Der Standard-Audioausgang des Systems hat mitten in der Bewegung gewechselt; der Motor kann zu früh angehalten haben.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The sound output %1 was muted in the middle of the move; the motor stopped short.</source>
+        <translation>Der Audioausgang %1 wurde mitten in der Bewegung stummgeschaltet; der Motor hat zu früh angehalten.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The sound output %1 was suspended in the middle of the move; the motor stopped short.</source>
+        <translation>Der Audioausgang %1 wurde mitten in der Bewegung angehalten (Ruhezustand); der Motor hat zu früh angehalten.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The volume of the sound output %1 changed in the middle of the move (from %2 % to %3 %); the motor may have lost steps.</source>
+        <translation>Die Lautstärke des Audioausgangs %1 hat sich mitten in der Bewegung geändert (von %2 % auf %3 %); der Motor kann Schritte verloren haben.</translation>
+    </message>
+    <message>
+        <location line="+257"/>
         <source>The sound output ran out of samples in the middle of the move (underrun); the motor may have lost steps.</source>
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-269"/>
+        <location line="+281"/>
         <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
         <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
     </message>
