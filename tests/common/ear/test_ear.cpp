@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -360,8 +361,11 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    // As a sound server runs its threads: ahead of the builds and tests beside it.
-    setpriority(PRIO_PROCESS, 0, -11);
+    // A card's clock does not wait for the processor: the ear runs ahead of the builds and
+    // tests beside it, in real time where it may (it wakes every millisecond for a moment).
+    sched_param rt{};
+    rt.sched_priority = 5;
+    if (sched_setscheduler(0, SCHED_FIFO, &rt) != 0) setpriority(PRIO_PROCESS, 0, -11);
     const int server = listen_at(socket_path);
     if (server < 0) return 1;
     Ear ear(fifo, pipe_bytes, start_ms);
