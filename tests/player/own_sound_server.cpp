@@ -65,12 +65,12 @@ void OwnSoundServer::start_ear() {
         kind_ == QStringLiteral("pipewire") ? QStringLiteral("65536") : QStringLiteral("16384");
     ear_.start(QStringLiteral(KERF_TEST_EAR),
                {QStringLiteral("--fifo"), dir_.filePath(QStringLiteral("card")),
-                QStringLiteral("--socket"), card_socket(), QStringLiteral("--pipe-bytes"),
+                QStringLiteral("--socket"), ear_socket(), QStringLiteral("--pipe-bytes"),
                 pipe_bytes});
     ear_.waitForStarted(5000);
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 5000 && !QFile::exists(card_socket())) QThread::msleep(10);
+    while (waited.elapsed() < 5000 && !QFile::exists(ear_socket())) QThread::msleep(10);
 }
 
 OwnSoundServer::~OwnSoundServer() {
@@ -92,7 +92,7 @@ QString OwnSoundServer::socket() const { return dir_.filePath(QStringLiteral("na
 
 QString OwnSoundServer::server() const { return QStringLiteral("unix:") + socket(); }
 
-QString OwnSoundServer::card_socket() const { return dir_.filePath(QStringLiteral("ear")); }
+QString OwnSoundServer::ear_socket() const { return dir_.filePath(QStringLiteral("ear")); }
 
 QString OwnSoundServer::card_not_exact() {
     if (!probed_) {
@@ -101,7 +101,7 @@ QString OwnSoundServer::card_not_exact() {
         probe.setProcessEnvironment(env_for(server()));
         probe.setStandardOutputFile(dir_.filePath(QStringLiteral("resamples")));
         probe.setStandardErrorFile(dir_.filePath(QStringLiteral("ear.log")), QIODevice::Append);
-        probe.start(QStringLiteral(KERF_TEST_EAR), {QStringLiteral("--probe"), card_socket()});
+        probe.start(QStringLiteral(KERF_TEST_EAR), {QStringLiteral("--probe"), ear_socket()});
         probe.waitForFinished(10000);
         QFile started(dir_.filePath(QStringLiteral("started")));
         if (started.open(QIODevice::WriteOnly)) started.write(kind_.toUtf8() + " (a test's own)\n");

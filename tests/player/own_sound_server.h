@@ -5,7 +5,7 @@
 // test can kill it or hold it still while a move plays. It is the test server's kind
 // (KERF_SOUND_SERVER: pulseaudio, the default, or pipewire; scripts/test-sound-server
 // --exec sets it up) with the same sinks: kerf_card, its default, drained by an ear of its
-// own at a card's pace (card_socket() for a CardRecorder), and the null sink kerf_null. The
+// own at a card's pace (ear_socket() for a CardRecorder), and the null sink kerf_null. The
 // ear outlives the server: while the server is gone or held still the card plays silence.
 
 #include <QProcess>
@@ -28,8 +28,8 @@ class OwnSoundServer {
     QString socket() const;
     // The value for PULSE_SERVER.
     QString server() const;
-    // The socket of the server's ear: CardRecorder(path, card_socket()) hears its card.
-    QString card_socket() const;
+    // The socket of the server's ear: CardRecorder(path, ear_socket()) hears its card.
+    QString ear_socket() const;
     // Empty when the server hands the card the samples it was given as they are; otherwise
     // why not (measured with a probe on the first call).
     QString card_not_exact();
