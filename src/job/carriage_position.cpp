@@ -5,26 +5,9 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
-#include "synthesis/pulse_counter.h"
-#include "synthesis/wav_reader.h"
 
 namespace kerf {
-
-std::int64_t pulses_in_prefix(const QString& path, std::int64_t frames) {
-    WavData wav;
-    try {
-        wav = read_wav(path.toStdString());
-    } catch (const std::exception&) {
-        return -1;
-    }
-    if (wav.channels <= 0) return -1;
-    const std::int64_t end = std::clamp<std::int64_t>(frames, 0, wav.frames());
-    PulseCounter<std::int64_t> counter;
-    for (std::int64_t i = 0; i < end; ++i) counter.add(wav.samples[std::size_t(i * wav.channels)]);
-    return counter.count;
-}
 
 QString mm_text(double mm) {
     // "-0.00" reads as a fault where nothing moved.
@@ -38,6 +21,20 @@ QString stopped_after_text(std::int64_t played, std::int64_t wanted, double mm_p
         .arg(played)
         .arg(wanted)
         .arg(mm_text(double(played) * mm_per_step), mm_text(double(wanted) * mm_per_step));
+}
+
+QString between_text(std::int64_t played, std::int64_t at_most, std::int64_t wanted,
+                     double mm_per_step) {
+    return QCoreApplication::translate(
+               "kerf::CarriagePosition",
+               "The sound server did not say how far the move got: stopped after between %1 and "
+               "%2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check "
+               "where the carriage stands")
+        .arg(played)
+        .arg(at_most)
+        .arg(wanted)
+        .arg(mm_text(double(played) * mm_per_step), mm_text(double(at_most) * mm_per_step),
+             mm_text(double(wanted) * mm_per_step));
 }
 
 QString no_movement_text(double distance_mm, double mm_per_step) {

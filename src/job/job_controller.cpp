@@ -173,6 +173,9 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs) {
 
 void JobController::continue_job() {
     if (kind_ != RunKind::Job || state_ != RunState::AwaitingCut || !plan_) return;
+    // Every move is checked, not only a run's first: an output muted or turned down since
+    // would move nothing. The job waits for the cut it waited for.
+    if (!output_ready()) return;
     ++stage_number_;
     const PlannedStage stage = plan_->stage(stage_number_);
     if (stage.kind == PlannedStage::Kind::end) {
@@ -199,6 +202,23 @@ bool JobController::move_by(double distance_mm) {
 }
 
 bool JobController::output_ready() {
+    volume_warning_.clear();
+    // The move would open the output anyway; opened now, it tells its state first.
+    if (!player_.isOutputOpen()) player_.openOutput();
+    if (player_.isOutputOpen() && player_.outputLevelKnown()) {
+        // The open output is watched: what the server last told of it, without asking.
+        if (const QString why = player_.outputRefusal(); !why.isEmpty()) {
+            last_output_fault_ = why;
+            log(why, true);
+            banner(why, kBannerIdle);
+            return false;
+        }
+        if (const QString warning = player_.outputWarning(); !warning.isEmpty()) {
+            volume_warning_ = warning;
+            log(tr("Warning: %1").arg(warning), true);
+        }
+        return true;
+    }
     if (!output_check_) return true;
     const OutputVolume v = output_check_();
     Q_EMIT outputChecked(v);
@@ -215,7 +235,10 @@ bool JobController::output_ready() {
         banner(v.message, kBannerIdle);
         return false;
     }
-    if (!v.message.isEmpty()) log(tr("Warning: %1").arg(v.message), true);
+    if (!v.message.isEmpty()) {
+        volume_warning_ = v.message;
+        log(tr("Warning: %1").arg(v.message), true);
+    }
     return true;
 }
 
@@ -241,7 +264,11 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     move_.file = file.value_or(CacheFile(kind));
     play_file_.clear();
     set_state(RunState::Preparing);
-    banner(tr("Moving do not cut"), kBannerMoving);
+    // A volume below 100 % is said on the banner too, where the operator looks.
+    if (volume_warning_.isEmpty())
+        banner(tr("Moving do not cut"), kBannerMoving);
+    else
+        banner(tr("Moving do not cut") + QStringLiteral("\n") + volume_warning_, kBannerMoving);
 
     const MotionInput input = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
     if (!input.settings) {
@@ -348,7 +375,7 @@ void JobController::fail(const QString& message) {
     QString text = tr("Error: %1").arg(message);
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
     // How far the carriage came: the steps of the move that reached the sound output.
-    const bool sounded = move_.played && player_.currentTime() > 0;
+    const bool sounded = move_.played && player_.playedAtMost() > 0;
     if (const QString moved = count_cut_short_move(); sounded)
         text += tr(" The carriage has not reached its place. %1.").arg(moved);
     else
@@ -378,16 +405,16 @@ QString JobController::count_cut_short_move() {
     if (state_ != RunState::Preparing && state_ != RunState::Playing) return {};
     const std::int64_t wanted = move_pulses();
     std::int64_t played = 0;
+    std::int64_t at_most = 0;
     if (move_.played) {
-        played = pulses_in_prefix(play_file_, player_.currentTime());
-        if (played < 0) {
-            // The file is gone: only the frames tell how far it came.
-            const qint64 length = std::max<qint64>(player_.duration(), 1);
-            played = std::llround(double(wanted) * double(player_.currentTime()) / double(length));
-        }
-        played = std::clamp<std::int64_t>(played, 0, wanted);
+        // What the sound server confirmed it took of the move; the pulses are counted in the
+        // signal the player holds, so the count never waits on the file.
+        played = std::clamp<std::int64_t>(player_.pulsesPlayed(), 0, wanted);
+        at_most = std::clamp<std::int64_t>(player_.pulsesPlayedAtMost(), played, wanted);
     }
+    // The carriage counts only what surely played.
     add_to_carriage(played);
+    if (at_most > played) return between_text(played, at_most, wanted, move_.mm_per_step);
     return stopped_after_text(played, wanted, move_.mm_per_step);
 }
 

@@ -202,6 +202,7 @@ class JobController : public QObject {
     std::function<OutputVolume()> output_check_;
     bool told_unchecked_ = false;  // "no sound server answers" is said once
     QString last_output_fault_;
+    QString volume_warning_;  // the output's volume is below 100 %: said on the banner
     std::optional<MotionSettings> saved_motion_;
     Move move_;
     std::uint64_t next_id_ = 1;

@@ -40,10 +40,18 @@ class MediaPlayer : public QObject {
     // Duration and current time in frames of the loaded signal (0 without media);
     // currentTime() == duration() once the last frame has been played. While Playing,
     // currentTime() stays below a non-zero duration(); the end comes with the state Stopped.
-    // After stop() or a failure, currentTime() is the number of frames the sink had played
-    // by then, as the sound server reports it (within a few milliseconds).
+    // After stop() or a failure, currentTime() is the number of frames the sound server
+    // confirmed it took of the move (it played them, or will within the sink's buffer);
+    // nothing after them plays. When the server could not say (it is gone or does not
+    // answer), currentTime() is the frames it had confirmed before, and playedAtMost() the
+    // most it can have taken; otherwise the two are equal.
     qint64 duration() const;
     qint64 currentTime() const;
+    qint64 playedAtMost() const;
+    // Step pulses in the signal's first currentTime() (playedAtMost()) frames: a pulse counts
+    // once its fall has ended, so a pulse cut in two is never counted as played.
+    qint64 pulsesPlayed() const;
+    qint64 pulsesPlayedAtMost() const;
     State state() const;
 
     // Plays the loaded signal from its start. When the output cannot be opened (no sound
@@ -74,6 +82,16 @@ class MediaPlayer : public QObject {
     QString openOutput();
     void closeOutput();
     bool isOutputOpen() const;
+    // Why a move may not start on the open output as the server last told of it (muted, at
+    // 0 %, gone), or empty. Empty too when the output is not open: nothing known.
+    QString outputRefusal() const;
+    // A warning for a volume below 100 % on the open output, or empty.
+    QString outputWarning() const;
+    // The open output's state is known (the server has told it).
+    bool outputLevelKnown() const;
+    // The open output's sample rate (0 when not known): another than the step signal's
+    // 44100 Hz means the sound server resamples the signal on its way to the card.
+    int outputRate() const;
     // The output closes after this long without a move; default five minutes.
     void setIdleTimeout(int ms);
     int idleTimeout() const;
@@ -83,7 +101,7 @@ class MediaPlayer : public QObject {
 
   private:
     void poll();
-    void finish(bool failed, const QString& error, qint64 played);
+    void finish(bool failed, const QString& error, qint64 played, qint64 played_max);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -44,6 +44,9 @@ class PulseConnection {
     // Lock held: waits for an operation to finish and releases it; false on a timeout or
     // a null operation.
     bool wait(pa_operation* op, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Lock held: drops the connection; the next connect() makes a new one. A server that is
+    // held up drops everything of this client when it goes on.
+    void disconnect_locked() { drop_context(); }
 
   private:
     void drop_context();

@@ -3,9 +3,12 @@
 #include "pulse_output.h"
 
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
+#include <pulse/subscribe.h>
 #include <pulse/timeval.h>
+#include <pulse/volume.h>
 
 #include <algorithm>
 #include <thread>
@@ -22,19 +25,31 @@ constexpr qint64 bytes_of_ms(qint64 ms) { return kSampleRate * kBytesPerFrame * 
 // it plays; running dry then is harmless.
 constexpr auto kTargetBytes = std::uint32_t(bytes_of_ms(40));
 constexpr auto kRequestBytes = std::uint32_t(bytes_of_ms(10));
-// A move is queued this far ahead of the sink, so that a sound thread held up for a moment
-// on a busy machine never leaves a gap in it; topped up every kTopUpMs.
+// A move is kept queued this far ahead of the sink for its whole length, so that a sound
+// thread held up for a moment on a busy machine never leaves a gap in it.
 constexpr qint64 kAheadBytes = bytes_of_ms(3000);
-// Silence put before every move. When the stream has run dry between moves (a busy
-// machine), the data that ends the dry spell makes the server rewind the sink to play it at
-// once, and the sink's monitor loses the first few milliseconds of it (measured: 1 to 5
-// steps of a move, every time). The sink's buffer is a quarter of the stream's target
-// length; the lead is longer, so what is lost is silence and the move's first step is whole.
+// Silence put before every move, so that the move's first step never lands in what the
+// server rewrites when the data ends a dry spell of the stream.
 constexpr qint64 kLeadFrames = kSampleRate * 15 / 1000;
-constexpr pa_usec_t kTopUpUs = 100 * 1000;
+// How often the look-ahead is topped up and the server asked where the move stands.
+constexpr pa_usec_t kTickUs = 20 * 1000;
 constexpr auto kOpenTimeout = std::chrono::seconds(5);
+constexpr auto kLevelTimeout = std::chrono::seconds(2);
+// After a move was corked and flushed, the server is asked once more when what the sink
+// held then has played (or been taken back): the second answer is the count.
+constexpr pa_usec_t kSettleExtraUs = 20 * 1000;
+constexpr pa_usec_t kSettleMaxUs = 500 * 1000;
 
 QString quoted(const QString& label) { return QStringLiteral("\u201c%1\u201d").arg(label); }
+
+int percent_of(const pa_cvolume& v) {
+    if (!pa_cvolume_valid(&v)) return -1;
+    return int((std::uint64_t(pa_cvolume_max(&v)) * 100 + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
+}
+
+void unref(pa_operation* o) {
+    if (o) pa_operation_unref(o);
+}
 
 }  // namespace
 
@@ -55,8 +70,14 @@ QString PulseOutput::open(const QString& device, const QString& label) {
     label_ = label.isEmpty() ? device : label;
     failed_ = false;
     failure_.clear();
-    last_played_ = 0;
     feed_.reset();
+    ending_ = false;
+    level_known_ = false;
+    sink_present_ = true;
+    sink_muted_ = input_muted_ = sink_suspended_ = false;
+    sink_percent_ = -1;
+    input_percent_ = 100;
+    default_sink_.clear();
 
     const pa_sample_spec spec{PA_SAMPLE_S16LE, std::uint32_t(kSampleRate), std::uint8_t(kChannels)};
     stream_ = pa_stream_new(connection_.context(), "Kerfplanner step signal", &spec, nullptr);
@@ -75,7 +96,7 @@ QString PulseOutput::open(const QString& device, const QString& label) {
     attr.minreq = kRequestBytes;
     attr.fragsize = std::uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
-                                         PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
+                                         PA_STREAM_DONT_MOVE);
     const QByteArray name = device.toUtf8();
     const bool connected =
         pa_stream_connect_playback(stream_, device.isEmpty() ? nullptr : name.constData(), &attr,
@@ -96,6 +117,23 @@ QString PulseOutput::open(const QString& device, const QString& label) {
         return tr("The sound output %1 could not be opened: %2")
             .arg(quoted(device.isEmpty() ? tr("System default") : label_), why);
     }
+
+    // Watch the output the stream plays on, from now until it closes.
+    sink_index_ = pa_stream_get_device_index(stream_);
+    input_index_ = pa_stream_get_index(stream_);
+    sink_name_ = QString::fromUtf8(pa_stream_get_device_name(stream_));
+    pa_context_set_subscribe_callback(connection_.context(), &PulseOutput::on_event, this);
+    unref(pa_context_subscribe(connection_.context(),
+                               pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK |
+                                                      PA_SUBSCRIPTION_MASK_SINK_INPUT |
+                                                      PA_SUBSCRIPTION_MASK_SERVER),
+                               nullptr, nullptr));
+    ask_levels_locked();
+    connection_.wait_for([this] { return level_known_ || !stream_; }, kLevelTimeout);
+    if (stream_) {
+        tick_ = pa_context_rttime_new(connection_.context(), pa_rtclock_now() + kTickUs,
+                                      &PulseOutput::on_tick, this);
+    }
     return {};
 }
 
@@ -109,30 +147,178 @@ void PulseOutput::close() {
     close_locked();
 }
 
+void PulseOutput::disconnect() {
+    PulseLock lock(connection_);
+    close_locked();
+    connection_.disconnect_locked();
+}
+
 void PulseOutput::close_locked() {
-    if (top_up_) {
-        pa_threaded_mainloop_get_api(connection_.loop())->time_free(top_up_);
-        top_up_ = nullptr;
-    }
+    const auto free_event = [this](pa_time_event*& e) {
+        if (e) pa_threaded_mainloop_get_api(connection_.loop())->time_free(e);
+        e = nullptr;
+    };
+    free_event(tick_);
+    free_event(settle_);
+    if (connection_.context()) pa_context_set_subscribe_callback(connection_.context(), nullptr, nullptr);
     if (stream_) {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        timing_asked_ = false;
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
         stream_ = nullptr;
     }
+    timing_asked_ = false;
+    sink_index_ = input_index_ = std::uint32_t(-1);
+    level_known_ = false;
+    if (feed_.active() && !ending_) {
+        // A move still under way when the stream goes: it counts what was confirmed.
+        handed_at_end_ = move_start_ >= 0
+                             ? std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_)
+                             : 0;
+        ending_ = true;
+        if (failure_.isEmpty())
+            failure_ = tr("The sound output was closed before the end of the move.");
+    }
     feed_.reset();
 }
+
+// ---- The output's level ---------------------------------------------------------------
+
+void PulseOutput::ask_levels_locked() {
+    pa_context* c = connection_.context();
+    if (!c || !stream_) return;
+    if (sink_index_ != std::uint32_t(-1))
+        unref(pa_context_get_sink_info_by_index(c, sink_index_, &PulseOutput::on_sink, this));
+    if (input_index_ != std::uint32_t(-1))
+        unref(pa_context_get_sink_input_info(c, input_index_, &PulseOutput::on_input, this));
+    unref(pa_context_get_server_info(c, &PulseOutput::on_server, this));
+}
+
+OutputLevel PulseOutput::level() {
+    PulseLock lock(connection_);
+    OutputLevel l;
+    l.known = stream_ && level_known_;
+    l.present = sink_present_;
+    l.muted = sink_muted_ || input_muted_;
+    l.volume_percent = sink_percent_ < 0 ? -1 : sink_percent_ * input_percent_ / 100;
+    l.suspended = sink_suspended_;
+    l.rate = sink_rate_;
+    return l;
+}
+
+void PulseOutput::on_event(pa_context* c, pa_subscription_event_type_t type, std::uint32_t index,
+                           void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    const int facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const int kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == out->sink_index_) {
+        if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
+            out->sink_present_ = false;
+            out->judge_level_locked();
+        } else {
+            unref(pa_context_get_sink_info_by_index(c, index, &PulseOutput::on_sink, self));
+        }
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT && index == out->input_index_ &&
+               kind == PA_SUBSCRIPTION_EVENT_CHANGE) {
+        unref(pa_context_get_sink_input_info(c, index, &PulseOutput::on_input, self));
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
+        unref(pa_context_get_server_info(c, &PulseOutput::on_server, self));
+    }
+}
+
+void PulseOutput::on_sink(pa_context*, const pa_sink_info* i, int eol, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (eol < 0) {
+        out->sink_present_ = false;  // asked for a sink that is not there any more
+    } else if (i) {
+        if (i->index != out->sink_index_) return;
+        out->sink_present_ = true;
+        out->sink_muted_ = i->mute != 0;
+        out->sink_percent_ = percent_of(i->volume);
+        out->sink_suspended_ = i->state == PA_SINK_SUSPENDED;
+        out->sink_rate_ = int(i->sample_spec.rate);
+        out->level_known_ = true;
+    } else {
+        return;
+    }
+    out->judge_level_locked();
+}
+
+void PulseOutput::on_input(pa_context*, const pa_sink_input_info* i, int, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (!i || i->index != out->input_index_) return;
+    out->input_muted_ = i->mute != 0;
+    out->input_percent_ = i->has_volume ? std::max(percent_of(i->volume), 0) : 100;
+    out->judge_level_locked();
+}
+
+void PulseOutput::on_server(pa_context*, const pa_server_info* i, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (!i || !out->device_.isEmpty()) return;
+    const QString name = QString::fromUtf8(i->default_sink_name ? i->default_sink_name : "");
+    if (out->default_sink_.isEmpty()) {
+        out->default_sink_ = name;
+        return;
+    }
+    if (name == out->default_sink_) return;
+    out->default_sink_ = name;
+    if (out->moving_locked()) {
+        out->fail_locked(tr("The system's default sound output changed in the middle of the "
+                            "move; the motor may have stopped short."));
+    }
+}
+
+void PulseOutput::judge_level_locked() {
+    if (!moving_locked()) return;
+    const QString label = quoted(label_.isEmpty() ? tr("System default") : label_);
+    const bool muted = sink_muted_ || input_muted_;
+    const int percent = sink_percent_ < 0 ? -1 : sink_percent_ * input_percent_ / 100;
+    if (!sink_present_) {
+        fail_locked(tr("The sound output %1 went away in the middle of the move "
+                       "(unplugged?); the motor may have stopped short.")
+                        .arg(label));
+    } else if (muted && !level_at_start_.muted) {
+        fail_locked(tr("The sound output %1 was muted in the middle of the move; the motor "
+                       "stopped short.")
+                        .arg(label));
+    } else if (sink_suspended_ && !level_at_start_.suspended) {
+        fail_locked(tr("The sound output %1 was suspended in the middle of the move; the "
+                       "motor stopped short.")
+                        .arg(label));
+    } else if (level_at_start_.known && percent >= 0 && percent != level_at_start_.volume_percent) {
+        fail_locked(tr("The volume of the sound output %1 changed in the middle of the move "
+                       "(from %2 % to %3 %); the motor may have lost steps.")
+                        .arg(label)
+                        .arg(level_at_start_.volume_percent)
+                        .arg(percent));
+    }
+}
+
+// ---- A move ---------------------------------------------------------------------------
 
 void PulseOutput::start(QByteArray signal, double volume) {
     PulseLock lock(connection_);
     failure_.clear();
-    last_played_ = 0;
+    ending_ = false;
+    final_known_ = false;
+    final_answers_ = 0;
+    final_ = 0;
+    confirmed_ = 0;
+    handed_at_end_ = 0;
+    move_start_ = -1;
+    move_frames_ = signal.size() / kBytesPerFrame;
+    level_at_start_.known = level_known_;
+    level_at_start_.present = sink_present_;
+    level_at_start_.muted = sink_muted_ || input_muted_;
+    level_at_start_.volume_percent = sink_percent_ < 0 ? -1 : sink_percent_ * input_percent_ / 100;
+    level_at_start_.suspended = sink_suspended_;
     feed_.start(std::move(signal), volume, kLeadFrames);
     // The move follows the silence already queued, without waiting for the server to ask.
     if (stream_ && !failed_) write_locked(std::min(kAheadBytes, feed_.pending_frames() * 4));
+    if (feed_.signal_start() >= 0) move_start_ = feed_.signal_start();
+    ask_timing_locked();
 }
 
 void PulseOutput::write_locked(qint64 bytes) {
@@ -148,24 +334,39 @@ void PulseOutput::write_locked(qint64 bytes) {
         if (pa_stream_write(stream_, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
         bytes -= qint64(n);
     }
+    if (move_start_ < 0 && feed_.signal_start() >= 0) move_start_ = feed_.signal_start();
 }
 
-void PulseOutput::on_top_up(pa_mainloop_api*, pa_time_event* e, const timeval*, void* self) {
+void PulseOutput::top_up_locked() {
+    if (!stream_ || failed_ || !moving_locked() || feed_.handed_all()) return;
+    const pa_timing_info* t = pa_stream_get_timing_info(stream_);
+    const qint64 taken = t && !t->read_index_corrupt ? t->read_index / kBytesPerFrame : 0;
+    const qint64 queued = (feed_.frames_handed() - taken) * kBytesPerFrame;
+    const qint64 rest = feed_.pending_frames() * kBytesPerFrame;
+    if (queued < kAheadBytes) write_locked(std::min(rest, kAheadBytes - queued));
+}
+
+void PulseOutput::on_tick(pa_mainloop_api*, pa_time_event* e, const timeval*, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
-    if (out->stream_ && !out->failed_ && out->feed_.active() && !out->feed_.handed_all() &&
-        out->feed_.signal_start() >= 0) {
-        const qint64 queued = (out->feed_.frames_handed() - out->feed_.signal_start() -
-                               out->progress_locked().played) * 4;
-        const qint64 rest = (out->feed_.signal_frames() - out->feed_.frames_handed() +
-                             out->feed_.signal_start()) * 4;
-        if (queued < kAheadBytes) out->write_locked(std::min(rest, kAheadBytes - queued));
+    if (const int hold = out->hold_ms_.exchange(0); hold > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+    } else if (out->moving_locked()) {
+        out->top_up_locked();
+        out->ask_timing_locked();
     }
-    pa_context_rttime_restart(out->connection_.context(), e, pa_rtclock_now() + kTopUpUs);
+    pa_context_rttime_restart(out->connection_.context(), e, pa_rtclock_now() + kTickUs);
 }
 
 void PulseOutput::set_volume(double volume) {
     PulseLock lock(connection_);
     feed_.set_volume(volume);
+}
+
+qint64 PulseOutput::queued_ahead() {
+    PulseLock lock(connection_);
+    if (!moving_locked() || move_start_ < 0) return 0;
+    take_timing_locked();
+    return std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_) - confirmed_;
 }
 
 Progress PulseOutput::progress() {
@@ -175,48 +376,50 @@ Progress PulseOutput::progress() {
 
 Progress PulseOutput::progress_locked() {
     Progress p;
-    if (!failure_.isEmpty()) {
-        p = {last_played_, true, true, failure_};
+    if (ending_) {
+        // Ended early: the count is the server's, once it has said it.
+        const bool failed = !failure_.isEmpty();
+        if (final_known_) return {final_, final_, true, failed, failure_};
+        p.played = std::min(confirmed_, handed_at_end_);
+        p.played_max = handed_at_end_;
+        p.failed = failed;
+        p.error = failure_;
+        // A stream that is gone answers nothing more: the bounds are all there is.
+        p.ended = !stream_ || failed_;
         return p;
     }
     if (!feed_.active()) return p;
-    if (!stream_ || failed_) {
-        return {last_played_, true, true,
-                tr("The sound output was closed before the end of the move.")};
+    take_timing_locked();
+    p.played = p.played_max = confirmed_;
+    p.server_clock = server_played_locked();
+    if (feed_.handed_all() && confirmed_ >= move_frames_) {
+        p.ended = true;
+    } else {
+        ask_timing_locked();
     }
-    pa_usec_t now = 0;
-    if (feed_.signal_start() >= 0 && pa_stream_get_time(stream_, &now) == 0) {
-        const qint64 frames = qint64(now) * kSampleRate / 1000000;
-        // Never more than was handed over: the server's clock runs on while it runs dry.
-        const qint64 handed = feed_.frames_handed() - feed_.signal_start();
-        p.played = std::clamp<qint64>(frames - feed_.signal_start(), 0,
-                                      std::min(feed_.signal_frames(), handed));
-    }
-    p.played = std::max(p.played, last_played_);  // never backwards
-    if (feed_.handed_all() && p.played >= feed_.signal_frames()) {
-        // The clock above is interpolated and runs on while the sink is held up (a busy
-        // machine): the end counts only once the server's own play position has passed it.
-        if (server_played_locked() - feed_.signal_start() >= feed_.signal_frames()) {
-            p.ended = true;
-        } else {
-            p.played = feed_.signal_frames() - 1;
-            ask_timing_locked();
-        }
-    }
-    last_played_ = p.played;
     return p;
 }
 
 qint64 PulseOutput::server_played_locked() const {
     const pa_timing_info* t = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
-    if (!t || t->read_index_corrupt || t->read_index < 0) return 0;
+    if (!t || t->read_index_corrupt || t->read_index < 0) return -1;
     // The server has taken read_index bytes from the stream; the sink's buffer holds the
     // last sink_usec of them, not played yet.
     return t->read_index / kBytesPerFrame - qint64(t->sink_usec) * kSampleRate / 1000000;
 }
 
+void PulseOutput::take_timing_locked() {
+    if (move_start_ < 0 && feed_.signal_start() >= 0) move_start_ = feed_.signal_start();
+    const qint64 at = server_played_locked();
+    if (at < 0 || move_start_ < 0) return;
+    const qint64 handed =
+        ending_ ? handed_at_end_
+                : std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_);
+    confirmed_ = std::max(confirmed_, std::clamp<qint64>(at - move_start_, 0, handed));
+}
+
 void PulseOutput::ask_timing_locked() {
-    if (timing_asked_ || !stream_) return;
+    if (timing_asked_ || !stream_ || failed_) return;
     if (pa_operation* o = pa_stream_update_timing_info(stream_, &PulseOutput::on_timing, this)) {
         timing_asked_ = true;
         pa_operation_unref(o);
@@ -227,20 +430,101 @@ void PulseOutput::on_timing(pa_stream* s, int, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     if (s != out->stream_) return;
     out->timing_asked_ = false;
+    if (!out->ending_) out->take_timing_locked();
     if (out->wake_) out->wake_();  // the owner looks again at once
 }
 
-Progress PulseOutput::stop() {
+// ---- Ending a move early --------------------------------------------------------------
+
+void PulseOutput::end_early(const QString& error) {
+    PulseLock lock(connection_);
+    end_early_locked(error);
+}
+
+void PulseOutput::end_early_locked(const QString& error) {
+    if (!feed_.active() || ending_) return;
+    take_timing_locked();
+    if (feed_.handed_all() && confirmed_ >= move_frames_) return;  // it has arrived
+    ending_ = true;
+    failure_ = error;
+    handed_at_end_ = move_start_ >= 0
+                         ? std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_)
+                         : 0;
+    feed_.cancel();  // silence from the next frame handed over
+    final_known_ = false;
+    final_answers_ = 0;
+    if (handed_at_end_ == 0) {
+        final_known_ = true;  // nothing of the move reached the server
+        final_ = 0;
+    }
+    if (stream_ && !failed_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        // Nothing of the move that is still queued may play: the stream stops taking
+        // frames, and what the server holds of it is dropped. Then the server says how
+        // many frames it took in all.
+        unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        unref(pa_stream_flush(stream_, nullptr, nullptr));
+        if (!final_known_)
+            unref(pa_stream_update_timing_info(stream_, &PulseOutput::on_final_timing, this));
+    }
+    if (wake_) wake_();
+}
+
+void PulseOutput::on_final_timing(pa_stream* s, int success, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (s != out->stream_ || !out->ending_ || out->final_known_) return;
+    const pa_timing_info* t = success ? pa_stream_get_timing_info(s) : nullptr;
+    if (!t || t->read_index_corrupt || out->move_start_ < 0) {
+        if (out->wake_) out->wake_();
+        return;
+    }
+    const qint64 taken = std::clamp<qint64>(t->read_index / kBytesPerFrame - out->move_start_, 0,
+                                            out->handed_at_end_);
+    if (++out->final_answers_ == 1) {
+        // What the sink held when the stream stopped either plays out or is taken back
+        // (the server rewinds the sink); once that is over, the next answer is the count.
+        const pa_usec_t wait =
+            std::min<pa_usec_t>(pa_usec_t(t->sink_usec) + kSettleExtraUs, kSettleMaxUs);
+        out->settle_ = pa_context_rttime_new(out->connection_.context(), pa_rtclock_now() + wait,
+                                             &PulseOutput::on_settle, self);
+        return;
+    }
+    out->final_ = taken;
+    out->final_known_ = true;
+    out->confirmed_ = std::min(out->confirmed_, taken);
+    if (out->wake_) out->wake_();
+}
+
+void PulseOutput::on_settle(pa_mainloop_api* api, pa_time_event* e, const timeval*, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    api->time_free(e);
+    out->settle_ = nullptr;
+    if (out->stream_ && !out->failed_)
+        unref(pa_stream_update_timing_info(out->stream_, &PulseOutput::on_final_timing, self));
+}
+
+Progress PulseOutput::stop(std::chrono::milliseconds timeout) {
     PulseLock lock(connection_);
     Progress p = progress_locked();
-    if (!p.ended) p = {p.played, true, false, {}};
+    if (!p.ended) {
+        end_early_locked({});
+        connection_.wait_for([this] { return final_known_ || failed_ || !stream_ || !ending_; },
+                             timeout);
+        p = progress_locked();
+        if (!p.ended) {
+            // The server did not answer in time: the count is known only between bounds.
+            p.ended = true;
+        }
+        p.failed = false;
+        p.error.clear();
+    }
     close_locked();
+    feed_.reset();
+    ending_ = false;
     return p;
 }
 
 void PulseOutput::fail_locked(const QString& error) {
-    // Only a move still under way fails; the position is what the server last told.
-    if (feed_.active() && failure_.isEmpty() && !progress_locked().ended) failure_ = error;
+    end_early_locked(error);
     if (wake_) wake_();
 }
 
@@ -257,10 +541,10 @@ void PulseOutput::on_underflow(pa_stream* s, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     // Running dry between moves is harmless; in a move it leaves a gap in the step signal.
     // The server says where in the stream it ran dry (the notice may come late).
-    const qint64 start = out->feed_.signal_start();
-    if (start < 0) return;
+    if (!out->moving_locked() || out->move_start_ < 0) return;
     const int64_t at = pa_stream_get_underflow_index(s);
-    if (at >= 0 && (at / 4 <= start || at / 4 >= start + out->feed_.signal_frames())) return;
+    if (at >= 0 && (at / 4 <= out->move_start_ || at / 4 >= out->move_start_ + out->move_frames_))
+        return;
     out->fail_locked(tr(
         "The sound output ran out of samples in the middle of the move (underrun); the motor "
         "may have lost steps."));
@@ -271,6 +555,7 @@ void PulseOutput::on_state(pa_stream* s, void* self) {
     const pa_stream_state_t state = pa_stream_get_state(s);
     if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED) return;
     const int err = pa_context_errno(out->connection_.context());
+    out->failed_ = true;  // it answers nothing more
     if (err == PA_ERR_KILLED || err == PA_ERR_NOENTITY) {
         out->fail_locked(tr("The sound output %1 went away in the middle of the move "
                             "(unplugged?); the motor may have stopped short.")
@@ -281,7 +566,7 @@ void PulseOutput::on_state(pa_stream* s, void* self) {
             "The sound output failed: the sound server or the sound device was lost (%1).")
                              .arg(out->connection_.last_error()));
     }
-    out->failed_ = true;
+    if (out->wake_) out->wake_();
 }
 
 }  // namespace kerf::player

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,7 +22,6 @@
 #include "step_signal_file.h"
 #include "synthesis/move.h"
 #include "synthesis/move_steps.h"
-#include "synthesis/pulse_counter.h"
 
 namespace kerf {
 namespace {
@@ -70,7 +71,7 @@ class Recorder {
 
     qint64 pulses() {
         std::lock_guard lock(mutex_);
-        return counter_.count;
+        return driver_pulses(left_);
     }
     qint64 frames() {
         std::lock_guard lock(mutex_);
@@ -89,7 +90,7 @@ class Recorder {
             if (pa_simple_read(pa_, buffer.data(), buffer.size(), &error) < 0) return;
             std::lock_guard lock(mutex_);
             for (size_t i = 0; i + 4 <= buffer.size(); i += 4) {
-                counter_.add(qFromLittleEndian<qint16>(buffer.data() + i));
+                left_.push_back(qFromLittleEndian<qint16>(buffer.data() + i));
             }
             frames_ += kFragmentFrames;
         }
@@ -99,14 +100,17 @@ class Recorder {
     std::thread thread_;
     std::atomic<bool> running_{true};
     std::mutex mutex_;
-    PulseCounter<qint64> counter_;
+    std::vector<qint16> left_;
     qint64 frames_ = 0;
     QElapsedTimer since_open_;
 };
 
 }  // namespace
 
-QString sound_check_message(qint64 arrived, qint64 sent) {
+namespace {
+
+// The sentence for a count.
+QString count_sentence(qint64 arrived, qint64 sent) {
     // Whole sentences, so that a translation can word each its own way.
     if (arrived == sent) {
         return SoundCheck::tr("%1 of %2 steps arrived: the sound path passes every step.")
@@ -135,6 +139,36 @@ QString sound_check_message(qint64 arrived, qint64 sent) {
         .arg(arrived)
         .arg(sent)
         .arg(arrived - sent);
+}
+
+}  // namespace
+
+qint64 driver_pulses(const std::vector<qint16>& left) {
+    int peak = 0;
+    for (qint16 v : left) peak = std::max(peak, std::abs(int(v)));
+    const int threshold = std::max(peak / 4, 1);
+    qint64 count = 0;
+    bool armed = false;
+    for (qint16 v : left) {
+        if (v > threshold) {
+            armed = true;
+        } else if (armed && v < -threshold) {
+            armed = false;
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString sound_check_message(qint64 arrived, qint64 sent, int output_rate) {
+    QString text = count_sentence(arrived, sent);
+    if (output_rate > 0 && output_rate != player::kSampleRate) {
+        text += QLatin1Char(' ') +
+                SoundCheck::tr("The sound server resamples the step signal to %1 Hz for this "
+                               "output; the steps were counted as a motor driver counts them.")
+                    .arg(output_rate);
+    }
+    return text;
 }
 
 struct SoundCheck::Impl {
@@ -215,7 +249,8 @@ void SoundCheck::start(const QString& output, const QString& input, int steps) {
             r.sent = d->sent;
             r.arrived = d->recorder->pulses();
             r.exact = r.arrived == r.sent;
-            r.message = sound_check_message(r.arrived, r.sent);
+            r.output_rate = d->player->outputRate();
+            r.message = sound_check_message(r.arrived, r.sent, r.output_rate);
             d->player.reset();
             d->recorder.reset();
             d->dir.reset();

@@ -139,6 +139,14 @@ OutputVolume check_output_volume(const QString& device, const QString& descripti
                         "The sound output %1 is muted: the move was not started, the motor "
                         "driver would hear nothing. Unmute it in the system's sound settings.")
                         .arg(quoted(label));
+    } else if (v.volume_percent == 0) {
+        v.ok = false;
+        v.message = QCoreApplication::translate(
+                        "kerf::SoundDevices",
+                        "The volume of the sound output %1 is at 0 %: the move was not started, "
+                        "the motor driver would hear nothing. Set it to 100 % in the system's "
+                        "sound settings.")
+                        .arg(quoted(label));
     } else if (v.volume_percent < 100) {
         v.message = QCoreApplication::translate(
                         "kerf::SoundDevices",

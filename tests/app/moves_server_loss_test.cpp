@@ -46,9 +46,12 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
     EXPECT_EQ(w.ProgressChart->points().size(), 2);
     EXPECT_EQ(w.ProgressChart->title(), QStringLiteral("Moving to Start position"));
 
-    // How far the carriage came, from the frames that reached the output.
+    // How far the carriage came: the server is gone, so only between what it confirmed
+    // (which the position counts) and what it was given.
     EXPECT_TRUE(w.cutlabel->text().contains(
-        QStringLiteral("Stopped after %1 of 4000 steps: ").arg(w.job().carriage_steps())))
+        QStringLiteral("stopped after between %1 and ").arg(w.job().carriage_steps())))
+        << w.cutlabel->text().toStdString();
+    EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral(" of 4000 steps")))
         << w.cutlabel->text().toStdString();
     const QString error = w.cutlabel->text();
     QTest::mouseClick(w.jobquit, Qt::LeftButton);

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// A long move (a start or pin move across the board) on a machine that is busy: the player
+// keeps the move queued ahead of the sink for its whole length, so it arrives whole, every
+// step heard at the card. Six busy loops on two cores starve the program's threads.
+//
+//   KERF_LONG_MOVE_SECONDS (default 15) and KERF_LONG_MOVE_ROUNDS (default 1); scripts/stress
+//   runs ten moves of 60 s.
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "media_player.h"
+#include "own_sound_server.h"
+#include "sound_server.h"
+#include "synthesis/move.h"
+#include "synthesis/move_steps.h"
+
+namespace kerf::test {
+namespace {
+
+using State = MediaPlayer::State;
+
+int env_int(const char* name, int fallback) {
+    const int v = qEnvironmentVariableIntValue(name);
+    return v > 0 ? v : fallback;
+}
+
+// Busy loops for as long as it lives.
+class Load {
+  public:
+    explicit Load(int loops) {
+        for (int i = 0; i < loops; ++i) {
+            threads_.emplace_back([this] {
+                volatile unsigned long x = 0;
+                while (!done_.load(std::memory_order_relaxed)) x = x + 1;
+            });
+        }
+    }
+    ~Load() {
+        done_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+  private:
+    std::atomic<bool> done_{false};
+    std::vector<std::thread> threads_;
+};
+
+TEST(LongMove, ArrivesWholeBesideBusyLoops) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    OwnSoundServer server;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000))
+        << server.log().toStdString();
+    qputenv("PULSE_SERVER", server.server().toUtf8());
+
+    const int seconds = env_int("KERF_LONG_MOVE_SECONDS", 15);
+    const int rounds = env_int("KERF_LONG_MOVE_ROUNDS", 1);
+    // The default motion settings cruise at 10 kHz: 10 mm a second.
+    QTemporaryDir dir;
+    MoveRequest request;
+    request.distance_mm = 10.0 * seconds;
+    request.file = dir.filePath(QStringLiteral("Start.wav")).toStdString();
+    QuietSteps quiet;
+    const MoveResult move = run_move(request, quiet);
+    ASSERT_EQ(move.end, MoveResult::End::written) << move.error;
+
+    MediaPlayer player;
+    player.setFileName(QString::fromStdString(request.file));
+    ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
+    int whole = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        CardRecorder card({}, server.ear_socket());
+        ASSERT_TRUE(card.started()) << card.why().toStdString();
+        {
+            Load load(6);
+            player.play();
+            ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; },
+                                        (seconds + 30) * 1000));
+        }
+        const std::int64_t heard = driver_pulses(card.finish());
+        const bool arrived = !player.failed() && heard == move.pulses;
+        whole += arrived ? 1 : 0;
+        std::printf("long move %d of %d: %d s, %lld of %lld steps heard%s%s\n", round, rounds,
+                    seconds, (long long)heard, (long long)move.pulses,
+                    player.failed() ? ", failed: " : "",
+                    player.lastError().toStdString().c_str());
+        std::fflush(stdout);
+        EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
+        EXPECT_EQ(heard, move.pulses);
+    }
+    std::printf("long moves beside six busy loops: %d of %d arrived whole\n", whole, rounds);
+}
+
+}  // namespace
+}  // namespace kerf::test

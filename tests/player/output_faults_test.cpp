@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+// Faults of the sound output in the middle of a move, heard where a sound card would hear
+// them: the pulses that reached the card against the steps the player reports. The count
+// is never above what was heard, and within 2 steps of it wherever the server could say;
+// where it could not (the server gone or held up), the bounds hold what was heard. A move
+// that did not arrive whole is never reported as arrived, and nothing of it plays after it
+// was given up. Each case runs on a sound server of its own, so a fault touches no other
+// test. The table printed at the end is the one the release notes quote.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "media_player.h"
+#include "own_sound_server.h"
+#include "sound_server.h"
+#include "test_files.h"
+
+namespace kerf::test {
+namespace {
+
+using State = MediaPlayer::State;
+
+// What is expected of the player's report.
+enum class Count { exact, bounds };
+
+struct Fault {
+    const char* name;
+    double mm;   // the move (1000 steps per mm)
+    int at_ms;   // the fault strikes this long after the first step was heard
+    Count count;
+    bool failed;  // reported as a failure (a stop is not one)
+};
+
+class OutputFaults : public testing::TestWithParam<Fault> {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+            GTEST_SKIP() << "pulseaudio is not installed";
+        server_ = std::make_unique<OwnSoundServer>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_->answers(); }, 10000))
+            << server_->log().toStdString();
+        qputenv("PULSE_SERVER", server_->server().toUtf8());  // before anything plays
+    }
+
+    void pactl(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), server_->server());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("pactl"), args);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    std::unique_ptr<OwnSoundServer> server_;
+    QTemporaryDir dir_;
+};
+
+TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
+    const Fault& fault = GetParam();
+    OwnSoundServer& server = *server_;
+    const QString file = dir_.filePath(QStringLiteral("move.wav"));
+    const MoveResult move = write_move_file(file, fault.mm);
+    ASSERT_EQ(move.end, MoveResult::End::written);
+    const std::int64_t steps = move.pulses;
+
+    CardRecorder card({}, server.ear_socket());
+    ASSERT_TRUE(card.started()) << card.why().toStdString();
+    MediaPlayer player;
+    player.setFileName(file);
+    ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
+    player.play();
+    ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
+    const auto heard = [&] {
+        DriverCounter counter;
+        for (std::int16_t v : card.left_from(0)) counter.add(v);
+        return counter.count;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard() > 0; }, 10000)) << "no step reached the card";
+    QTest::qWait(fault.at_ms);
+
+    const std::string name = fault.name;
+    bool resume_later = false;
+    if (name == "stop") {
+        player.stop();
+    } else if (name == "mute") {
+        pactl({QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("1")});
+    } else if (name == "volume") {
+        pactl({QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("70%")});
+    } else if (name == "freeze3s") {
+        server.pause();
+        QTest::qWait(3000);
+        server.resume();
+    } else if (name == "freeze10s") {
+        server.pause();
+        resume_later = true;
+    } else if (name == "killed") {
+        server.kill();
+    } else {
+        FAIL() << "no such fault: " << name;
+    }
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 20000))
+        << "the move was never given up";
+    const std::int64_t heard_at_report = heard();
+    if (resume_later) {
+        // Held up for 10 s in all: what it still held of the move must not play now.
+        QTest::qWait(3000);
+        server.resume();
+    }
+    QTest::qWait(1500);  // whatever was still queued would play now
+    const WavData wav = card.finish();
+    const std::int64_t heard_all = driver_pulses(wav);
+    const std::int64_t reported = player.pulsesPlayed();
+    const std::int64_t at_most = player.pulsesPlayedAtMost();
+
+    std::printf("fault %-10s heard %6lld (at the report %6lld)  reported %6lld..%-6lld of %lld  "
+                "failed %d  %s\n",
+                fault.name, (long long)heard_all, (long long)heard_at_report, (long long)reported,
+                (long long)at_most, (long long)steps, int(player.failed()),
+                player.lastError().toStdString().c_str());
+
+    EXPECT_EQ(player.failed(), fault.failed) << player.lastError().toStdString();
+    EXPECT_LT(heard_all, steps) << "the fault came too late to test anything";
+    EXPECT_LE(reported, heard_all) << "the position is ahead of the carriage";
+    if (fault.count == Count::exact) {
+        EXPECT_EQ(reported, at_most);
+        EXPECT_LE(heard_all, reported + 2);
+    } else {
+        EXPECT_LE(heard_all, at_most) << "more played than the bound says";
+    }
+    // Nothing beyond what the sink held at the moment it was given up.
+    EXPECT_LE(heard_all - heard_at_report, fault.count == Count::exact ? 2 : at_most - reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputFaults,
+    testing::Values(Fault{"stop", 25.0, 600, Count::exact, false},
+                    Fault{"mute", 25.0, 600, Count::exact, true},
+                    Fault{"volume", 25.0, 600, Count::exact, true},
+                    Fault{"freeze3s", 25.0, 600, Count::exact, true},
+                    Fault{"freeze10s", 25.0, 600, Count::bounds, true},
+                    Fault{"killed", 25.0, 600, Count::bounds, true}),
+    [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kerf::test
