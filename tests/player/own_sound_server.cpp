@@ -44,15 +44,20 @@ void OwnSoundServer::start() {
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(dir_.filePath(QStringLiteral("script.log")), QIODevice::Append);
     process_.start(QStringLiteral(KERF_SOUND_SERVER_SCRIPT), {QStringLiteral("--exec")});
-    // The card becomes the default sink once the server has made it.
+    // The card becomes the default output once the server has made it; the null sink's
+    // monitor the default input (a pipe sink's monitor delivers nothing while nothing plays).
+    const auto set_default = [&](const char* what, const char* name) {
+        QProcess pactl;
+        pactl.setProcessEnvironment(env_for(server()));
+        pactl.start(QStringLiteral("pactl"), {QLatin1String(what), QLatin1String(name)});
+        return pactl.waitForFinished(3000) && pactl.exitCode() == 0;
+    };
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 20000 && process_.state() != QProcess::NotRunning) {
-        QProcess pactl;
-        pactl.setProcessEnvironment(env_for(server()));
-        pactl.start(QStringLiteral("pactl"),
-                    {QStringLiteral("set-default-sink"), QStringLiteral("kerf_card")});
-        if (pactl.waitForFinished(3000) && pactl.exitCode() == 0) return;
+        if (set_default("set-default-sink", "kerf_card") &&
+            set_default("set-default-source", "kerf_null.monitor"))
+            return;
         QThread::msleep(30);
     }
 }
