@@ -133,9 +133,13 @@ TEST_F(SoundTest, NothingSoundsAfterStop) {
     // (within the sound server's latency, at most 2000 steps a second).
     const std::int64_t played = w.job().carriage_steps();
     EXPECT_NEAR(double(played), double(pulses_heard), 2000.0 * kServerLatencyFrames / 44100);
-    EXPECT_TRUE(w.cutlabel->text().startsWith(
-        QStringLiteral("Movement stopped by user. Stopped after %1 of 4000 steps: ").arg(played)))
-        << w.cutlabel->text().toStdString();
+    // The count, or (where the server did not say how far the move got) the bounds that hold
+    // it, starting with the steps the position counts.
+    const QString said = w.cutlabel->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Movement stopped by user. ")) &&
+                (said.contains(QStringLiteral("Stopped after %1 of 4000 steps: ").arg(played)) ||
+                 said.contains(QStringLiteral("stopped after between %1 and ").arg(played))))
+        << said.toStdString();
 }
 
 }  // namespace
