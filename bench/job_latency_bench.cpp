@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 // How long the operator waits on a job, through the real window, measured where the motor
-// driver listens (the test sink's monitor):
+// driver listens (the test server's card, heard at the tests' ear):
 //   click:   the click on the run button (Start, Continue) to the move's first step
 //   arrival: the move's last step to the banner's "Make the cut now"
 // A job of several moves at the default motion settings is run twice: the first time its
@@ -28,7 +28,8 @@
 #include "application.h"
 #include "image_button.h"
 #include "kerf_resources.h"
-#include "monitor_recorder.h"
+#include "card_recorder.h"
+#include "synthesis/wav_reader.h"
 #include "tab_control.h"
 
 namespace {
@@ -103,10 +104,7 @@ int main(int argc, char** argv) {
     kerf::init_resources();
 
     Recorder recorder;
-    const QByteArray monitor = qgetenv("KERF_BENCH_MONITOR").isEmpty()
-                                   ? QByteArray("kerf_null.monitor")
-                                   : qgetenv("KERF_BENCH_MONITOR");
-    if (!recorder.start(monitor.constData())) return 2;
+    if (!recorder.start(kerf::bench::ear_socket())) return 2;
 
     Tjoint_form w;
     w.show();
@@ -115,8 +113,8 @@ int main(int argc, char** argv) {
     (void)QTest::qWaitForWindowActive(&w);
     w.TabControl1->setCurrentWidget(w.TabItem1);
     BannerWatch banner(w.cutlabel);
-    // A monitor may first hand over what the sink played before (in one block): let it pass.
-    wait_ms(2500);
+    // Let the card play out whatever the sink held before.
+    wait_ms(500);
     const std::int64_t skip = recorder.frames();
     const Clock::time_point began = Clock::now();
 
@@ -167,7 +165,7 @@ int main(int argc, char** argv) {
     }
     const Stats cn = stats(click_new), cc = stats(click_cached), an = stats(arrival_new),
                 ac = stats(arrival_cached);
-    std::printf("A job through the window, at the sink's monitor (%zu moves, ms: median / max)\n",
+    std::printf("A job through the window, at the card (%zu moves, ms: median / max)\n",
                 moves.size());
     std::printf("  click to the first step, new file (%zu):     %8.1f / %8.1f\n", cn.n, cn.median, cn.max);
     std::printf("  click to the first step, cached file (%zu): %8.1f / %8.1f   (target %.0f)\n", cc.n,

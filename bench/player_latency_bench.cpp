@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 // How long the operator waits on the player, measured where the motor driver listens: the
-// test sink's monitor is recorded in small fragments, each stamped with the moment it
-// arrived, so every recorded frame has a time on the same clock as play() and the end report.
-//   start: play() to the first frame of the move at the sink
-//   end:   the last frame of the move at the sink to the player's end (state Stopped)
+// test server's card, heard at the tests' ear as it plays, so every frame heard has a time on
+// the same clock as play() and the end report.
+//   start: play() to the first frame of the move at the card
+//   end:   the last frame of the move at the card to the player's end (state Stopped)
 // Cases: the first move (the output not open yet) and the moves after it. Every move's
 // recording must hold exactly the file's pulses. Needs the test sound server (scripts/bench).
 //
@@ -27,7 +27,7 @@
 #include "synthesis/move.h"
 #include "synthesis/move_steps.h"
 #include "synthesis/wav_reader.h"
-#include "monitor_recorder.h"
+#include "card_recorder.h"
 
 namespace {
 
@@ -82,12 +82,9 @@ int main(int argc, char** argv) {
     }
 
     Recorder recorder;
-    const QByteArray monitor = qgetenv("KERF_BENCH_MONITOR").isEmpty()
-                                   ? QByteArray("kerf_null.monitor")
-                                   : qgetenv("KERF_BENCH_MONITOR");
-    if (!recorder.start(monitor.constData())) return 2;
-    // A monitor may first hand over what the sink played before (in one block): let it pass.
-    wait_ms(2500);
+    if (!recorder.start(kerf::bench::ear_socket())) return 2;
+    // Let the card play out whatever the sink held before.
+    wait_ms(500);
     const std::int64_t skip = recorder.frames();
 
     kerf::MediaPlayer player;
@@ -152,7 +149,7 @@ int main(int argc, char** argv) {
         }
     }
     const Stats fs = stats(first_start), ss = stats(start), es = stats(end);
-    std::printf("Player latency at the sink's monitor (%d moves, ms: median / max)\n", kRounds);
+    std::printf("Player latency at the card (%d moves, ms: median / max)\n", kRounds);
     std::printf("  play() to the first step, first move:   %8.1f\n", fs.median);
     std::printf("  play() to the first step, later moves:  %8.1f / %8.1f   (target %.0f)\n",
                 ss.median, ss.max, kTargetMs);

@@ -378,7 +378,7 @@
     </message>
     <message>
         <location filename="../src/app/TabbedTemplate_joint.cpp" line="+4"/>
-        <location line="+191"/>
+        <location line="+190"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
@@ -593,18 +593,18 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+111"/>
+        <location line="+119"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-80"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+27"/>
         <location line="+22"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
@@ -747,7 +747,7 @@
 <context>
     <name>kerf::MediaPlayer</name>
     <message>
-        <location filename="../src/player/media_player.cpp" line="+153"/>
+        <location filename="../src/player/media_player.cpp" line="+158"/>
         <location line="+23"/>
         <source>System default</source>
         <translation>Systemstandard</translation>

@@ -205,18 +205,26 @@ bool JobController::move_by(double distance_mm, const MotionSettings& motion) {
 bool JobController::output_ready() {
     volume_warning_.clear();
     // The move would open the output anyway; opened now, it tells its state first.
-    if (!player_.isOutputOpen()) player_.openOutput();
+    const bool was_open = player_.isOutputOpen();
+    if (!was_open) player_.openOutput();
     if (player_.isOutputOpen() && player_.outputLevelKnown()) {
         // The open output is watched: what the server last told of it, without asking.
-        if (const QString why = player_.outputRefusal(); !why.isEmpty()) {
-            last_output_fault_ = why;
-            log(why, true);
-            banner(why, BannerTone::Error);
+        OutputVolume v;
+        v.checked = true;
+        v.message = player_.outputRefusal();
+        v.ok = v.message.isEmpty();
+        if (v.ok) v.message = player_.outputWarning();
+        Q_EMIT outputChecked(v);
+        if (!v.ok) {
+            if (!was_open) player_.closeOutput();  // nothing plays on it
+            last_output_fault_ = v.message;
+            log(v.message, true);
+            banner(v.message, BannerTone::Error);
             return false;
         }
-        if (const QString warning = player_.outputWarning(); !warning.isEmpty()) {
-            volume_warning_ = warning;
-            log(tr("Warning: %1").arg(warning), true);
+        if (!v.message.isEmpty()) {
+            volume_warning_ = v.message;
+            log(tr("Warning: %1").arg(v.message), true);
         }
         return true;
     }

@@ -135,8 +135,13 @@ qint64 MediaPlayer::playedAtMost() const {
 
 qint64 MediaPlayer::pulsesPlayed() const { return d->pulses(currentTime(), false); }
 
-// The most: a pulse whose fall has begun counts.
-qint64 MediaPlayer::pulsesPlayedAtMost() const { return d->pulses(playedAtMost(), true); }
+// The most: a pulse whose fall has begun counts. When the server said exactly which frames
+// it took, a pulse cut by its last frame is the one step a driver may or may not have taken:
+// it is counted as not played, the safe side.
+qint64 MediaPlayer::pulsesPlayedAtMost() const {
+    if (playedAtMost() == currentTime()) return pulsesPlayed();
+    return d->pulses(playedAtMost(), true);
+}
 
 bool MediaPlayer::outputLevelKnown() const { return d->output->level().known; }
 

@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sink, VolumeBeforeARun,
     ::testing::Values(
         VolumeCase{"muted",
-                   {QStringLiteral("set-sink-mute"), QStringLiteral("kerf_null"), QStringLiteral("1")},
+                   {QStringLiteral("set-sink-mute"), QStringLiteral("kerf_card"), QStringLiteral("1")},
                    false, "is muted: the move was not started"},
         VolumeCase{"half",
-                   {QStringLiteral("set-sink-volume"), QStringLiteral("kerf_null"),
+                   {QStringLiteral("set-sink-volume"), QStringLiteral("kerf_card"),
                     QStringLiteral("50%")},
                    true, "is at 50 %"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -9,8 +9,8 @@
 //   - the player plays only while the controller says a move plays, one move at a time;
 //     a stop silences at once;
 //   - a move is reported as arrived only when its file played to its end, the file holds
-//     the exact pulses of the move's distance at the settings of the move, the sink's
-//     monitor heard exactly those pulses, and the position reported is the model's;
+//     the exact pulses of the move's distance at the settings of the move, the card played
+//     exactly those pulses, and the position reported is the model's;
 //   - a move fails only when something was done that may fail it;
 //   - no file under a cache name is ever a partial one.
 // A failing walk prints its seed: KERF_STRESS_SEED=<seed> runs it alone (scripts/stress).
@@ -39,15 +39,15 @@ namespace kerf {
 namespace {
 
 using test::Dice;
-using test::MonitorCounter;
+using test::CardCounter;
 using test::OwnSoundServer;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWalks = 1000;
 constexpr int kSteps = 50;
 constexpr int kMoveTimeoutMs = 20000;
-// The monitor delivers what the sink played a fragment or two later: a move's pulses are
-// counted at the monitor only when it has heard nothing for this long before the move.
+// A move's pulses are counted at the card only when it has played nothing for this long
+// before the move (the sound of the move before has ended).
 constexpr auto kQuiet = std::chrono::milliseconds(60);
 
 MotionSettings fast(double steps_rev) {
@@ -88,7 +88,7 @@ int action_count[16];
 
 class Walk {
   public:
-    Walk(std::uint64_t seed, OwnSoundServer& server, std::unique_ptr<MonitorCounter>& monitor)
+    Walk(std::uint64_t seed, OwnSoundServer& server, std::unique_ptr<CardCounter>& monitor)
         : dice_(seed), server_(server), monitor_(monitor) {}
 
     // Runs the walk; the first broken invariant, with the steps that led to it, or empty.
@@ -131,7 +131,7 @@ class Walk {
 
     Dice dice_;
     OwnSoundServer& server_;
-    std::unique_ptr<MonitorCounter>& monitor_;
+    std::unique_ptr<CardCounter>& monitor_;
     QTemporaryDir dir_;
     std::unique_ptr<JobController> c_;
     // The motion settings as the Settings tab holds them; none when a field holds no number
@@ -394,8 +394,8 @@ void Walk::restore_server() {
         return;
     }
     server_up_ = true;
-    monitor_ = std::make_unique<MonitorCounter>();
-    if (!monitor_->wait_started(5000)) violation(QStringLiteral("parec records nothing"));
+    monitor_ = std::make_unique<CardCounter>(server_.ear_socket());
+    if (!monitor_->wait_started(5000)) violation(QStringLiteral("the card's ear hands out nothing"));
     dirty();
 }
 
@@ -577,7 +577,7 @@ void Walk::check_monitor() {
     if (!monitor_wanted_) return;
     const Heard h = *monitor_wanted_;
     monitor_wanted_.reset();
-    // The monitor hears the sink a fragment or two later (much later on a busy machine:
+    // The card plays what the sink holds after the report (much later on a busy machine:
     // the wait ends as soon as all arrived).
     (void)QTest::qWaitFor(
         [&] { return !monitor_->alive() || monitor_->pulses() - h.base >= h.pulses; }, 5000);
@@ -588,10 +588,10 @@ void Walk::check_monitor() {
                      (long long)(monitor_->pulses() - h.base), (long long)h.pulses,
                      (long long)monitor_->frames());
     if (monitor_->pulses() - h.base != h.pulses) {
-        // The last seconds at the monitor, to look at.
-        const QString raw = QDir::temp().filePath(QStringLiteral("kerf-stress-monitor.raw"));
+        // The card's last seconds, to look at.
+        const QString raw = QDir::temp().filePath(QStringLiteral("kerf-stress-card.raw"));
         const std::int64_t from = monitor_->dump(raw);
-        violation(QStringLiteral("the sink's monitor heard %1 pulses of a move of %2 (at frame %3; "
+        violation(QStringLiteral("the card played %1 pulses of a move of %2 (at frame %3; "
                                  "its last seconds from frame %4 in %5)")
                       .arg(monitor_->pulses() - h.base)
                       .arg(h.pulses)
@@ -600,8 +600,7 @@ void Walk::check_monitor() {
                       .arg(raw));
         return;
     }
-    // Reported arrived only after its last step was at the sink (the monitor's time of it
-    // may be a fragment or two late).
+    // Reported arrived only after the card played its last step.
     if (const auto last = monitor_->time_of_pulse(h.base + h.pulses)) {
         const double early_ms = std::chrono::duration<double, std::milli>(*last - h.arrived).count();
         if (qEnvironmentVariableIsSet("KERF_STRESS_DEBUG"))
@@ -653,8 +652,8 @@ TEST(JobStress, SeededWalksKeepTheModelsInvariants) {
     OwnSoundServer server;
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000)) << server.log().toStdString();
     qputenv("PULSE_SERVER", server.server().toUtf8());
-    auto monitor = std::make_unique<MonitorCounter>();
-    ASSERT_TRUE(monitor->wait_started(5000)) << "parec records nothing";
+    auto monitor = std::make_unique<CardCounter>(server.ear_socket());
+    ASSERT_TRUE(monitor->wait_started(5000)) << "the card's ear hands out nothing";
 
     const std::vector<std::uint64_t> seeds = test::stress_seeds(kWalks);
     const int steps = test::stress_steps(kSteps);

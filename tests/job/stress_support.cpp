@@ -2,9 +2,8 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "stress_support.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,7 +12,6 @@
 #include <cstring>
 #include <numeric>
 
-#include "synthesis/pulse_counter.h"
 
 namespace kerf::test {
 
@@ -64,55 +62,42 @@ std::size_t Dice::pick(const std::vector<int>& weights) {
     return weights.size() - 1;
 }
 
-MonitorCounter::MonitorCounter(const QString& input) {
-    // parec asks the server for a short fragment (10 ms); a record stream that does not ask
-    // for it gets the server's default of seconds.
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    const std::string device = "--device=" + input.toStdString();
-    const char* argv[] = {"parec", device.c_str(), "--latency-msec=10", "--format=s16le",
-                          "--rate=44100", "--channels=2", "--raw", nullptr};
-    const int spawned = posix_spawnp(&pid_, "parec", &actions, nullptr,
-                                     const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-        ::close(fds[0]);
-        pid_ = -1;
+CardCounter::CardCounter(const QString& ear_socket) {
+    const QByteArray name = ear_socket.toLocal8Bit();
+    sockaddr_un addr{};
+    if (name.isEmpty() || std::size_t(name.size()) >= sizeof addr.sun_path) return;
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, name.constData(), std::size_t(name.size()));
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd_);
+        fd_ = -1;
         return;
     }
-    fd_ = fds[0];
     alive_ = true;
     thread_ = std::thread([this] { run(); });
 }
 
-MonitorCounter::~MonitorCounter() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    if (thread_.joinable()) thread_.join();  // the pipe's end ends the thread
+CardCounter::~CardCounter() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);  // ends the thread's read
+    if (thread_.joinable()) thread_.join();
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool MonitorCounter::wait_started(int timeout_ms) {
+bool CardCounter::wait_started(int timeout_ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (alive() && frames() == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return frames() > 0;
 }
 
-std::chrono::steady_clock::duration MonitorCounter::quiet_for() const {
+std::chrono::steady_clock::duration CardCounter::quiet_for() const {
     return std::chrono::steady_clock::now() -
            std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_pulse_.load()));
 }
 
-std::optional<std::chrono::steady_clock::time_point> MonitorCounter::time_of_pulse(std::int64_t n) const {
+std::optional<std::chrono::steady_clock::time_point> CardCounter::time_of_pulse(std::int64_t n) const {
     std::lock_guard lock(mutex_);
     const std::int64_t count = pulses_.load();
     if (!timed_ || n < 1 || n > count || count - n >= std::int64_t(kPulsesKept)) return std::nullopt;
@@ -120,7 +105,7 @@ std::optional<std::chrono::steady_clock::time_point> MonitorCounter::time_of_pul
     return origin_ + std::chrono::microseconds(frame * 1000000 / 44100);
 }
 
-std::int64_t MonitorCounter::dump(const QString& path) const {
+std::int64_t CardCounter::dump(const QString& path) const {
     std::lock_guard lock(mutex_);
     const std::int64_t total = frames_.load();
     const std::size_t held = std::size_t(std::min<std::int64_t>(total, std::int64_t(ring_.size())));
@@ -133,13 +118,33 @@ std::int64_t MonitorCounter::dump(const QString& path) const {
     return total - std::int64_t(held);
 }
 
-std::chrono::steady_clock::duration MonitorCounter::behind_for() const {
+std::chrono::steady_clock::duration CardCounter::behind_for() const {
     return std::chrono::steady_clock::now() -
            std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last_read_.load()));
 }
 
-void MonitorCounter::run() {
-    PulseCounter<std::int64_t> counter;
+namespace {
+
+// A motor driver's input: a fall from above +kThreshold to below -kThreshold is a step (the
+// signal swings to +-30000; a resampler's ripples stay inside).
+struct DriverInput {
+    static constexpr int kThreshold = 4000;
+    bool armed = false;
+    std::int64_t count = 0;
+    void add(std::int16_t v) {
+        if (v > kThreshold) {
+            armed = true;
+        } else if (armed && v < -kThreshold) {
+            armed = false;
+            ++count;
+        }
+    }
+};
+
+}  // namespace
+
+void CardCounter::run() {
+    DriverInput counter;
     std::vector<std::int16_t> buffer(kFragmentFrames * 2);
     std::size_t odd = 0;  // bytes of a frame that came without the rest of it
     std::vector<char> bytes(buffer.size() * sizeof(std::int16_t));

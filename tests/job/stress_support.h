@@ -2,16 +2,15 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // What the seeded random walks over the job engine share: the seeds to run, and a counter of
-// the step pulses that reach the test sink's monitor, counted as they arrive.
+// the step pulses the test server's card plays, counted as they arrive at its ear.
 //
 //   KERF_STRESS_SEED=n      one walk with this seed (a failing walk prints its seed)
 //   KERF_STRESS_WALKS=n     how many walks (seeds 1..n); the test's own count otherwise
 //   KERF_STRESS_SHARD=i/n   only every n-th of those seeds, from seed i+1 (i from 0)
 //   KERF_STRESS_STEPS=n     steps per walk
-//   KERF_STRESS_DEBUG=1     the time each kind of step took, and every count at the monitor
+//   KERF_STRESS_DEBUG=1     the time each kind of step took, and every count at the card
 
 #include <QString>
-#include <sys/types.h>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -27,15 +26,15 @@ namespace kerf::test {
 std::vector<std::uint64_t> stress_seeds(int default_walks);
 int stress_steps(int default_steps);
 
-// Records an input (kerf_null.monitor by default) through parec and counts the step pulses
-// on a thread of its own with the program's counting rule. When the sound server goes, the recording ends
-// (alive() false); a new counter is made for a new server.
-class MonitorCounter {
+// Listens to a card at its ear (the socket of kerf-test-ear) and counts the step pulses on a
+// thread of its own as a motor driver's input does: a fall from above +4000 to below -4000 on
+// the left channel. When the ear goes, the recording ends (alive() false).
+class CardCounter {
   public:
-    explicit MonitorCounter(const QString& input = QStringLiteral("kerf_null.monitor"));
-    ~MonitorCounter();
-    MonitorCounter(const MonitorCounter&) = delete;
-    MonitorCounter& operator=(const MonitorCounter&) = delete;
+    explicit CardCounter(const QString& ear_socket);
+    ~CardCounter();
+    CardCounter(const CardCounter&) = delete;
+    CardCounter& operator=(const CardCounter&) = delete;
 
     bool alive() const { return alive_.load(); }
     // Waits until the first samples arrive; false when none came.
@@ -43,22 +42,21 @@ class MonitorCounter {
     std::int64_t pulses() const { return pulses_.load(); }
     // Frames recorded so far (the clock of the recording).
     std::int64_t frames() const { return frames_.load(); }
-    // When the n-th pulse counted (1 for the first) was at the sink, on the steady clock: no
-    // later than the arrival of the fragment that held it, less the frames recorded after it
-    // (a fragment or two late at most). Empty when it is not known (yet, or any more).
+    // When the card played the n-th pulse counted (1 for the first), on the steady clock: no
+    // later than the arrival of the bytes that held it, less the frames heard after it.
+    // Empty when it is not known (yet, or any more).
     std::optional<std::chrono::steady_clock::time_point> time_of_pulse(std::int64_t n) const;
     // Writes the last seconds recorded (left channel, 16-bit raw, 44100 Hz) to a file, for a
     // failing walk; returns the absolute frame of its first sample.
     std::int64_t dump(const QString& path) const;
     // How long no pulse has arrived.
     std::chrono::steady_clock::duration quiet_for() const;
-    // How long no samples have arrived: more than a fragment or two means the recording is
-    // behind the sink (a busy machine), and a quiet stretch says nothing.
+    // How long no samples have arrived: more than a few milliseconds means the recording is
+    // behind the card (a busy machine), and a quiet stretch says nothing.
     std::chrono::steady_clock::duration behind_for() const;
 
   private:
     void run();
-    pid_t pid_ = -1;
     int fd_ = -1;
     std::atomic<bool> alive_{false};
     std::atomic<std::int64_t> pulses_{0};

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
-// Playing through the real sound server: the test server's null sink kerf_null is
-// recorded through its monitor, and the recording is compared with the file frame for
-// frame. scripts/test starts the server; without one these tests are skipped.
+// Playing through the real sound server: what its sink kerf_card plays is heard at the
+// tests' ear, a card's stand-in, and compared with the file: its pulses counted as a motor
+// driver counts them, and frame for frame where the server does not resample. scripts/test
+// starts the server; without one these tests are skipped.
 
 #include <gtest/gtest.h>
 
@@ -51,12 +52,12 @@ class PlaybackTest : public ::testing::Test {
         return m;
     }
 
-    std::unique_ptr<MonitorRecorder> record(int latency_ms) {
-        auto recorder = std::make_unique<MonitorRecorder>(
-            dir.filePath(QStringLiteral("monitor.wav")), latency_ms);
+    std::unique_ptr<CardRecorder> record() {
+        auto recorder = std::make_unique<CardRecorder>(dir.filePath(QStringLiteral("card.wav")));
         EXPECT_TRUE(recorder->started()) << recorder->why().toStdString();
         return recorder;
     }
+
 
     // Plays to the end; checks along the way that the position only grows and never
     // reports the end before the player does.
@@ -109,7 +110,7 @@ std::int64_t expect_file_at(const WavData& rec, const Stretch& stretch, const Wa
                 ADD_FAILURE() << "frame " << f << " of " << file.frames() << ", channel " << c
                               << ": recorded " << got << ", the file holds " << want
                               << " (lost or altered: the sink's volume must be 100% and nothing "
-                                 "else may play into kerf_null)";
+                                 "else may play into kerf_card)";
                 return f;
             }
         }
@@ -129,8 +130,8 @@ std::int64_t pulses_as_played(const WavData& wav, std::int64_t frames) {
     return count_pulses(part);
 }
 
-// The sink's latency follows the recorder's; a fresh stream loses more of its start
-// when the sink runs with a longer latency.
+// Something recording the sink's monitor at the same time (another program, the self-test)
+// asks the server for its own latency; the card must hear the move whole all the same.
 class EveryPulse : public PlaybackTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryPulse, ReachesTheSoundCardUnchanged) {
@@ -140,27 +141,33 @@ TEST_P(EveryPulse, ReachesTheSoundCardUnchanged) {
     ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
     ASSERT_EQ(player.duration(), move.wav.frames());
 
-    auto recorder = record(GetParam());
+    // (A pipe sink renders nothing while nothing plays: the monitor hears the move only.)
+    MonitorRecorder monitor(dir.filePath(QStringLiteral("monitor.wav")), GetParam(),
+                            QStringLiteral("kerf_card.monitor"));
+    auto recorder = record();
     if (HasFailure()) return;
     play_to_end(player);
     const WavData rec = recorder->finish();
+    monitor.finish();
 
     // The whole recording, the silence after the move included: exactly the file's pulses.
-    EXPECT_EQ(count_pulses(rec), move.pulses);
-    EXPECT_TRUE(is_antiphase(rec));
+    EXPECT_EQ(driver_pulses(rec), move.pulses);
     const auto stretches = sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 1u);
+    if (!samples_comparable()) return;
+    EXPECT_EQ(count_pulses(rec), move.pulses);
+    EXPECT_TRUE(is_antiphase(rec));
     expect_file_at(rec, stretches[0], move.wav, move.wav.frames());
 }
 
-INSTANTIATE_TEST_SUITE_P(RecorderLatency, EveryPulse, ::testing::Values(20, 300),
+INSTANTIATE_TEST_SUITE_P(MonitorLatency, EveryPulse, ::testing::Values(20, 300),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 TEST_F(PlaybackTest, PlaysAgainFromTheStartAndTheNextFileAfterIt) {
     const Move a = make_move("Start.wav", 1.0);
     const Move b = make_move("Pin.wav", 2.5);
     MediaPlayer player;
-    auto recorder = record(20);
+    auto recorder = record();
     if (HasFailure()) return;
 
     player.setFileName(a.path);
@@ -172,10 +179,12 @@ TEST_F(PlaybackTest, PlaysAgainFromTheStartAndTheNextFileAfterIt) {
     const WavData rec = recorder->finish();
 
     // Moves one after the other in the open stream: each exact, nothing between them.
-    EXPECT_EQ(count_pulses(rec), 2 * a.pulses + b.pulses);
-    EXPECT_TRUE(is_antiphase(rec));
+    EXPECT_EQ(driver_pulses(rec), 2 * a.pulses + b.pulses);
     const auto stretches = sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 3u);
+    if (!samples_comparable()) return;
+    EXPECT_EQ(count_pulses(rec), 2 * a.pulses + b.pulses);
+    EXPECT_TRUE(is_antiphase(rec));
     expect_file_at(rec, stretches[0], a.wav, a.wav.frames());
     expect_file_at(rec, stretches[1], a.wav, a.wav.frames());
     expect_file_at(rec, stretches[2], b.wav, b.wav.frames());
@@ -195,7 +204,7 @@ TEST_P(HaltTest, NothingSoundsBeyondTheMoment) {
     auto player = std::make_unique<MediaPlayer>();
     player->setFileName(move.path);
     ASSERT_TRUE(player->hasMedia()) << player->lastError().toStdString();
-    auto recorder = record(20);
+    auto recorder = record();
     if (HasFailure()) return;
 
     QSignalSpy states(player.get(), &MediaPlayer::stateChanged);
@@ -237,9 +246,10 @@ TEST_P(HaltTest, NothingSoundsBeyondTheMoment) {
     const std::int64_t played = stretches[0].end - offset;  // file frames that sounded
     EXPECT_LE(played, at + kServerLatencyFrames) << "sound ran on after the halt";
     EXPECT_GE(played, before - kServerLatencyFrames) << "the position ran ahead of the sound";
+    EXPECT_LE(driver_pulses(rec), pulses_as_played(move.wav, at + kServerLatencyFrames));
+    EXPECT_LT(driver_pulses(rec), move.pulses);
+    if (!samples_comparable()) return;
     EXPECT_EQ(expect_file_at(rec, stretches[0], move.wav, played), played);
-    EXPECT_LE(count_pulses(rec), pulses_as_played(move.wav, at + kServerLatencyFrames));
-    EXPECT_LT(count_pulses(rec), move.pulses);
     EXPECT_TRUE(is_antiphase(rec));
 }
 

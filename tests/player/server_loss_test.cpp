@@ -13,6 +13,7 @@
 
 #include "media_player.h"
 #include "own_sound_server.h"
+#include "sound_server.h"
 #include "test_files.h"
 
 namespace kerf::test {
@@ -87,11 +88,15 @@ TEST_F(ServerLoss, AMoveCutShortIsAFailureNotAnEnd) {
 }
 
 // The sound server is held up in the middle of a move, as on a machine too busy to run it:
-// the player's interpolated clock runs on past the move's end, but the end is reported only
-// once the server has played the move.
+// the player's interpolated clock runs on past the move's end, but the end is never reported
+// while the server is held. The card ran dry meanwhile (the motor stood still in the middle
+// of the move): a move the card played with a gap is not reported as arrived whole, and the
+// steps counted are never more than the card played.
 TEST_F(ServerLoss, AHeldUpServerDelaysTheEndAndNeverHasItReportedEarly) {
     MediaPlayer player;
     player.setFileName(move_file("Pin.wav", 5.0));
+    CardRecorder card({}, server_->ear_socket());
+    ASSERT_TRUE(card.started()) << card.why().toStdString();
     player.play();
     ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentTime() > 0; }, 10000));
@@ -102,8 +107,17 @@ TEST_F(ServerLoss, AHeldUpServerDelaysTheEndAndNeverHasItReportedEarly) {
     EXPECT_FALSE(ended_early) << "the end was reported while the server was held up";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 10000));
-    EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
-    EXPECT_EQ(player.currentTime(), player.duration());
+    const WavData heard = card.finish();
+    const auto stretches = sound_stretches(heard, 4410);  // 100 ms of silence
+    ASSERT_FALSE(stretches.empty()) << "the card played nothing of the move";
+    if (stretches.size() > 1) {
+        EXPECT_TRUE(player.failed()) << "the card went silent in the middle of the move, yet it "
+                                        "was reported as arrived";
+    } else {
+        EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
+        EXPECT_EQ(player.currentTime(), player.duration());
+    }
+    EXPECT_LE(player.pulsesPlayed(), driver_pulses(heard));
 }
 
 // Between two moves the sound server restarts (a desktop's sound settings, an update): the

@@ -56,7 +56,7 @@ TEST_F(SoundPath, ListsOutputsAndInputsWithTheMonitors) {
     EXPECT_TRUE(outputs.contains(QStringLiteral("kerf_null")));
     EXPECT_TRUE(outputs.contains(QStringLiteral("kerf_other")));
     EXPECT_TRUE(monitors.contains(QStringLiteral("kerf_null.monitor")));
-    EXPECT_EQ(devices.default_output, QStringLiteral("kerf_null"));
+    EXPECT_EQ(devices.default_output, QStringLiteral("kerf_card"));
 }
 
 // What the operator is told before a move, for each state of the chosen output.
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("50%")},
                    QStringLiteral("kerf_null"), true, 50, "is at 50 %"},
         VolumeCase{"muted",
-                   {QStringLiteral("set-sink-mute"), QStringLiteral("kerf_null"),
+                   {QStringLiteral("set-sink-mute"), QStringLiteral("kerf_card"),
                     QStringLiteral("1")},
                    QString(), false, -1, "is muted: the move was not started"},
         VolumeCase{"missing", {}, QStringLiteral("usb_card_gone"), false, -1,

@@ -3,11 +3,76 @@
 #include "sound_server.h"
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <cstdio>
+#include <cstring>
+
+#include "test_files.h"
 
 namespace kerf::test {
+
+namespace {
+
+// A connection to a unix socket; -1 when nobody listens there.
+int connect_unix(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr{};
+    if (name.isEmpty() || std::size_t(name.size()) >= sizeof addr.sun_path) return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, name.constData(), std::size_t(name.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QString first_line(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+}  // namespace
+
+QString sound_server_dir() {
+    const QString server = qEnvironmentVariable("PULSE_SERVER");
+    if (!server.startsWith(QStringLiteral("unix:"))) return {};
+    return QFileInfo(server.mid(5)).absolutePath();
+}
+
+QString ear_socket(const QString& server_dir) {
+    return server_dir.isEmpty() ? QString() : QDir(server_dir).filePath(QStringLiteral("ear"));
+}
+
+QString card_not_exact(const QString& server_dir) {
+    const QString measured = first_line(QDir(server_dir).filePath(QStringLiteral("resamples")));
+    if (measured == QStringLiteral("exact")) return {};
+    if (measured == QStringLiteral("resamples")) {
+        const QString how = first_line(QDir(server_dir).filePath(QStringLiteral("started")));
+        return QStringLiteral("the sound server resamples on the way to the card (%1): its "
+                              "samples are not the file's")
+            .arg(how.isEmpty() ? server_dir : how);
+    }
+    return QStringLiteral("nobody measured whether the sound server in %1 resamples").arg(server_dir);
+}
+
+bool samples_comparable(const QString& server_dir) {
+    const QString why = card_not_exact(server_dir);
+    if (why.isEmpty()) return true;
+    std::printf("[   NOTE   ] samples not compared: %s\n", qPrintable(why));
+    std::fflush(stdout);
+    return false;
+}
 
 QString sound_server_problem() {
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
@@ -23,19 +88,27 @@ QString sound_server_problem() {
             .arg(qEnvironmentVariable("PULSE_SERVER"));
     }
     const QString info = QString::fromUtf8(pactl.readAllStandardOutput());
-    if (!info.contains(QStringLiteral("Default Sink: kerf_null"))) {
-        return QStringLiteral("the sound server's default sink is not kerf_null");
+    if (!info.contains(QStringLiteral("Default Sink: kerf_card"))) {
+        return QStringLiteral("the sound server's default sink is not kerf_card "
+                              "(an old scripts/test-sound-server?)");
     }
+    const int ear = connect_unix(ear_socket());
+    if (ear < 0) {
+        return QStringLiteral("the tests' ear does not listen at %1 (scripts/test-sound-server "
+                              "starts it)")
+            .arg(ear_socket());
+    }
+    ::close(ear);
     return {};
 }
 
 bool sound_server_required() { return qEnvironmentVariableIntValue("KERF_SOUND_REQUIRED") == 1; }
 
-MonitorRecorder::MonitorRecorder(const QString& path, int latency_ms)
-    : path_(path), latency_ms_(latency_ms) {
+MonitorRecorder::MonitorRecorder(const QString& path, int latency_ms, const QString& device)
+    : path_(path), latency_ms_(latency_ms), device_(device) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("parecord"),
-                   {QStringLiteral("--device=kerf_null.monitor"), QStringLiteral("--rate=44100"),
+                   {QStringLiteral("--device=%1").arg(device), QStringLiteral("--rate=44100"),
                     QStringLiteral("--channels=2"), QStringLiteral("--format=s16le"),
                     QStringLiteral("--file-format=wav"),
                     QStringLiteral("--latency-msec=%1").arg(latency_ms), path});
@@ -55,7 +128,7 @@ bool MonitorRecorder::started() {
     }
     // The file holds its header at once; samples follow when the stream runs.
     if (!QTest::qWaitFor([&] { return QFileInfo(path_).size() > 44 + 4 * 441; }, 10000)) {
-        why_ = QStringLiteral("parecord records nothing from kerf_null.monitor");
+        why_ = QStringLiteral("parecord records nothing from %1").arg(device_);
         return false;
     }
     return true;
@@ -70,6 +143,102 @@ WavData MonitorRecorder::finish() {
         return {};
     }
     return read_wav(path_.toStdString());
+}
+
+CardRecorder::CardRecorder(const QString& path, const QString& socket) : path_(path) {
+    fd_ = connect_unix(socket);
+    if (fd_ < 0) {
+        why_ = QStringLiteral("the tests' ear does not listen at %1").arg(socket);
+        return;
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+CardRecorder::~CardRecorder() {
+    stopping_ = true;
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void CardRecorder::run() {
+    std::vector<char> bytes(4 * 1024);
+    std::size_t odd = 0;  // bytes of a frame that came without the rest of it
+    for (;;) {
+        const ssize_t n = ::read(fd_, bytes.data() + odd, bytes.size() - odd);
+        if (n <= 0 || stopping_) break;
+        const std::size_t have = odd + std::size_t(n);
+        const std::size_t frames = have / 4;
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(mutex_);
+        const std::size_t at = samples_.size();
+        samples_.resize(at + frames * 2);
+        std::memcpy(samples_.data() + at, bytes.data(), frames * 4);
+        const auto origin = now - std::chrono::microseconds(
+                                      std::int64_t(samples_.size() / 2) * 1000000 / 44100);
+        if (!timed_ || origin < origin_) origin_ = origin;
+        timed_ = true;
+        odd = have - frames * 4;
+        std::memmove(bytes.data(), bytes.data() + frames * 4, odd);
+    }
+}
+
+bool CardRecorder::started() {
+    if (fd_ < 0) return false;
+    if (!QTest::qWaitFor([&] { return frames() > 441; }, 5000)) {
+        why_ = QStringLiteral("the tests' ear hands out nothing");
+        return false;
+    }
+    return true;
+}
+
+std::int64_t CardRecorder::frames() const {
+    std::lock_guard lock(mutex_);
+    return std::int64_t(samples_.size() / 2);
+}
+
+std::vector<std::int16_t> CardRecorder::left_from(std::int64_t frame) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::int16_t> out;
+    for (std::size_t i = std::size_t(std::max<std::int64_t>(frame, 0)) * 2; i < samples_.size(); i += 2)
+        out.push_back(samples_[i]);
+    return out;
+}
+
+std::chrono::steady_clock::time_point CardRecorder::time_of(std::int64_t frame) const {
+    std::lock_guard lock(mutex_);
+    return origin_ + std::chrono::microseconds(frame * 1000000 / 44100);
+}
+
+WavData CardRecorder::finish(int settle_ms) {
+    WavData wav;
+    wav.channels = 2;
+    wav.sample_rate = 44100;
+    if (fd_ < 0) return wav;
+    if (!stopping_) {
+        QTest::qWait(settle_ms);
+        stopping_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        wav.samples = samples_;
+    }
+    if (!path_.isEmpty()) {
+        const QByteArray data(reinterpret_cast<const char*>(wav.samples.data()),
+                              qsizetype(wav.samples.size() * 2));
+        write_file(path_, make_wav(WavShape{}, data));
+    }
+    return wav;
+}
+
+std::int64_t driver_pulses(const WavData& wav, int threshold) {
+    DriverCounter counter;
+    counter.threshold = threshold;
+    for (std::size_t i = 0; wav.channels > 0 && i < wav.samples.size(); i += std::size_t(wav.channels))
+        counter.add(wav.samples[i]);
+    return counter.count;
 }
 
 std::vector<Stretch> sound_stretches(const WavData& wav, std::int64_t min_gap) {

@@ -55,9 +55,8 @@ TEST_F(Underrun, RunningDryBetweenMovesIsHarmless) {
     EXPECT_EQ(p.played, 4410);
 }
 
-// The move's data ends a dry spell: the server rewinds the sink to play it at once. A
-// monitor of the sink (what these tests and the self-test record) must still hear every
-// step of it; without the player's silent lead it lost 1 to 5 steps every time.
+// The move's data ends a dry spell: the server rewinds the sink to play it at once. The
+// card must hear every step of it.
 TEST_F(Underrun, AMoveThatEndsADrySpellArrivesWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Pin.wav"));
@@ -68,7 +67,7 @@ TEST_F(Underrun, AMoveThatEndsADrySpellArrivesWhole) {
                       qsizetype(wav.samples.size() * 2));
 
     for (int round = 0; round < 3; ++round) {
-        test::MonitorRecorder recorder(dir.filePath(QStringLiteral("monitor.wav")), 20);
+        test::CardRecorder recorder(dir.filePath(QStringLiteral("card.wav")));
         ASSERT_TRUE(recorder.started()) << recorder.why().toStdString();
         output.hold_feeder(300ms);
         std::this_thread::sleep_for(150ms);  // the feeder holds: the stream runs dry
@@ -76,7 +75,10 @@ TEST_F(Underrun, AMoveThatEndsADrySpellArrivesWhole) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return output.progress().ended; }, 10000));
         EXPECT_FALSE(output.progress().failed) << output.progress().error.toStdString();
         const WavData rec = recorder.finish();
-        EXPECT_EQ(count_pulses(rec), made.pulses) << "round " << round;
+        EXPECT_EQ(test::driver_pulses(rec), made.pulses) << "round " << round;
+        if (test::samples_comparable()) {
+            EXPECT_EQ(count_pulses(rec), made.pulses) << "round " << round;
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
-// kerfplanner-signal --play through the test sound server: the sink kerf_null is recorded
-// through its monitor while the tool plays. scripts/test starts the server; without one
-// these tests are skipped.
+// kerfplanner-signal --play through the test sound server: its card is heard at the tests'
+// ear while the tool plays. scripts/test starts the server; without one these tests are
+// skipped.
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST_F(PlayTool, PlaysEveryPulseAndSaysSo) {
     const std::string file = make_move(20, 20000);
     const WavData wav = read_wav(file);
     ASSERT_EQ(count_pulses(wav), 800);
-    test::MonitorRecorder recorder(QString::fromStdString(path("monitor.wav")), 20);
+    test::CardRecorder recorder(QString::fromStdString(path("card.wav")));
     ASSERT_TRUE(recorder.started()) << recorder.why().toStdString();
 
     const auto run = run_signal_tool({"--play", file});
@@ -100,15 +100,18 @@ TEST_F(PlayTool, PlaysEveryPulseAndSaysSo) {
     const auto stretches = test::sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 1u);
     const WavData heard = frames_of(rec, stretches[0].begin, stretches[0].end);
-    EXPECT_EQ(count_pulses(heard), 800);
-    EXPECT_TRUE(is_antiphase(heard));
+    EXPECT_EQ(test::driver_pulses(heard), 800);
+    if (test::samples_comparable()) {
+        EXPECT_EQ(count_pulses(heard), 800);
+        EXPECT_TRUE(is_antiphase(heard));
+    }
 }
 
 TEST_F(PlayTool, CtrlCSilencesAtOnce) {
     // About two seconds of signal, interrupted in the middle.
     const std::string file = make_move(100, 2000);
     const WavData wav = read_wav(file);
-    test::MonitorRecorder recorder(QString::fromStdString(path("monitor.wav")), 20);
+    test::CardRecorder recorder(QString::fromStdString(path("card.wav")));
     ASSERT_TRUE(recorder.started()) << recorder.why().toStdString();
 
     const auto run = run_signal_tool({"--play", file}, 1500ms);
@@ -129,8 +132,10 @@ TEST_F(PlayTool, CtrlCSilencesAtOnce) {
     EXPECT_LE(heard, frames + kServerLatencyFrames) << "sound ran on after Ctrl-C";
     if (!stretches.empty()) {
         const WavData part = frames_of(rec, stretches[0].begin, stretches[0].end);
-        EXPECT_LT(count_pulses(part), count_pulses(wav));
-        EXPECT_TRUE(is_antiphase(part));
+        EXPECT_LT(test::driver_pulses(part), count_pulses(wav));
+        if (test::samples_comparable()) {
+            EXPECT_TRUE(is_antiphase(part));
+        }
     }
 }
 
