@@ -44,6 +44,8 @@ QFrame* choice_row(const char* name, const QString& caption, QComboBox*& choice,
     choice->setObjectName(QString::fromLatin1(name));
     choice->addItems(items);
     choice->setFixedHeight(TFrame1::kEditHeight - 4);
+    // Never narrower than its longest choice: the caption gives way.
+    choice->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout->addWidget(label, 2);
     layout->addWidget(choice, 1);
     row->setMinimumHeight(TFrame1::kRowHeight);
