@@ -81,14 +81,16 @@ void Tjoint_form::connect_handlers() {
     connect(CalloutPanel1, &kerf::CalloutPanel::finished, this,
             [this] { FloatAnimation1Finish(); });
 
-    for (TFrame1* field : {saw_width, start_x, Pin_width, cut_width, distance, st_time, mm_rev})
-        connect(field->Ed, &kerf::EntryEdit::exited, this,
-                [this, ed = field->Ed] { check_if_float(ed); });
-    for (TFrame1* field : {minfreq, steps_rev})
-        connect(field->Ed, &kerf::EntryEdit::exited, this,
-                [this, ed = field->Ed] { check_if_integer(ed); });
-    connect(no_cuts->Ed, &kerf::EntryEdit::exited, this, [this] { no_cutsEdExit(no_cuts->Ed); });
-    connect(maxfreq->Ed, &kerf::EntryEdit::exited, this, [this] { maxfreqEdExit(maxfreq->Ed); });
+    // Leaving a field with what is not a number of its kind warns at once (the fit and a
+    // field that may stay empty are checked when they are used).
+    for (const kerf::FormField& key : kerf::form_fields()) {
+        if (key.on_joint_bar || key.may_be_empty) continue;
+        kerf::EntryEdit* ed = kerf::field_in(*this, key)->Ed;
+        if (key.unit == kerf::FieldUnit::Whole)
+            connect(ed, &kerf::EntryEdit::exited, this, [this, ed] { check_if_integer(ed); });
+        else
+            connect(ed, &kerf::EntryEdit::exited, this, [this, ed] { check_if_float(ed); });
+    }
 
     connect(showerror, &QTimer::timeout, this, [this] { showerrorTimer(); });
 

@@ -204,8 +204,6 @@ class Tjoint_form : public QWidget {
     // Entry fields (sender: the field's edit box)
     void check_if_float(QObject* Sender);
     void check_if_integer(QObject* Sender);
-    void no_cutsEdExit(QObject* Sender);
-    void maxfreqEdExit(QObject* Sender);
     void showerrorTimer();
     // A message dialog with this text is open over the window.
     bool message_open(const QString& text) const;

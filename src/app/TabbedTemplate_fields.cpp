@@ -36,10 +36,6 @@ void Tjoint_form::check_if_integer(QObject* Sender) {
     if (!showerror->isActive()) showerror->start();
 }
 
-void Tjoint_form::no_cutsEdExit(QObject* Sender) { check_if_integer(Sender); }
-
-void Tjoint_form::maxfreqEdExit(QObject* Sender) { check_if_integer(Sender); }
-
 void Tjoint_form::showerrorTimer() {
     showerror->stop();
     // One dialog per mistake: a refusal of Start or Save that names it is open already.

@@ -44,8 +44,6 @@ QFrame* choice_row(const char* name, const QString& caption, QComboBox*& choice,
     choice->setObjectName(QString::fromLatin1(name));
     choice->addItems(items);
     choice->setFixedHeight(TFrame1::kEditHeight - 4);
-    // Never narrower than its longest choice: the caption gives way.
-    choice->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout->addWidget(label, 2);
     layout->addWidget(choice, 1);
     row->setMinimumHeight(TFrame1::kRowHeight);
@@ -140,6 +138,8 @@ void Tjoint_form::create_units_row(QWidget* content, QBoxLayout* layout) {
     layout->addWidget(choice_row("units", tr("Units of length"), units,
                                  {tr("Millimetres (mm)"), tr("Inches (in)")},
                                  content));
+    // Never narrower than its longest choice: the caption gives way.
+    units->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 void Tjoint_form::setup_joint() {

@@ -74,10 +74,14 @@ TEST_F(WindowTest, NoControlIsCutOffAtAnyScaleOrSize) {
                                            << where(slider, size, page);
                     EXPECT_LE(r.right(), right) << control->objectName().toStdString() << " "
                                                 << where(slider, size, page);
-                    // A choice shows its whole text.
-                    const int needs = qobject_cast<QComboBox*>(control)
-                                          ? control->sizeHint().width()
-                                          : control->minimumSizeHint().width();
+                    // A choice of fixed texts shows its whole text (device names are
+                    // shortened in the box on purpose).
+                    const auto* combo = qobject_cast<QComboBox*>(control);
+                    const int needs =
+                        combo && combo->sizeAdjustPolicy() !=
+                                     QComboBox::AdjustToMinimumContentsLengthWithIcon
+                            ? control->sizeHint().width()
+                            : control->minimumSizeHint().width();
                     EXPECT_GE(control->width(), needs)
                         << control->objectName().toStdString() << " "
                         << where(slider, size, page);
