@@ -39,6 +39,9 @@ constexpr auto kLevelTimeout = std::chrono::seconds(2);
 // held then has played (or been taken back): the second answer is the count.
 constexpr pa_usec_t kSettleExtraUs = 20 * 1000;
 constexpr pa_usec_t kSettleMaxUs = 500 * 1000;
+// A shortfall of the server's pace beyond what the sink holds, in frames, that is a gap at
+// the card (the server held up, the sink stopped), not the sink taking in chunks.
+constexpr qint64 kGapFrames = kSampleRate / 4;
 
 QString quoted(const QString& label) { return QStringLiteral("\u201c%1\u201d").arg(label); }
 
@@ -250,7 +253,9 @@ void PulseOutput::on_input(pa_context*, const pa_sink_input_info* i, int, void* 
     auto* out = static_cast<PulseOutput*>(self);
     if (!i || i->index != out->input_index_) return;
     out->input_muted_ = i->mute != 0;
-    out->input_percent_ = i->has_volume ? std::max(percent_of(i->volume), 0) : 100;
+    // A stream whose volume the server does not say (or not yet) attenuates nothing.
+    const int percent = i->has_volume ? percent_of(i->volume) : -1;
+    out->input_percent_ = percent < 0 ? 100 : percent;
     out->judge_level_locked();
 }
 
@@ -308,6 +313,7 @@ void PulseOutput::start(QByteArray signal, double volume) {
     confirmed_ = 0;
     handed_at_end_ = 0;
     move_start_ = -1;
+    pace_known_ = false;
     move_frames_ = signal.size() / kBytesPerFrame;
     level_at_start_.known = level_known_;
     level_at_start_.present = sink_present_;
@@ -418,6 +424,31 @@ void PulseOutput::take_timing_locked() {
     confirmed_ = std::max(confirmed_, std::clamp<qint64>(at - move_start_, 0, handed));
 }
 
+void PulseOutput::check_pace_locked() {
+    const pa_timing_info* t = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
+    if (!t || t->read_index_corrupt || !moving_locked() || move_start_ < 0) return;
+    // The server's clock when it answered (the answer's own time, so a late reader here
+    // does not look like a late server).
+    const qint64 at_us = qint64(pa_timeval_load(&t->timestamp));
+    const qint64 taken = t->read_index / kBytesPerFrame;
+    if (taken >= move_start_ + move_frames_) return;  // the rest is in the sink already
+    if (!pace_known_) {
+        if (taken <= move_start_) return;
+        pace_known_ = true;
+        pace_us_ = at_us;
+        pace_taken_ = taken;
+        return;
+    }
+    const qint64 due = (at_us - pace_us_) * kSampleRate / 1000000;
+    const qint64 short_by = due - (taken - pace_taken_);
+    const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
+    if (short_by <= buffered + kGapFrames) return;
+    fail_locked(tr("The sound output stopped playing for about %1 ms in the middle of the move "
+                   "(the sound server was held up); the motor stopped in the middle of the move "
+                   "and may have lost steps.")
+                    .arg((short_by - buffered) * 1000 / kSampleRate));
+}
+
 void PulseOutput::ask_timing_locked() {
     if (timing_asked_ || !stream_ || failed_) return;
     if (pa_operation* o = pa_stream_update_timing_info(stream_, &PulseOutput::on_timing, this)) {
@@ -430,7 +461,10 @@ void PulseOutput::on_timing(pa_stream* s, int, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     if (s != out->stream_) return;
     out->timing_asked_ = false;
-    if (!out->ending_) out->take_timing_locked();
+    if (!out->ending_) {
+        out->take_timing_locked();
+        out->check_pace_locked();
+    }
     if (out->wake_) out->wake_();  // the owner looks again at once
 }
 

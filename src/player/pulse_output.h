@@ -133,6 +133,9 @@ class PulseOutput {
     qint64 server_played_locked() const;
     // Takes the server's last answer into confirmed_.
     void take_timing_locked();
+    // Fails the move when the server took fewer of its frames than the time since it began
+    // asks for (beyond what the sink buffers): the card ran dry in the middle of it.
+    void check_pace_locked();
     // Hands the next bytes of the stream (signal or silence) to the server.
     void write_locked(qint64 bytes);
     // Keeps the move's frames queued ahead of the sink.
@@ -169,6 +172,11 @@ class PulseOutput {
     bool final_known_ = false; // the server said how many frames it took in all
     qint64 final_ = 0;
     int final_answers_ = 0;
+    // The server's time and read index when it first had taken a frame of the move: from
+    // then on it takes the stream at the card's pace, and a shortfall is a gap at the card.
+    bool pace_known_ = false;
+    qint64 pace_us_ = 0;
+    qint64 pace_taken_ = 0;
 
     // The output.
     std::uint32_t sink_index_ = std::uint32_t(-1);

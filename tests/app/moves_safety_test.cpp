@@ -112,7 +112,9 @@ class NotPlayed : public MovesTest, public testing::WithParamInterface<FaultCase
 
 TEST_P(NotPlayed, IsNotReportedAsDone) {
     const FaultCase& c = GetParam();
-    Tjoint_form& w = open_moves("distance=5\nstart_x=5\n");
+    // Long enough (a second) that the sound is cut while the server still has most of it:
+    // what the server had taken before the cut plays whole, a short move would arrive.
+    Tjoint_form& w = open_moves("distance=500\nstart_x=500\n");
     kerf::ImageButton* run = c.manual ? w.homebutton : w.startstopbutton;
     kerf::ImageButton* stop = c.manual ? w.Homequit : w.jobquit;
     const QString file = cache(c.manual ? "Home.wav" : "Start.wav");
@@ -126,7 +128,7 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
         ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
         // How far it came, from the frames that played.
         EXPECT_TRUE(w.cutlabel->text().contains(
-            QStringLiteral("has not reached its place. Stopped after %1 of 200 steps")
+            QStringLiteral("has not reached its place. Stopped after %1 of 20000 steps")
                 .arg(w.job().carriage_steps())))
             << w.cutlabel->text().toStdString();
         EXPECT_TRUE(log_with(QStringLiteral(" : Error: ")).size() == 1);
@@ -164,7 +166,7 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
         ASSERT_TRUE(wait_for_cut());
     }
     EXPECT_TRUE(planner_banners().isEmpty());  // the file was fine: it is replayed
-    EXPECT_EQ(file_pulses(file), steps_for(5));
+    EXPECT_EQ(file_pulses(file), steps_for(500));
 }
 
 INSTANTIATE_TEST_SUITE_P(
