@@ -52,6 +52,10 @@ void Tjoint_form::create_sound_group(QWidget* content, QVBoxLayout* layout) {
     auto* grid = new QGridLayout(SoundGroup);
     grid->setContentsMargins(10, 4, 10, 4);
     sound_output = named(new QComboBox(SoundGroup), "sound_output");
+    // A long device name is shortened in the box (the list shows it whole); it never
+    // widens the tab past the window.
+    sound_output->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sound_output->setMinimumContentsLength(12);
     sound_output->addItem(tr("System default"), QString());
     sound_output->setToolTip(
         tr("The sound output that is cabled to the motor driver's step input"));
@@ -61,6 +65,10 @@ void Tjoint_form::create_sound_group(QWidget* content, QVBoxLayout* layout) {
     grid->addWidget(sound_output_note, 1, 0, 1, 2);
 
     sound_input = named(new QComboBox(SoundGroup), "sound_input");
+    // A long device name is shortened in the box (the list shows it whole); it never
+    // widens the tab past the window.
+    sound_input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sound_input->setMinimumContentsLength(12);
     sound_input->setToolTip(tr(
         "The input that hears the output: a line input cabled from it, or its monitor"));
     grid->addWidget(new QLabel(tr("Recorded by"), SoundGroup), 2, 0);
