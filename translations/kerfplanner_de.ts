@@ -565,8 +565,8 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>The sound server did not say how far the move got: stopped after between %1 and %2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check where the carriage stands</source>
-        <translation>Der Soundserver hat nicht gemeldet, wie weit die Bewegung kam: angehalten nach %1 bis %2 von %3 Schritten (%4 mm bis %5 mm von %6 mm). Die Position zählt %1 Schritte; prüfen Sie, wo der Schlitten steht</translation>
+        <source>The sound output cannot say exactly how far the move got: stopped after between %1 and %2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check where the carriage stands</source>
+        <translation>Der Audioausgang kann nicht genau sagen, wie weit die Bewegung kam: angehalten nach zwischen %1 und %2 von %3 Schritten (%4 mm bis %5 mm von %6 mm). Die Position zählt %1 Schritte; prüfen Sie, wo der Schlitten steht</translation>
     </message>
     <message>
         <location line="+15"/>
@@ -1252,7 +1252,7 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+85"/>
+        <location filename="../src/player/pulse_output.cpp" line="+92"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
@@ -1268,44 +1268,49 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+157"/>
-        <location line="+287"/>
+        <location line="+163"/>
+        <location line="+325"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-380"/>
+        <location line="-422"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+89"/>
         <source>The system&apos;s default sound output changed in the middle of the move; the motor may have stopped short.</source>
         <translation>Der Standard-Audioausgang des Systems hat sich mitten in der Bewegung geändert; der Motor hat möglicherweise vorzeitig angehalten.</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>The sound output %1 was muted in the middle of the move; the motor stopped short.</source>
         <translation>Der Audioausgang %1 wurde mitten in der Bewegung stummgeschaltet; der Motor hat vorzeitig angehalten.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>The sound output %1 was suspended in the middle of the move; the motor stopped short.</source>
         <translation>Der Audioausgang %1 wurde mitten in der Bewegung angehalten; der Motor hat vorzeitig angehalten.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>The volume of the sound output %1 changed in the middle of the move (from %2 % to %3 %); the motor may have lost steps.</source>
         <translation>Die Lautstärke des Audioausgangs %1 hat sich mitten in der Bewegung geändert (von %2 % auf %3 %); der Motor hat möglicherweise Schritte verloren.</translation>
     </message>
     <message>
-        <location line="+257"/>
+        <location line="+154"/>
+        <source>The sound output stopped playing for about %1 ms in the middle of the move (the sound server was held up); the motor stopped in the middle of the move and may have lost steps.</source>
+        <translation>Der Audioausgang hat mitten in der Bewegung etwa %1 ms lang nichts abgespielt (der Soundserver wurde aufgehalten); der Motor blieb mitten in der Bewegung stehen und kann Schritte verloren haben.</translation>
+    </message>
+    <message>
+        <location line="+138"/>
         <source>The sound output ran out of samples in the middle of the move (underrun); the motor may have lost steps.</source>
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="-269"/>
-        <location line="+281"/>
+        <location line="-307"/>
+        <location line="+319"/>
         <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
         <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
     </message>

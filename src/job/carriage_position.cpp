@@ -27,8 +27,8 @@ QString between_text(std::int64_t played, std::int64_t at_most, std::int64_t wan
                      double mm_per_step) {
     return QCoreApplication::translate(
                "kerf::CarriagePosition",
-               "The sound server did not say how far the move got: stopped after between %1 and "
-               "%2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check "
+               "The sound output cannot say exactly how far the move got: stopped after between %1 "
+               "and %2 of %3 steps (%4 mm to %5 mm of %6 mm). The position counts %1 steps; check "
                "where the carriage stands")
         .arg(played)
         .arg(at_most)

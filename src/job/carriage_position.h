@@ -11,8 +11,8 @@ namespace kerf {
 // What a move cut short did: "Stopped after 9722 of 25000 steps: 9.72 mm of 25.00 mm".
 QString stopped_after_text(std::int64_t played, std::int64_t wanted, double mm_per_step);
 
-// A move cut short whose count the sound server could not confirm: "The sound server did
-// not say how far the move got: between 11778 and 25000 of 25000 steps (...)".
+// A move cut short whose count the sound output could not confirm exactly: "... stopped
+// after between 11778 and 25000 of 25000 steps (...)".
 QString between_text(std::int64_t played, std::int64_t at_most, std::int64_t wanted,
                      double mm_per_step);
 

@@ -207,29 +207,20 @@ bool JobController::output_ready() {
     // The move would open the output anyway; opened now, it tells its state first.
     const bool was_open = player_.isOutputOpen();
     if (!was_open) player_.openOutput();
-    if (player_.isOutputOpen() && player_.outputLevelKnown()) {
-        // The open output is watched: what the server last told of it, without asking.
-        OutputVolume v;
+    // The open output is watched: what the server last told of it, without asking. Otherwise
+    // the window's check asks.
+    const bool watched = player_.isOutputOpen() && player_.outputLevelKnown();
+    OutputVolume v;
+    if (watched) {
         v.checked = true;
         v.message = player_.outputRefusal();
         v.ok = v.message.isEmpty();
         if (v.ok) v.message = player_.outputWarning();
-        Q_EMIT outputChecked(v);
-        if (!v.ok) {
-            if (!was_open) player_.closeOutput();  // nothing plays on it
-            last_output_fault_ = v.message;
-            log(v.message, true);
-            banner(v.message, BannerTone::Error);
-            return false;
-        }
-        if (!v.message.isEmpty()) {
-            volume_warning_ = v.message;
-            log(tr("Warning: %1").arg(v.message), true);
-        }
+    } else if (output_check_) {
+        v = output_check_();
+    } else {
         return true;
     }
-    if (!output_check_) return true;
-    const OutputVolume v = output_check_();
     Q_EMIT outputChecked(v);
     if (!v.checked) {
         // Nothing to check against; the move itself will say whether the sound plays.
@@ -239,6 +230,7 @@ bool JobController::output_ready() {
     }
     told_unchecked_ = false;  // said again after a server that came back is lost anew
     if (!v.ok) {
+        if (watched && !was_open) player_.closeOutput();  // nothing plays on it
         last_output_fault_ = v.message;
         log(v.message, true);
         banner(v.message, BannerTone::Error);

@@ -11,6 +11,7 @@
 #include <pulse/volume.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "step_signal_file.h"
@@ -42,6 +43,9 @@ constexpr pa_usec_t kSettleMaxUs = 500 * 1000;
 // A shortfall of the server's pace beyond what the sink holds, in frames, that is a gap at
 // the card (the server held up, the sink stopped), not the sink taking in chunks.
 constexpr qint64 kGapFrames = kSampleRate / 4;
+// On PipeWire the play position runs up to a few milliseconds ahead of the card: what
+// surely played is taken this much lower.
+constexpr qint64 kPipeWireMarginFrames = kSampleRate / 50;
 
 QString quoted(const QString& label) { return QStringLiteral("\u201c%1\u201d").arg(label); }
 
@@ -181,6 +185,8 @@ void PulseOutput::close_locked() {
                              ? std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_)
                              : 0;
         ending_ = true;
+        final_exact_ = false;
+        lower_at_end_ = std::max<qint64>(confirmed_ - (pipewire_ ? kPipeWireMarginFrames : 0), 0);
         if (failure_.isEmpty())
             failure_ = tr("The sound output was closed before the end of the move.");
     }
@@ -261,6 +267,7 @@ void PulseOutput::on_input(pa_context*, const pa_sink_input_info* i, int, void* 
 
 void PulseOutput::on_server(pa_context*, const pa_server_info* i, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
+    if (i && i->server_name) out->pipewire_ = std::strstr(i->server_name, "PipeWire") != nullptr;
     if (!i || !out->device_.isEmpty()) return;
     const QString name = QString::fromUtf8(i->default_sink_name ? i->default_sink_name : "");
     if (out->default_sink_.isEmpty()) {
@@ -270,8 +277,9 @@ void PulseOutput::on_server(pa_context*, const pa_server_info* i, void* self) {
     if (name == out->default_sink_) return;
     out->default_sink_ = name;
     if (out->moving_locked()) {
-        out->fail_locked(tr("The system's default sound output changed in the middle of the "
-                            "move; the motor may have stopped short."));
+        out->end_early_locked(tr("The system's default sound output changed in the middle of "
+                                 "the move; the motor may have stopped short."),
+                              false);
     }
 }
 
@@ -281,23 +289,27 @@ void PulseOutput::judge_level_locked() {
     const bool muted = sink_muted_ || input_muted_;
     const int percent = sink_percent_ < 0 ? -1 : sink_percent_ * input_percent_ / 100;
     if (!sink_present_) {
-        fail_locked(tr("The sound output %1 went away in the middle of the move "
+        end_early_locked(tr("The sound output %1 went away in the middle of the move "
                        "(unplugged?); the motor may have stopped short.")
-                        .arg(label));
+                        .arg(label),
+                         false);
     } else if (muted && !level_at_start_.muted) {
-        fail_locked(tr("The sound output %1 was muted in the middle of the move; the motor "
+        end_early_locked(tr("The sound output %1 was muted in the middle of the move; the motor "
                        "stopped short.")
-                        .arg(label));
+                        .arg(label),
+                         false);
     } else if (sink_suspended_ && !level_at_start_.suspended) {
-        fail_locked(tr("The sound output %1 was suspended in the middle of the move; the "
+        end_early_locked(tr("The sound output %1 was suspended in the middle of the move; the "
                        "motor stopped short.")
-                        .arg(label));
+                        .arg(label),
+                         false);
     } else if (level_at_start_.known && percent >= 0 && percent != level_at_start_.volume_percent) {
-        fail_locked(tr("The volume of the sound output %1 changed in the middle of the move "
+        end_early_locked(tr("The volume of the sound output %1 changed in the middle of the move "
                        "(from %2 % to %3 %); the motor may have lost steps.")
                         .arg(label)
                         .arg(level_at_start_.volume_percent)
-                        .arg(percent));
+                        .arg(percent),
+                         false);
     }
 }
 
@@ -385,8 +397,11 @@ Progress PulseOutput::progress_locked() {
     if (ending_) {
         // Ended early: the count is the server's, once it has said it.
         const bool failed = !failure_.isEmpty();
-        if (final_known_) return {final_, final_, true, failed, failure_};
-        p.played = std::min(confirmed_, handed_at_end_);
+        if (final_known_) {
+            if (final_exact_) return {final_, final_, true, failed, failure_};
+            return {std::min(lower_at_end_, final_), final_, true, failed, failure_};
+        }
+        p.played = std::min(lower_at_end_, handed_at_end_);
         p.played_max = handed_at_end_;
         p.failed = failed;
         p.error = failure_;
@@ -475,12 +490,14 @@ void PulseOutput::end_early(const QString& error) {
     end_early_locked(error);
 }
 
-void PulseOutput::end_early_locked(const QString& error) {
+void PulseOutput::end_early_locked(const QString& error, bool exact) {
     if (!feed_.active() || ending_) return;
     take_timing_locked();
     if (feed_.handed_all() && confirmed_ >= move_frames_) return;  // it has arrived
     ending_ = true;
     failure_ = error;
+    final_exact_ = exact && !pipewire_;
+    lower_at_end_ = std::max<qint64>(confirmed_ - (pipewire_ ? kPipeWireMarginFrames : 0), 0);
     handed_at_end_ = move_start_ >= 0
                          ? std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_)
                          : 0;

@@ -142,7 +142,10 @@ class PulseOutput {
     void top_up_locked();
     void close_locked();
     void fail_locked(const QString& error);
-    void end_early_locked(const QString& error);
+    // exact: the server's count of the frames it took is the count of what played; not so
+    // when the output itself silenced some of them (muted, turned) or on PipeWire, whose
+    // count runs a little ahead and may include what it then drops.
+    void end_early_locked(const QString& error, bool exact = true);
     void ask_levels_locked();
     void judge_level_locked();
     Progress progress_locked();
@@ -171,6 +174,9 @@ class PulseOutput {
     qint64 handed_at_end_ = 0; // frames of it handed over when it was ended early
     bool final_known_ = false; // the server said how many frames it took in all
     qint64 final_ = 0;
+    bool final_exact_ = true;  // final_ is what played, not only the most that can have
+    qint64 lower_at_end_ = 0;  // what surely played, when final_ is only the most
+    bool pipewire_ = false;    // the server is PipeWire's PulseAudio service
     int final_answers_ = 0;
     // The server's time and read index when it first had taken a frame of the move: from
     // then on it takes the stream at the card's pace, and a shortfall is a gap at the card.

@@ -103,10 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kerf::IniStore(file.path()).save();
     if (read_all(file.path()) != once) property_failed("a second save changed the file");
 
-    // Every line of the file but the one set is still there, in its order.
-    const auto after = lines_of(once);
+    // Every line of the file but the one set is still there, in its order. A byte-order mark
+    // marks the file, not its first line: it is left out of both.
+    const auto without_mark = [](std::string text) {
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        return text;
+    };
+    const auto after = lines_of(without_mark(once));
     std::size_t at = 0;
-    for (const auto& line : lines_of(content)) {
+    for (const auto& line : lines_of(without_mark(std::string(content)))) {
         const auto eq = line.find('=');
         if (eq != std::string::npos && line.find('\0') == std::string::npos &&
             same_key(trim(std::string_view(line).substr(0, eq)), key)) {

@@ -29,7 +29,9 @@ namespace {
 
 using State = MediaPlayer::State;
 
-// What is expected of the player's report.
+// What is expected of the player's report: one number (on PulseAudio, where the server's
+// count of the frames it took is what played), or bounds (the output silenced part of what
+// it took, the server is gone or held up, or PipeWire, whose count runs a little ahead).
 enum class Count { exact, bounds };
 
 struct Fault {
@@ -129,24 +131,25 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
                 (long long)at_most, (long long)steps, int(player.failed()),
                 player.lastError().toStdString().c_str());
 
+    const Count count = server.kind() == QStringLiteral("pipewire") ? Count::bounds : fault.count;
     EXPECT_EQ(player.failed(), fault.failed) << player.lastError().toStdString();
     EXPECT_LT(heard_all, steps) << "the fault came too late to test anything";
     EXPECT_LE(reported, heard_all) << "the position is ahead of the carriage";
-    if (fault.count == Count::exact) {
+    if (count == Count::exact) {
         EXPECT_EQ(reported, at_most);
         EXPECT_LE(heard_all, reported + 2);
     } else {
         EXPECT_LE(heard_all, at_most) << "more played than the bound says";
     }
     // Nothing beyond what the sink held at the moment it was given up.
-    EXPECT_LE(heard_all - heard_at_report, fault.count == Count::exact ? 2 : at_most - reported);
+    EXPECT_LE(heard_all - heard_at_report, count == Count::exact ? 2 : at_most - reported);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputFaults,
     testing::Values(Fault{"stop", 25.0, 600, Count::exact, false},
-                    Fault{"mute", 25.0, 600, Count::exact, true},
-                    Fault{"volume", 25.0, 600, Count::exact, true},
+                    Fault{"mute", 25.0, 600, Count::bounds, true},
+                    Fault{"volume", 25.0, 600, Count::bounds, true},
                     Fault{"freeze3s", 25.0, 600, Count::exact, true},
                     Fault{"freeze10s", 25.0, 600, Count::bounds, true},
                     Fault{"killed", 25.0, 600, Count::bounds, true}),

@@ -133,7 +133,6 @@ TEST_P(WoodworkersChecks, PlanOrRefusal) {
     EXPECT_EQ(o.err, c.note.empty() ? "" : "note: " + c.note + "\n");
 }
 
-constexpr const char* kTie = "--saw 3.2 --cuts 3 --pin 10 --cut 10 --steps-rev 200 --mm-rev 8 ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WoodworkersChecks,
