@@ -28,6 +28,9 @@
 #include "image_button.h"
 #include "kerf_resources.h"
 #include "tab_control.h"
+#include "find_control.h"
+
+using kerf::test::control;
 
 namespace {
 
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
     w.activateWindow();
     (void)QTest::qWaitForWindowActive(&w);
-    w.TabControl1->setCurrentWidget(w.TabItem3);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
 
     QElapsedTimer clock;
     clock.start();
@@ -114,13 +117,13 @@ int main(int argc, char** argv) {
 
     // One move: click, wait for the player's start and its first frame, then Stop.
     const auto measure = [&](bool cached, Sample& s) -> bool {
-        DoneWatch done(w.cutlabel, clock);
+        DoneWatch done(control<QLabel>(w, "cutlabel"), clock);
         playing_at = -1;
         const qint64 click = clock.nsecsElapsed();
-        QTest::mouseClick(w.homebutton, Qt::LeftButton);
+        QTest::mouseClick(control<kerf::ImageButton>(w, "homebutton"), Qt::LeftButton);
         if (!wait_until([&] { return playing_at >= 0; }, 60000)) {
             std::fprintf(stderr, "the player did not start: %s\n",
-                         w.cutlabel->text().toUtf8().constData());
+                         control<QLabel>(w, "cutlabel")->text().toUtf8().constData());
             return false;
         }
         if (!wait_until([&] { return w.job().player().currentTime() > 0; }, 20000)) return false;
@@ -128,7 +131,7 @@ int main(int argc, char** argv) {
         s.start_ms = ms(playing_at - click);
         s.done_ms = cached ? 0 : ms(done.at - click);
         if (!cached && done.at < 0) return false;
-        QTest::mouseClick(w.Homequit, Qt::LeftButton);
+        QTest::mouseClick(control<kerf::ImageButton>(w, "Homequit"), Qt::LeftButton);
         wait_until([] { return false; }, 200);
         return true;
     };
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         // A distance of its own each round (100 mm and ten steps more each time): the file is
         // built anew; the same distance again replays it.
-        w.distance->setText(QString::number(100 + 0.01 * round, 'f', 2));
+        control<TFrame1>(w, "distance")->setText(QString::number(100 + 0.01 * round, 'f', 2));
         Sample fresh, again;
         if (!measure(false, fresh) || !measure(true, again)) return 2;
         new_start.push_back(fresh.start_ms);

@@ -31,6 +31,9 @@
 #include "card_recorder.h"
 #include "synthesis/wav_reader.h"
 #include "tab_control.h"
+#include "find_control.h"
+
+using kerf::test::control;
 
 namespace {
 
@@ -111,8 +114,8 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
     w.activateWindow();
     (void)QTest::qWaitForWindowActive(&w);
-    w.TabControl1->setCurrentWidget(w.TabItem1);
-    BannerWatch banner(w.cutlabel);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
+    BannerWatch banner(control<QLabel>(w, "cutlabel"));
     // Let the card play out whatever the sink held before.
     wait_ms(500);
     const std::int64_t skip = recorder.frames();
@@ -125,14 +128,14 @@ int main(int argc, char** argv) {
             Move m;
             const std::size_t painted = banner.painted.size();
             m.click = Clock::now();
-            QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
+            QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
             if (!first && w.job().state() == kerf::RunState::Idle) break;  // the job's end
             first = false;
             if (!wait_until([&] { return w.job().state() == kerf::RunState::AwaitingCut ||
                                          w.job().state() == kerf::RunState::Failed; },
                             60000) ||
                 w.job().state() != kerf::RunState::AwaitingCut) {
-                std::fprintf(stderr, "a move did not arrive: %s\n", w.cutlabel->text().toUtf8().constData());
+                std::fprintf(stderr, "a move did not arrive: %s\n", control<QLabel>(w, "cutlabel")->text().toUtf8().constData());
                 return 2;
             }
             for (std::size_t i = painted; i < banner.painted.size(); ++i) {

@@ -26,6 +26,9 @@
 #include "kerf_resources.h"
 #include "tab_control.h"
 #include "window_home.h"
+#include "find_control.h"
+
+using kerf::test::control;
 
 namespace {
 
@@ -35,9 +38,9 @@ Tjoint_form* window = nullptr;
 std::map<std::string, double> mean_ms;  // per field
 
 TFrame1* field_of(int index) {
-    TFrame1* const fields[] = {window->saw_width, window->start_x,  window->no_cuts,
-                               window->Pin_width, window->cut_width, window->fit,
-                               window->steps_rev, window->mm_rev};
+    TFrame1* const fields[] = {control<TFrame1>(*window, "saw_width"), control<TFrame1>(*window, "start_x"),  control<TFrame1>(*window, "no_cuts"),
+                               control<TFrame1>(*window, "Pin_width"), control<TFrame1>(*window, "cut_width"), control<TFrame1>(*window, "fit"),
+                               control<TFrame1>(*window, "steps_rev"), control<TFrame1>(*window, "mm_rev")};
     return fields[index];
 }
 
@@ -57,7 +60,7 @@ void Keystroke(benchmark::State& state) {
             } else {
                 QTest::keyClicks(field->Ed, QString(last));
             }
-            window->preview->repaint();  // what the operator sees: the drawing painted
+            control<kerf::JointPreview>(*window, "preview")->repaint();  // what the operator sees: the drawing painted
             QCoreApplication::processEvents();
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - begin;
@@ -92,11 +95,11 @@ int main(int argc, char** argv) {
     w.resize(1280, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
-    w.TabControl1->setCurrentWidget(w.TabItem1);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
     QCoreApplication::processEvents();
-    if (!w.preview->plan()) {
+    if (!control<kerf::JointPreview>(w, "preview")->plan()) {
         std::fprintf(stderr, "keystroke bench: the window shows no joint: %s\n",
-                     qPrintable(w.preview->problem()));
+                     qPrintable(control<kerf::JointPreview>(w, "preview")->problem()));
         return 2;
     }
 

@@ -75,92 +75,6 @@ class Tjoint_form : public QWidget {
     explicit Tjoint_form(QWidget* parent = nullptr);
     ~Tjoint_form() override;
 
-    // ---- Controls -------------------------------------------------------------------
-    QWidget* Layout1 = nullptr;
-    QWidget* HeaderToolBar = nullptr;
-    QFrame* cutpanel = nullptr;
-    QLabel* cutlabel = nullptr;
-    kerf::TabControl* TabControl1 = nullptr;
-    QWidget* TabItem1 = nullptr;  // "Program"
-    QWidget* TabItem3 = nullptr;  // "Move"
-    QWidget* TabItem2 = nullptr;  // "Settings"
-    QWidget* TabItem4 = nullptr;  // "About" / "Before you begin"
-
-    // Program tab
-    QScrollArea* VertScrollBox1 = nullptr;
-    TFrame1* saw_width = nullptr;
-    TFrame1* start_x = nullptr;
-    TFrame1* no_cuts = nullptr;
-    TFrame1* Pin_width = nullptr;
-    TFrame1* cut_width = nullptr;
-    QFrame* Panel5 = nullptr;
-    QFrame* Panel2 = nullptr;
-    kerf::ImageButton* startstopbutton = nullptr;
-    kerf::ImageButton* jobquit = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* position_label = nullptr;  // where the carriage is, during a job
-    kerf::ProgressChart* ProgressChart = nullptr;
-    kerf::ImageView* workpiece_Image = nullptr;
-    QFrame* Panel1 = nullptr;
-    // The joint (TabbedTemplate_joint.cpp)
-    QComboBox* board = nullptr;     // "A (slots as entered)", "B (the mate)"
-    TFrame1* fit = nullptr;
-    kerf::PushButton* save_cut_list = nullptr;
-    kerf::JointPreview* preview = nullptr;  // over the picture, or over the chart in a job
-    QFrame* joint_bar = nullptr;            // board, fit and cut list, above the preview
-
-    // Move tab
-    QScrollArea* VertScrollBox3 = nullptr;
-    TFrame1* distance = nullptr;
-    QFrame* Panel3 = nullptr;
-    kerf::ImageButton* homebutton = nullptr;
-    kerf::ImageButton* Homequit = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QPlainTextEdit* LogMemo = nullptr;
-
-    // Settings tab
-    QScrollArea* VertScrollBox2 = nullptr;
-    TFrame1* minfreq = nullptr;
-    TFrame1* st_time = nullptr;
-    TFrame1* steps_rev = nullptr;
-    TFrame1* mm_rev = nullptr;
-    TFrame1* maxfreq = nullptr;
-    TFrame1* travel = nullptr;  // the carriage's travel; empty: not checked
-    QGroupBox* GroupBox2 = nullptr;
-    kerf::TrackBar* TrackBar1 = nullptr;
-    QFrame* Panel4 = nullptr;
-    kerf::PushButton* Saveset = nullptr;
-    QComboBox* units = nullptr;  // "Millimetres (mm)", "Inches (in)"
-    // Settings tab: the sound output and the sound-path self-test
-    QGroupBox* SoundGroup = nullptr;
-    QComboBox* sound_output = nullptr;      // "System default" first, then the outputs
-    QLabel* sound_output_note = nullptr;    // what the choice means; volume warnings
-    QComboBox* sound_input = nullptr;       // the input that records the self-test
-    kerf::PushButton* sound_check_button = nullptr;
-    QLabel* sound_check_result = nullptr;
-
-    // About tab
-    QScrollArea* VertScrollBox4 = nullptr;
-    QFrame* Panel9 = nullptr;
-    kerf::ImageView* ImageControl2 = nullptr;
-    QFrame* Panel10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Licence = nullptr;
-    QPlainTextEdit* Safety = nullptr;
-    QFrame* Safety_Panel = nullptr;
-    QCheckBox* Safety_check = nullptr;
-
-    // Callout, floating above the tabs
-    kerf::CalloutPanel* CalloutPanel1 = nullptr;
-    QLabel* Calloutlabel = nullptr;
-    QVariantAnimation* FloatAnimation1 = nullptr;
-
-    // Non-visual components
-    QTimer* showerror = nullptr;
-
     // ---- State ----------------------------------------------------------------------
     QString IniFileName;
     float thescale = 1.0f;
@@ -279,12 +193,102 @@ class Tjoint_form : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // ---- Controls (tests find them by their object names) ---------------------------
+    QWidget* Layout1 = nullptr;
+    QWidget* HeaderToolBar = nullptr;
+    QFrame* cutpanel = nullptr;
+    QLabel* cutlabel = nullptr;
+    kerf::TabControl* TabControl1 = nullptr;
+    QWidget* TabItem1 = nullptr;  // "Program"
+    QWidget* TabItem3 = nullptr;  // "Move"
+    QWidget* TabItem2 = nullptr;  // "Settings"
+    QWidget* TabItem4 = nullptr;  // "About" / "Before you begin"
+
+    // Program tab
+    QScrollArea* VertScrollBox1 = nullptr;
+    TFrame1* saw_width = nullptr;
+    TFrame1* start_x = nullptr;
+    TFrame1* no_cuts = nullptr;
+    TFrame1* Pin_width = nullptr;
+    TFrame1* cut_width = nullptr;
+    QFrame* Panel5 = nullptr;
+    QFrame* Panel2 = nullptr;
+    kerf::ImageButton* startstopbutton = nullptr;
+    kerf::ImageButton* jobquit = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* position_label = nullptr;  // where the carriage is, during a job
+    kerf::ProgressChart* ProgressChart = nullptr;
+    kerf::ImageView* workpiece_Image = nullptr;
+    QFrame* Panel1 = nullptr;
+    // The joint (TabbedTemplate_joint.cpp)
+    QComboBox* board = nullptr;     // "A (slots as entered)", "B (the mate)"
+    TFrame1* fit = nullptr;
+    kerf::PushButton* save_cut_list = nullptr;
+    kerf::JointPreview* preview = nullptr;  // over the picture, or over the chart in a job
+    QFrame* joint_bar = nullptr;            // board, fit and cut list, above the preview
+
+    // Move tab
+    QScrollArea* VertScrollBox3 = nullptr;
+    TFrame1* distance = nullptr;
+    QFrame* Panel3 = nullptr;
+    kerf::ImageButton* homebutton = nullptr;
+    kerf::ImageButton* Homequit = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QPlainTextEdit* LogMemo = nullptr;
+
+    // Settings tab
+    QScrollArea* VertScrollBox2 = nullptr;
+    TFrame1* minfreq = nullptr;
+    TFrame1* st_time = nullptr;
+    TFrame1* steps_rev = nullptr;
+    TFrame1* mm_rev = nullptr;
+    TFrame1* maxfreq = nullptr;
+    TFrame1* travel = nullptr;  // the carriage's travel; empty: not checked
+    QGroupBox* GroupBox2 = nullptr;
+    kerf::TrackBar* TrackBar1 = nullptr;
+    QFrame* Panel4 = nullptr;
+    kerf::PushButton* Saveset = nullptr;
+    QComboBox* units = nullptr;  // "Millimetres (mm)", "Inches (in)"
+    // Settings tab: the sound output and the sound-path self-test
+    QGroupBox* SoundGroup = nullptr;
+    QComboBox* sound_output = nullptr;      // "System default" first, then the outputs
+    QLabel* sound_output_note = nullptr;    // what the choice means; volume warnings
+    QComboBox* sound_input = nullptr;       // the input that records the self-test
+    kerf::PushButton* sound_check_button = nullptr;
+    QLabel* sound_check_result = nullptr;
+
+    // About tab
+    QScrollArea* VertScrollBox4 = nullptr;
+    QFrame* Panel9 = nullptr;
+    kerf::ImageView* ImageControl2 = nullptr;
+    QFrame* Panel10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Licence = nullptr;
+    QPlainTextEdit* Safety = nullptr;
+    QFrame* Safety_Panel = nullptr;
+    QCheckBox* Safety_check = nullptr;
+
+    // Callout, floating above the tabs
+    kerf::CalloutPanel* CalloutPanel1 = nullptr;
+    QLabel* Calloutlabel = nullptr;
+    QVariantAnimation* FloatAnimation1 = nullptr;
+
+    // Non-visual components
+    QTimer* showerror = nullptr;
+
+
     // Layout and viewing scale (TabbedTemplate_layout.cpp)
     kerf::Magnifier* magnifier();
     void arrange_pass();
     kerf::Magnifier* magnifier_ = nullptr;  // magnifies the four tabs' contents
     QLabel* scale_value_ = nullptr;  // the viewing scale, beside its slider
     void show_scale_value();
+    // The control that shows the chart area now: the chart during a job, else the picture.
+    // Both take the same place; only the one shown is laid out, so only its height is current.
+    QWidget* chart_area() const;
     bool arranging_ = false;      // arrange_layout runs; a nested call asks for one more pass
     bool arrange_again_ = false;  // a size changed under arrange_layout: fit once more
 

@@ -89,12 +89,6 @@ void lay_out_page(QTabWidget* tabs, QWidget* page) {
     lay_out_hidden(page);
 }
 
-// The control that shows the chart area now: the chart during a job, else the picture.
-// Both take the same place; only the one shown is laid out, so only its height is current.
-QWidget* chart_area(const Tjoint_form& form) {
-    if (!form.ProgressChart->isHidden()) return form.ProgressChart;
-    return form.workpiece_Image;
-}
 
 // Fits one-line labels to their widths: their design fonts magnified by factor, all made
 // smaller by the same ratio where a text would not fit its label otherwise, so that lines
@@ -221,7 +215,7 @@ void Tjoint_form::arrange_pass() {
     settle_all();
 
     // Compact: the chart area is too small for the standard layout.
-    if (kerf::logical_height(chart_area(*this), s) < kerf::kSmallChartArea) {
+    if (kerf::logical_height(chart_area(), s) < kerf::kSmallChartArea) {
         kerf::set_logical_height(ProgressChart, window_height / 3, s);
         kerf::set_logical_height(workpiece_Image, window_height / 3, s);
         Panel1->show();
@@ -254,7 +248,7 @@ void Tjoint_form::arrange_pass() {
     // standard layout lets the chart area shrink when they grow; in the compact one its
     // height is fixed and the growth would never end.
     if (!Panel1->isHidden()) return;
-    QWidget* source = chart_area(*this);
+    QWidget* source = chart_area();
     double h = kerf::logical_height(source, s);
     if (!(h > kerf::kLargeChartArea)) return;
     kerf::set_logical_height(
@@ -285,4 +279,9 @@ void TFrame1::rescale(float FutureWidth, float thescale) {
         static_cast<float>(kerf::logical_height(Ed, thescale)));
     kerf::set_logical_height(this, fit.height, thescale);
     kerf::set_logical_width(Label1, fit.label_width, thescale);
+}
+
+QWidget* Tjoint_form::chart_area() const {
+    if (!ProgressChart->isHidden()) return ProgressChart;
+    return workpiece_Image;
 }

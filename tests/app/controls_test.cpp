@@ -29,23 +29,23 @@ TEST_F(WindowTest, WindowAtStart) {
     Tjoint_form& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kerfplanner"));
     EXPECT_EQ(w.size(), QSize(447, 622));
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
     EXPECT_EQ(w.banner_colour().rgba(), kerf::kBannerIdle);
-    EXPECT_EQ(w.HeaderToolBar->height(), 46);
-    EXPECT_EQ(w.TabControl1->tabBar()->height(), 49);
+    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 46);
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabBar()->height(), 49);
     // The tabs share the full width of the strip.
     int tabs_width = 0;
-    for (int i = 0; i < w.TabControl1->count(); ++i)
-        tabs_width += w.TabControl1->tabBar()->tabRect(i).width();
-    EXPECT_EQ(tabs_width, w.TabControl1->width());
+    for (int i = 0; i < control<kerf::TabControl>(w, "TabControl1")->count(); ++i)
+        tabs_width += control<kerf::TabControl>(w, "TabControl1")->tabBar()->tabRect(i).width();
+    EXPECT_EQ(tabs_width, control<kerf::TabControl>(w, "TabControl1")->width());
 
-    const std::pair<QWidget*, const char*> tabs[] = {{w.TabItem1, "Program"},
-                                                     {w.TabItem3, "Move"},
-                                                     {w.TabItem2, "Settings"},
-                                                     {w.TabItem4, "About"}};
+    const std::pair<QWidget*, const char*> tabs[] = {{control<QWidget>(w, "TabItem1"), "Program"},
+                                                     {control<QWidget>(w, "TabItem3"), "Move"},
+                                                     {control<QWidget>(w, "TabItem2"), "Settings"},
+                                                     {control<QWidget>(w, "TabItem4"), "About"}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(w.TabControl1->widget(i), tabs[i].first);
-        EXPECT_EQ(w.TabControl1->tabText(i), QString::fromLatin1(tabs[i].second));
+        EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->widget(i), tabs[i].first);
+        EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(i), QString::fromLatin1(tabs[i].second));
     }
 
     // Every named control can be found by its name.
@@ -72,10 +72,10 @@ TEST_F(WindowTest, WindowAtStart) {
         bool visible;
     };
     const Button buttons[] = {
-        {w.startstopbutton, "Start", 0, "Press to start movement to Start position", true},
-        {w.homebutton, "Start", 0, "Use direction switch to switch direction", false},
-        {w.jobquit, "Stop", 2, "", false},
-        {w.Homequit, "Stop", 2, "", false},
+        {control<kerf::ImageButton>(w, "startstopbutton"), "Start", 0, "Press to start movement to Start position", true},
+        {control<kerf::ImageButton>(w, "homebutton"), "Start", 0, "Use direction switch to switch direction", false},
+        {control<kerf::ImageButton>(w, "jobquit"), "Stop", 2, "", false},
+        {control<kerf::ImageButton>(w, "Homequit"), "Stop", 2, "", false},
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.button->objectName().toStdString());
@@ -86,53 +86,53 @@ TEST_F(WindowTest, WindowAtStart) {
         EXPECT_TRUE(b.button->isEnabled());
         EXPECT_EQ(b.button->isVisible(), b.visible);
     }
-    EXPECT_EQ(w.startstopbutton->captionPixelSize(), 24);
-    EXPECT_EQ(w.jobquit->captionPixelSize(), 20);
-    EXPECT_TRUE(w.workpiece_Image->isVisible());
-    EXPECT_TRUE(w.workpiece_Image->hasPicture());
-    EXPECT_TRUE(w.ImageControl2->hasPicture());
-    EXPECT_FALSE(w.ProgressChart->isVisible());
-    EXPECT_EQ(w.ProgressBar1->value(), 0);
-    EXPECT_EQ(w.ProgressBar2->value(), 0);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionPixelSize(), 24);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "jobquit")->captionPixelSize(), 20);
+    EXPECT_TRUE(control<kerf::ImageView>(w, "workpiece_Image")->isVisible());
+    EXPECT_TRUE(control<kerf::ImageView>(w, "workpiece_Image")->hasPicture());
+    EXPECT_TRUE(control<kerf::ImageView>(w, "ImageControl2")->hasPicture());
+    EXPECT_FALSE(control<kerf::ProgressChart>(w, "ProgressChart")->isVisible());
+    EXPECT_EQ(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
+    EXPECT_EQ(control<QProgressBar>(w, "ProgressBar2")->value(), 0);
 
     const std::pair<TFrame1*, const char*> labels[] = {
-        {w.saw_width, "Saw width (mm)"},
-        {w.start_x, "Start position (mm)"},
-        {w.no_cuts, "Number of cuts"},
-        {w.Pin_width, "Pin width (mm)"},
-        {w.cut_width, "Cut width (mm)"},
-        {w.distance, "Distance to move (mm)"},
-        {w.minfreq, "Minimum frequency (steps/sec.)"},
-        {w.st_time, "Time to reach max. frequency (sec.)"},
-        {w.steps_rev, "Step motor driver dipswitch setting (steps/rev.)"},
-        {w.mm_rev, "Spindle advancement (mm/ rev.)"},
-        {w.maxfreq, "Maximum frequency (steps/sec.)"},
+        {control<TFrame1>(w, "saw_width"), "Saw width (mm)"},
+        {control<TFrame1>(w, "start_x"), "Start position (mm)"},
+        {control<TFrame1>(w, "no_cuts"), "Number of cuts"},
+        {control<TFrame1>(w, "Pin_width"), "Pin width (mm)"},
+        {control<TFrame1>(w, "cut_width"), "Cut width (mm)"},
+        {control<TFrame1>(w, "distance"), "Distance to move (mm)"},
+        {control<TFrame1>(w, "minfreq"), "Minimum frequency (steps/sec.)"},
+        {control<TFrame1>(w, "st_time"), "Time to reach max. frequency (sec.)"},
+        {control<TFrame1>(w, "steps_rev"), "Step motor driver dipswitch setting (steps/rev.)"},
+        {control<TFrame1>(w, "mm_rev"), "Spindle advancement (mm/ rev.)"},
+        {control<TFrame1>(w, "maxfreq"), "Maximum frequency (steps/sec.)"},
     };
     for (const auto& [field, label] : labels) {
         EXPECT_EQ(field->Label1->text(), QString::fromLatin1(label));
         EXPECT_EQ(field->Label1->objectName(), QStringLiteral("Label1"));
         EXPECT_EQ(field->Ed->objectName(), QStringLiteral("Ed"));
     }
-    EXPECT_EQ(w.GroupBox2->title(), QStringLiteral("Viewing Scale"));
-    EXPECT_EQ(w.Saveset->text(), QStringLiteral("Save settings"));
-    EXPECT_EQ(w.Label11->text(), QStringLiteral("Kerfplanner"));
-    EXPECT_EQ(w.Version->text(), QStringLiteral("Version 5.0 2024"));
-    EXPECT_EQ(w.Safety_check->text(),
+    EXPECT_EQ(control<QGroupBox>(w, "GroupBox2")->title(), QStringLiteral("Viewing Scale"));
+    EXPECT_EQ(control<kerf::PushButton>(w, "Saveset")->text(), QStringLiteral("Save settings"));
+    EXPECT_EQ(control<QLabel>(w, "Label11")->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_EQ(control<QLabel>(w, "Version")->text(), QStringLiteral("Version 5.0 2024"));
+    EXPECT_EQ(control<QCheckBox>(w, "Safety_check")->text(),
               QStringLiteral("I know the risks involved using Kerfplanner"));
-    EXPECT_GT(w.Safety->toPlainText().size(), 2000);  // the safety notice
-    EXPECT_FALSE(w.CalloutPanel1->isVisible());
+    EXPECT_GT(control<QPlainTextEdit>(w, "Safety")->toPlainText().size(), 2000);  // the safety notice
+    EXPECT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
 }
 
 TEST_F(WindowTest, RunButtonImageIndexIsTheMoveState) {
     Tjoint_form& w = open(false);
-    QSignalSpy changes(w.startstopbutton, &kerf::ImageButton::imageIndexChanged);
+    QSignalSpy changes(control<kerf::ImageButton>(w, "startstopbutton"), &kerf::ImageButton::imageIndexChanged);
     for (int index : {4, 1, 0}) {
-        w.startstopbutton->setImageIndex(index);
-        EXPECT_EQ(w.startstopbutton->imageIndex(), index);
-        EXPECT_EQ(w.startstopbutton->property("imageIndex").toInt(), index);
+        control<kerf::ImageButton>(w, "startstopbutton")->setImageIndex(index);
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), index);
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->property("imageIndex").toInt(), index);
     }
     EXPECT_EQ(changes.count(), 3);
-    w.startstopbutton->setImageIndex(0);  // unchanged: no signal
+    control<kerf::ImageButton>(w, "startstopbutton")->setImageIndex(0);  // unchanged: no signal
     EXPECT_EQ(changes.count(), 3);
 }
 

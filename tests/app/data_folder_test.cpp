@@ -31,12 +31,12 @@ class DataFolderTest : public MovesTest {
     }
     Tjoint_form& open_on_move_tab() {
         Tjoint_form& w = open_moves("distance=2\n");
-        w.TabControl1->setCurrentWidget(w.TabItem3);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
         return w;
     }
     bool move(Tjoint_form& w, const QString& distance) {
-        w.distance->setText(distance);
-        click(w.homebutton);
+        control<TFrame1>(w, "distance")->setText(distance);
+        click(control<kerf::ImageButton>(w, "homebutton"));
         return QTest::qWaitFor([&] { return w.job().state() != kerf::RunState::Preparing &&
                                             w.job().state() != kerf::RunState::Playing; },
                                30000);
@@ -46,12 +46,12 @@ class DataFolderTest : public MovesTest {
 TEST_F(DataFolderTest, ARemovedDataFolderIsMadeAgainAndItsFilesAnew) {
     Tjoint_form& w = open_on_move_tab();
     ASSERT_TRUE(move(w, QStringLiteral("2")));
-    ASSERT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    ASSERT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     ASSERT_TRUE(QDir(data_dir()).removeRecursively());
 
     clear_banners();
     ASSERT_TRUE(move(w, QStringLiteral("2")));
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"))
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"))
         << banners().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(planner_banners().isEmpty()) << "made anew, not played from memory of a file gone";
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
@@ -61,32 +61,32 @@ TEST_F(DataFolderTest, AReadOnlyDataFolderFailsNewMovesAndReplaysWhatItHolds) {
     if (!shim_loaded()) GTEST_SKIP() << "runs under the fault shim (ctest sets LD_PRELOAD)";
     Tjoint_form& w = open_on_move_tab();
     ASSERT_TRUE(move(w, QStringLiteral("2")));
-    ASSERT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    ASSERT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     make_read_only();
 
     // The same distance: the file is there and read, not written.
     ASSERT_TRUE(move(w, QStringLiteral("2")));
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
 
     // Another distance cannot be written: the move waits for Stop, saying why; nothing
     // half-written is left, and the earlier move's file stays its own.
     ASSERT_TRUE(move(w, QStringLiteral("3")));
     EXPECT_EQ(w.job().state(), kerf::RunState::Failed);
-    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
-    EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("Read-only file system")))
-        << w.cutlabel->text().toStdString();
-    EXPECT_FALSE(w.Calloutlabel->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: "))) << control<QLabel>(w, "cutlabel")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("Read-only file system")))
+        << control<QLabel>(w, "cutlabel")->text().toStdString();
+    EXPECT_FALSE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());
     EXPECT_EQ(w.job().player().state(), kerf::MediaPlayer::State::Stopped);
     EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files), QStringList({QStringLiteral("Home.wav")}));
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
-    click(w.Homequit);
+    click(control<kerf::ImageButton>(w, "Homequit"));
     // The error stays on the banner until the operator starts something new.
-    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: "))) << control<QLabel>(w, "cutlabel")->text().toStdString();
 
     // Writable again: the move of 3 mm is made and played.
     qunsetenv("KERF_FAULT_PATH");
     ASSERT_TRUE(move(w, QStringLiteral("3")));
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     EXPECT_EQ(file_pulses(w.job().play_file()), steps_for(3));
 }
 

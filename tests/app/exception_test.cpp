@@ -38,7 +38,7 @@ TEST_F(WindowTest, ExceptionsFromHandlersAreReportedAndTheProgramRunsOn) {
         EXPECT_EQ(dialogs().front()->text(), QString::fromLatin1(c.message));
         const QString line = QStringLiteral("Exception caught: ") + QString::fromLatin1(c.message);
         EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + line));
-        EXPECT_TRUE(w.Calloutlabel->text().endsWith(line));  // critical
+        EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().endsWith(line));  // critical
         press(dialogs().front(), QMessageBox::Ok);
     }
     // Still running: timers tick and buttons work.
@@ -50,9 +50,9 @@ TEST_F(WindowTest, ExceptionsFromHandlersAreReportedAndTheProgramRunsOn) {
 TEST_F(WindowTest, FailedSaveFromTheButtonIsReportedThenWorksOnceCorrected) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    w.st_time->setText(QStringLiteral("fast"));
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    control<TFrame1>(w, "st_time")->setText(QStringLiteral("fast"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     const QString message = QStringLiteral(
         "Time to reach max. frequency: type a number such as 0.1 (\"fast\" is not a number)");
@@ -61,8 +61,8 @@ TEST_F(WindowTest, FailedSaveFromTheButtonIsReportedThenWorksOnceCorrected) {
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + message));
     press(dialogs().front(), QMessageBox::Ok);
 
-    w.st_time->setText(QStringLiteral("0.15"));
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<TFrame1>(w, "st_time")->setText(QStringLiteral("0.15"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), QStringLiteral("Settings saved"));
     press(dialogs().front(), QMessageBox::Ok);

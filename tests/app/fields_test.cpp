@@ -72,12 +72,12 @@ TEST_F(WindowTest, DecimalGrammar) {
     Tjoint_form& w = open(false);
     for (const DecimalCase& c : kDecimals) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        w.mm_rev->setText(QString::fromLatin1(c.text));
-        EXPECT_EQ(w.mm_rev->is_float(), c.valid);
+        control<TFrame1>(w, "mm_rev")->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(control<TFrame1>(w, "mm_rev")->is_float(), c.valid);
         if (c.valid) {
-            EXPECT_DOUBLE_EQ(*w.mm_rev->float_value(), c.value);
+            EXPECT_DOUBLE_EQ(*control<TFrame1>(w, "mm_rev")->float_value(), c.value);
         } else {
-            EXPECT_FALSE(w.mm_rev->float_value());
+            EXPECT_FALSE(control<TFrame1>(w, "mm_rev")->float_value());
         }
     }
 }
@@ -86,12 +86,12 @@ TEST_F(WindowTest, WholeNumberGrammar) {
     Tjoint_form& w = open(false);
     for (const WholeCase& c : kWholes) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        w.steps_rev->setText(QString::fromLatin1(c.text));
-        EXPECT_EQ(w.steps_rev->is_integer(), c.valid);
+        control<TFrame1>(w, "steps_rev")->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(control<TFrame1>(w, "steps_rev")->is_integer(), c.valid);
         if (c.valid) {
-            EXPECT_EQ(*w.steps_rev->integer_value(), c.value);
+            EXPECT_EQ(*control<TFrame1>(w, "steps_rev")->integer_value(), c.value);
         } else {
-            EXPECT_FALSE(w.steps_rev->integer_value());
+            EXPECT_FALSE(control<TFrame1>(w, "steps_rev")->integer_value());
         }
     }
 }
@@ -108,33 +108,33 @@ TEST_F(WindowTest, CheckMessagesNameTheFieldAndWhatItAccepts) {
     const Case cases[] = {
         // A comma is the decimal mark in every language; the fields have no thousands
         // separators.
-        {w.saw_width, "3,2", ""},
-        {w.saw_width, "3,2,5", "Saw width: type a number such as 3.2 (\"3,2,5\" is not a number)"},
-        {w.saw_width, "abc", "Saw width: type a number such as 3.2 (\"abc\" is not a number)"},
-        {w.saw_width, "", "Saw width: type a number such as 3.2 (the field is empty)"},
-        {w.saw_width, "  ", "Saw width: type a number such as 3.2 (the field is empty)"},
-        {w.saw_width, "1e999", "Saw width: type a number such as 3.2 (1e999 is too large)"},
-        {w.start_x, "1,5", ""},
-        {w.start_x, "3.2mm", "Start position: type a number such as 0 (\"3.2mm\" is not a number)"},
-        {w.Pin_width, "1.000,5", "Pin width: type a number such as 10 (\"1.000,5\" is not a number)"},
-        {w.cut_width, "-1e999", "Cut width: type a number such as 10 (-1e999 is too small)"},
-        {w.distance, "", "Distance to move: type a number such as 100 (the field is empty)"},
-        {w.no_cuts, "two", "Number of cuts: type a whole number such as 2 (\"two\" is not a number)"},
-        {w.no_cuts, "2.5", "Number of cuts: type a whole number such as 2 (2.5 is not a whole number)"},
-        {w.no_cuts, "2,0", "Number of cuts: type a whole number such as 2 (2,0 is not a whole number)"},
-        {w.minfreq, "", "Minimum frequency: type a whole number such as 50 (the field is empty)"},
-        {w.maxfreq, "2147483648",
+        {control<TFrame1>(w, "saw_width"), "3,2", ""},
+        {control<TFrame1>(w, "saw_width"), "3,2,5", "Saw width: type a number such as 3.2 (\"3,2,5\" is not a number)"},
+        {control<TFrame1>(w, "saw_width"), "abc", "Saw width: type a number such as 3.2 (\"abc\" is not a number)"},
+        {control<TFrame1>(w, "saw_width"), "", "Saw width: type a number such as 3.2 (the field is empty)"},
+        {control<TFrame1>(w, "saw_width"), "  ", "Saw width: type a number such as 3.2 (the field is empty)"},
+        {control<TFrame1>(w, "saw_width"), "1e999", "Saw width: type a number such as 3.2 (1e999 is too large)"},
+        {control<TFrame1>(w, "start_x"), "1,5", ""},
+        {control<TFrame1>(w, "start_x"), "3.2mm", "Start position: type a number such as 0 (\"3.2mm\" is not a number)"},
+        {control<TFrame1>(w, "Pin_width"), "1.000,5", "Pin width: type a number such as 10 (\"1.000,5\" is not a number)"},
+        {control<TFrame1>(w, "cut_width"), "-1e999", "Cut width: type a number such as 10 (-1e999 is too small)"},
+        {control<TFrame1>(w, "distance"), "", "Distance to move: type a number such as 100 (the field is empty)"},
+        {control<TFrame1>(w, "no_cuts"), "two", "Number of cuts: type a whole number such as 2 (\"two\" is not a number)"},
+        {control<TFrame1>(w, "no_cuts"), "2.5", "Number of cuts: type a whole number such as 2 (2.5 is not a whole number)"},
+        {control<TFrame1>(w, "no_cuts"), "2,0", "Number of cuts: type a whole number such as 2 (2,0 is not a whole number)"},
+        {control<TFrame1>(w, "minfreq"), "", "Minimum frequency: type a whole number such as 50 (the field is empty)"},
+        {control<TFrame1>(w, "maxfreq"), "2147483648",
          "Maximum frequency: type a whole number such as 10000 (2147483648 is too large)"},
-        {w.maxfreq, "-2147483649",
+        {control<TFrame1>(w, "maxfreq"), "-2147483649",
          "Maximum frequency: type a whole number such as 10000 (-2147483649 is too small)"},
-        {w.steps_rev, "5000 ",
+        {control<TFrame1>(w, "steps_rev"), "5000 ",
          "Step motor driver dipswitch setting: type a whole number such as 5000 (remove the "
          "space after 5000)"},
-        {w.mm_rev, "5,0", ""},
-        {w.st_time, "0.1s",
+        {control<TFrame1>(w, "mm_rev"), "5,0", ""},
+        {control<TFrame1>(w, "st_time"), "0.1s",
          "Time to reach max. frequency: type a number such as 0.1 (\"0.1s\" is not a number)"},
     };
-    const TFrame1* whole[] = {w.no_cuts, w.minfreq, w.maxfreq, w.steps_rev};
+    const TFrame1* whole[] = {control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "minfreq"), control<TFrame1>(w, "maxfreq"), control<TFrame1>(w, "steps_rev")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
         c.field->setText(QString::fromLatin1(c.text));
@@ -155,29 +155,29 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
         const char* warning;  // nullptr: none
     };
     const Case cases[] = {
-        {w.TabItem1, w.saw_width, "3,2", nullptr},
-        {w.TabItem1, w.saw_width, " 3.2 ", nullptr},
-        {w.TabItem1, w.no_cuts, "-3", nullptr},
-        {w.TabItem1, w.no_cuts, "0", nullptr},
-        {w.TabItem1, w.no_cuts, "2.5",
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "saw_width"), "3,2", nullptr},
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "saw_width"), " 3.2 ", nullptr},
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "no_cuts"), "-3", nullptr},
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "no_cuts"), "0", nullptr},
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "no_cuts"), "2.5",
          "Number of cuts: type a whole number such as 2 (2.5 is not a whole number)"},
-        {w.TabItem1, w.start_x, "", "Start position: type a number such as 0 (the field is empty)"},
-        {w.TabItem3, w.distance, "1e3", nullptr},
-        {w.TabItem2, w.minfreq, "50.5",
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "start_x"), "", "Start position: type a number such as 0 (the field is empty)"},
+        {control<QWidget>(w, "TabItem3"), control<TFrame1>(w, "distance"), "1e3", nullptr},
+        {control<QWidget>(w, "TabItem2"), control<TFrame1>(w, "minfreq"), "50.5",
          "Minimum frequency: type a whole number such as 50 (50.5 is not a whole number)"},
-        {w.TabItem2, w.steps_rev, "$10", nullptr},
-        {w.TabItem2, w.maxfreq, "2147483648",
+        {control<QWidget>(w, "TabItem2"), control<TFrame1>(w, "steps_rev"), "$10", nullptr},
+        {control<QWidget>(w, "TabItem2"), control<TFrame1>(w, "maxfreq"), "2147483648",
          "Maximum frequency: type a whole number such as 10000 (2147483648 is too large)"},
-        {w.TabItem2, w.st_time, "0.1s",
+        {control<QWidget>(w, "TabItem2"), control<TFrame1>(w, "st_time"), "0.1s",
          "Time to reach max. frequency: type a number such as 0.1 (\"0.1s\" is not a number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
-        w.TabControl1->setCurrentWidget(c.tab);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(c.tab);
         leave_with(c.field, QString::fromLatin1(c.text));
         // The exit handler only arms the timer: no dialog yet.
         EXPECT_TRUE(dialogs().isEmpty());
-        EXPECT_EQ(w.showerror->isActive(), c.warning != nullptr);
+        EXPECT_EQ(control<QTimer>(w, "showerror")->isActive(), c.warning != nullptr);
         wait_for_timer_tick();
         if (c.warning) {
             ASSERT_EQ(dialogs().size(), 1);
@@ -186,7 +186,7 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
             press(dialogs().front(), QMessageBox::Ok);
         }
         EXPECT_TRUE(dialogs().isEmpty());
-        EXPECT_FALSE(w.showerror->isActive());
+        EXPECT_FALSE(control<QTimer>(w, "showerror")->isActive());
         EXPECT_EQ(c.field->text(), QString::fromLatin1(c.text));  // the text stays
     }
     EXPECT_TRUE(log_lines().isEmpty());  // warnings are not logged
@@ -195,8 +195,8 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
 TEST_F(WindowTest, TwoFailedChecksBeforeTheTickGiveOneWarning) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    leave_with(w.saw_width, QStringLiteral("abc"));
-    leave_with(w.Pin_width, QStringLiteral("1,5,0"));
+    leave_with(control<TFrame1>(w, "saw_width"), QStringLiteral("abc"));
+    leave_with(control<TFrame1>(w, "Pin_width"), QStringLiteral("1,5,0"));
     EXPECT_TRUE(dialogs().isEmpty());
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);

@@ -41,17 +41,17 @@ class GermanWindowTest : public WindowTest {
 
 TEST_F(GermanWindowTest, TextsAreGerman) {
     Tjoint_form& w = open_german();
-    EXPECT_EQ(w.TabControl1->tabText(0), QStringLiteral("Auftrag"));
-    EXPECT_EQ(w.TabControl1->tabText(1), QStringLiteral("Verfahren"));
-    EXPECT_EQ(w.TabControl1->tabText(2), QStringLiteral("Einstellungen"));
-    EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Start"));
-    EXPECT_EQ(w.jobquit->text(), QStringLiteral("Stopp"));
-    EXPECT_EQ(w.Pin_width->caption(), QStringLiteral("Zinkenbreite (mm)"));
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
-    EXPECT_EQ(w.Saveset->text(), QStringLiteral("Einstellungen speichern"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(0), QStringLiteral("Auftrag"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(1), QStringLiteral("Verfahren"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(2), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "jobquit")->text(), QStringLiteral("Stopp"));
+    EXPECT_EQ(control<TFrame1>(w, "Pin_width")->caption(), QStringLiteral("Zinkenbreite (mm)"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_EQ(control<kerf::PushButton>(w, "Saveset")->text(), QStringLiteral("Einstellungen speichern"));
 
     // The safety notice names the buttons and the banner as the window shows them.
-    const QString notice = w.Safety->toPlainText();
+    const QString notice = control<QPlainTextEdit>(w, "Safety")->toPlainText();
     for (const char* english : {"Continue", "Make the cut now", "Program", "Move"}) {
         const QString german = QCoreApplication::translate(
             std::string_view(english) == "Make the cut now" ? "kerf::JobController" : "Tjoint_form",
@@ -63,8 +63,8 @@ TEST_F(GermanWindowTest, TextsAreGerman) {
 
     // With KERF_PICTURES set, each tab is kept as a picture, to see that the texts fit.
     if (const QString folder = qEnvironmentVariable("KERF_PICTURES"); !folder.isEmpty()) {
-        for (int i = 0; i < w.TabControl1->count(); ++i) {
-            w.TabControl1->setCurrentIndex(i);
+        for (int i = 0; i < control<kerf::TabControl>(w, "TabControl1")->count(); ++i) {
+            control<kerf::TabControl>(w, "TabControl1")->setCurrentIndex(i);
             QCoreApplication::processEvents();
             w.grab().save(folder + QStringLiteral("/german-tab-%1.png").arg(i));
         }
@@ -84,42 +84,42 @@ TEST_F(GermanWindowTest, EnglishAgainAfterRemoval) {
     kerf::remove_translations(*QCoreApplication::instance());
     write_ini(full_ini());
     Tjoint_form& w = open();
-    EXPECT_EQ(w.TabControl1->tabText(0), QStringLiteral("Program"));
-    EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Start"));
-    EXPECT_EQ(w.jobquit->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(0), QStringLiteral("Program"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "jobquit")->text(), QStringLiteral("Stop"));
 }
 
 // The texts that come from the job plan (standard C++, English patterns), the carriage's
 // count and the player reach the operator in German too.
 TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
     Tjoint_form& w = open_german();
-    w.saw_width->setText(QStringLiteral("3.2"));
-    w.start_x->setText(QStringLiteral("0"));
-    w.no_cuts->setText(QStringLiteral("3"));
-    w.cut_width->setText(QStringLiteral("10"));
-    w.Pin_width->setText(QStringLiteral("1"));
-    w.fit->setText(QStringLiteral("2.2"));
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.2"));
+    control<TFrame1>(w, "start_x")->setText(QStringLiteral("0"));
+    control<TFrame1>(w, "no_cuts")->setText(QStringLiteral("3"));
+    control<TFrame1>(w, "cut_width")->setText(QStringLiteral("10"));
+    control<TFrame1>(w, "Pin_width")->setText(QStringLiteral("1"));
+    control<TFrame1>(w, "fit")->setText(QStringLiteral("2.2"));
 
     // A fit that leaves no wood: the drawing, the dialog and, once read, banner and log.
     const QString no_wood = QStringLiteral(
         "Eine Passung von 2.20 mm lässt kein Holz für die Zinken von Brett A (Zinkenbreite "
         "1.00 mm): Die Passung muss kleiner als die doppelte Zinkenbreite bleiben");
-    EXPECT_EQ(w.preview->problem(), no_wood);
-    QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
+    EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->problem(), no_wood);
+    QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), no_wood);
     press(dialogs().front(), QMessageBox::Ok);
-    EXPECT_EQ(w.cutlabel->text(), no_wood);
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), no_wood);
     EXPECT_EQ(log_lines().filter(no_wood).size(), 1) << log_lines().join(u'\n').toStdString();
 
     // Where a job stands, in the drawing: 3 slots of 4 passes.
-    w.Pin_width->setText(QStringLiteral("10"));
-    w.fit->setText(QStringLiteral("0"));
-    ASSERT_TRUE(w.preview->plan().has_value()) << w.preview->problem().toStdString();
-    w.preview->set_progress({7, true});
-    EXPECT_EQ(w.preview->counter_text(), QStringLiteral("Durchgang 3 von 4, Schlitz 2 von 3"));
-    w.preview->set_progress({w.preview->plan()->stage_count(), true});
-    EXPECT_EQ(w.preview->counter_text(), QStringLiteral("Fertig"));
+    control<TFrame1>(w, "Pin_width")->setText(QStringLiteral("10"));
+    control<TFrame1>(w, "fit")->setText(QStringLiteral("0"));
+    ASSERT_TRUE(control<kerf::JointPreview>(w, "preview")->plan().has_value()) << control<kerf::JointPreview>(w, "preview")->problem().toStdString();
+    control<kerf::JointPreview>(w, "preview")->set_progress({7, true});
+    EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(), QStringLiteral("Durchgang 3 von 4, Schlitz 2 von 3"));
+    control<kerf::JointPreview>(w, "preview")->set_progress({control<kerf::JointPreview>(w, "preview")->plan()->stage_count(), true});
+    EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(), QStringLiteral("Fertig"));
 
     // A move cut short, and the sound-path check that heard nothing.
     EXPECT_EQ(kerf::stopped_after_text(9722, 25000, 0.001),
@@ -145,9 +145,9 @@ TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
 TEST_F(GermanWindowTest, MotionSettingsAndMoveFailuresAreGerman) {
     Tjoint_form& w = open_german();
     const QByteArray file = read_ini();
-    w.maxfreq->setText(QStringLiteral("30000"));
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<TFrame1>(w, "maxfreq")->setText(QStringLiteral("30000"));
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(),
               QStringLiteral("„Höchstfrequenz (Schritte/s)“ ist 30000; der Wert muss unter 22050 "

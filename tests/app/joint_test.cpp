@@ -19,13 +19,13 @@ namespace {
 
 void set_fields(Tjoint_form& w, const char* saw, const char* start, const char* cuts, const char* pin,
                 const char* cut, const char* fit, int board) {
-    w.saw_width->setText(QString::fromLatin1(saw));
-    w.start_x->setText(QString::fromLatin1(start));
-    w.no_cuts->setText(QString::fromLatin1(cuts));
-    w.Pin_width->setText(QString::fromLatin1(pin));
-    w.cut_width->setText(QString::fromLatin1(cut));
-    w.fit->setText(QString::fromLatin1(fit));
-    w.board->setCurrentIndex(board);
+    control<TFrame1>(w, "saw_width")->setText(QString::fromLatin1(saw));
+    control<TFrame1>(w, "start_x")->setText(QString::fromLatin1(start));
+    control<TFrame1>(w, "no_cuts")->setText(QString::fromLatin1(cuts));
+    control<TFrame1>(w, "Pin_width")->setText(QString::fromLatin1(pin));
+    control<TFrame1>(w, "cut_width")->setText(QString::fromLatin1(cut));
+    control<TFrame1>(w, "fit")->setText(QString::fromLatin1(fit));
+    control<QComboBox>(w, "board")->setCurrentIndex(board);
 }
 
 // Where the pictures go when KERF_PICTURES names a folder (for the README); nowhere else.
@@ -39,13 +39,13 @@ void keep_picture(const QImage& image, const char* name) {
 TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
     write_ini(full_ini());  // a file of the version before board, fit and units
     Tjoint_form& w = open();
-    EXPECT_EQ(w.board->currentIndex(), 0);
-    EXPECT_EQ(w.fit->text(), QStringLiteral("0"));
+    EXPECT_EQ(control<QComboBox>(w, "board")->currentIndex(), 0);
+    EXPECT_EQ(control<TFrame1>(w, "fit")->text(), QStringLiteral("0"));
     EXPECT_EQ(w.length_unit(), kerf::LengthUnit::mm);
 
-    w.board->setCurrentIndex(1);
-    w.fit->setText(QStringLiteral("0.2"));
-    w.units->setCurrentIndex(1);  // inches: the fields are converted
+    control<QComboBox>(w, "board")->setCurrentIndex(1);
+    control<TFrame1>(w, "fit")->setText(QStringLiteral("0.2"));
+    control<QComboBox>(w, "units")->setCurrentIndex(1);  // inches: the fields are converted
     ASSERT_FALSE(w.save_settings().has_value());
     EXPECT_EQ(ini_value(QStringLiteral("board")), QStringLiteral("b"));
     EXPECT_EQ(ini_value(QStringLiteral("units")), QStringLiteral("in"));
@@ -54,33 +54,33 @@ TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
 
     window_.reset();
     Tjoint_form& again = open();
-    EXPECT_EQ(again.board->currentIndex(), 1);
+    EXPECT_EQ(control<QComboBox>(again, "board")->currentIndex(), 1);
     EXPECT_EQ(again.length_unit(), kerf::LengthUnit::inch);
-    EXPECT_EQ(again.saw_width->text(), QStringLiteral("0.125984"));  // read, not converted again
-    EXPECT_EQ(again.saw_width->caption(), QStringLiteral("Saw width (in)"));
-    EXPECT_NEAR(*again.saw_width->float_value(), 3.2, 1e-5);
+    EXPECT_EQ(control<TFrame1>(again, "saw_width")->text(), QStringLiteral("0.125984"));  // read, not converted again
+    EXPECT_EQ(control<TFrame1>(again, "saw_width")->caption(), QStringLiteral("Saw width (in)"));
+    EXPECT_NEAR(*control<TFrame1>(again, "saw_width")->float_value(), 3.2, 1e-5);
 }
 
 TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     set_fields(w, "3.175", "34.925", "4", "9.525", "15.875", "0.396875", 1);
-    w.mm_rev->setText(QStringLiteral("1.5875"));
-    w.steps_rev->setText(QStringLiteral("400"));
+    control<TFrame1>(w, "mm_rev")->setText(QStringLiteral("1.5875"));
+    control<TFrame1>(w, "steps_rev")->setText(QStringLiteral("400"));
     QString problem;
     const auto in_mm = w.plan_from_fields(&problem);
     ASSERT_TRUE(in_mm.has_value()) << problem.toStdString();
 
-    w.units->setCurrentIndex(1);
+    control<QComboBox>(w, "units")->setCurrentIndex(1);
     // Converted to what a woodworker types: 64ths as fractions.
-    EXPECT_EQ(w.saw_width->text(), QStringLiteral("1/8"));
-    EXPECT_EQ(w.start_x->text(), QStringLiteral("1 3/8"));
-    EXPECT_EQ(w.mm_rev->text(), QStringLiteral("1/16"));
-    EXPECT_EQ(w.fit->caption(), QStringLiteral("Fit (in)"));
-    EXPECT_EQ(w.mm_rev->caption(), QStringLiteral("Spindle advancement (in/ rev.)"));
-    EXPECT_EQ(w.distance->caption(), QStringLiteral("Distance to move (in)"));
-    w.start_x->setText(QStringLiteral("1-3/8"));
-    w.fit->setText(QStringLiteral("1/64"));
+    EXPECT_EQ(control<TFrame1>(w, "saw_width")->text(), QStringLiteral("1/8"));
+    EXPECT_EQ(control<TFrame1>(w, "start_x")->text(), QStringLiteral("1 3/8"));
+    EXPECT_EQ(control<TFrame1>(w, "mm_rev")->text(), QStringLiteral("1/16"));
+    EXPECT_EQ(control<TFrame1>(w, "fit")->caption(), QStringLiteral("Fit (in)"));
+    EXPECT_EQ(control<TFrame1>(w, "mm_rev")->caption(), QStringLiteral("Spindle advancement (in/ rev.)"));
+    EXPECT_EQ(control<TFrame1>(w, "distance")->caption(), QStringLiteral("Distance to move (in)"));
+    control<TFrame1>(w, "start_x")->setText(QStringLiteral("1-3/8"));
+    control<TFrame1>(w, "fit")->setText(QStringLiteral("1/64"));
     const auto in_inches = w.plan_from_fields(&problem);
     ASSERT_TRUE(in_inches.has_value()) << problem.toStdString();
     ASSERT_EQ(in_inches->stage_count(), in_mm->stage_count());
@@ -88,15 +88,15 @@ TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
         EXPECT_EQ(in_inches->stage(n).at_steps, in_mm->stage(n).at_steps) << "stage " << n;
 
     // A text that is no length in inches: the field says so, the preview says why.
-    w.saw_width->setText(QStringLiteral("1/0"));
-    const auto bad = w.saw_width->float_value();
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("1/0"));
+    const auto bad = control<TFrame1>(w, "saw_width")->float_value();
     EXPECT_FALSE(bad);
     EXPECT_TRUE(bad.message.contains(QStringLiteral("not a valid length in inches"))) << bad.message.toStdString();
-    EXPECT_FALSE(w.preview->plan().has_value());
+    EXPECT_FALSE(control<kerf::JointPreview>(w, "preview")->plan().has_value());
     // Back to millimetres: the text that held no length stays for the operator to mend.
-    w.units->setCurrentIndex(0);
-    EXPECT_EQ(w.saw_width->text(), QStringLiteral("1/0"));
-    EXPECT_EQ(w.start_x->text(), QStringLiteral("34.925"));
+    control<QComboBox>(w, "units")->setCurrentIndex(0);
+    EXPECT_EQ(control<TFrame1>(w, "saw_width")->text(), QStringLiteral("1/0"));
+    EXPECT_EQ(control<TFrame1>(w, "start_x")->text(), QStringLiteral("34.925"));
 }
 
 // The preview follows the fields as they are typed and draws the board to scale: wood
@@ -117,18 +117,18 @@ TEST_F(WindowTest, ThePreviewDrawsTheBoardBeingCutToScale) {
     for (const Job& job : jobs) {
         SCOPED_TRACE(job.picture);
         set_fields(w, job.saw, job.start, job.cuts, job.pin, job.cut, job.fit, job.board);
-        ASSERT_TRUE(w.preview->plan().has_value()) << w.preview->problem().toStdString();
-        ASSERT_TRUE(w.preview->isVisible());
-        const QImage tab = w.TabItem1->grab().toImage();
+        ASSERT_TRUE(control<kerf::JointPreview>(w, "preview")->plan().has_value()) << control<kerf::JointPreview>(w, "preview")->problem().toStdString();
+        ASSERT_TRUE(control<kerf::JointPreview>(w, "preview")->isVisible());
+        const QImage tab = control<QWidget>(w, "TabItem1")->grab().toImage();
         keep_picture(tab, job.picture);
 
         // The drawing alone, wide: the middle of the first slot is paper, the middle of the
         // first finger after it is wood, at the scale of 12 px margins either side.
         kerf::JointPreview alone;
         alone.resize(800, 240);
-        alone.set_job(*w.preview->plan(), std::nullopt, kerf::LengthUnit::mm);
+        alone.set_job(*control<kerf::JointPreview>(w, "preview")->plan(), std::nullopt, kerf::LengthUnit::mm);
         const QImage image = alone.grab().toImage();
-        const kerf::JobPlan& plan = *w.preview->plan();
+        const kerf::JobPlan& plan = *control<kerf::JointPreview>(w, "preview")->plan();
         double far = plan.board_length();
         for (std::int64_t i = 0; i < plan.slot_count(); ++i) far = std::max(far, plan.reached(i).right);
         const double scale = (800 - 24) / far;
@@ -144,11 +144,11 @@ TEST_F(WindowTest, ThePreviewDrawsTheBoardBeingCutToScale) {
         EXPECT_NE(in_finger, in_slot);
         EXPECT_GT(in_finger.red(), in_finger.blue() + 40) << "wood is brown";
     }
-    EXPECT_EQ(w.preview->counter_text(), QStringLiteral("Board B: 6 slots, 17 moves"));
+    EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(), QStringLiteral("Board B: 6 slots, 17 moves"));
     // A job the plan refuses: no drawing, the reason.
-    w.Pin_width->setText(QStringLiteral("2"));
-    EXPECT_FALSE(w.preview->plan().has_value());
-    EXPECT_TRUE(w.preview->problem().startsWith(QStringLiteral("Board B's slots"))) << w.preview->problem().toStdString();
+    control<TFrame1>(w, "Pin_width")->setText(QStringLiteral("2"));
+    EXPECT_FALSE(control<kerf::JointPreview>(w, "preview")->plan().has_value());
+    EXPECT_TRUE(control<kerf::JointPreview>(w, "preview")->problem().startsWith(QStringLiteral("Board B's slots"))) << control<kerf::JointPreview>(w, "preview")->problem().toStdString();
 }
 
 // Many slots on few pixels: still wood between slots where a slot is a few pixels wide,

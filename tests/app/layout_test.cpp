@@ -41,7 +41,7 @@ void resize_to(Tjoint_form& w, int width, int height) {
 }
 
 void set_scale(Tjoint_form& w, double slider) {
-    w.TrackBar1->setValue(slider);
+    control<kerf::TrackBar>(w, "TrackBar1")->setValue(slider);
     pump();
 }
 
@@ -50,12 +50,12 @@ int outer_height(const Tjoint_form& w) { return w.frameGeometry().height(); }
 
 // The height of the shown one of chart and picture, in logical units.
 double chart_area(const Tjoint_form& w) {
-    const QWidget* shown = w.ProgressChart->isHidden() ? static_cast<QWidget*>(w.workpiece_Image)
-                                                       : static_cast<QWidget*>(w.ProgressChart);
+    const QWidget* shown = control<kerf::ProgressChart>(w, "ProgressChart")->isHidden() ? static_cast<QWidget*>(control<kerf::ImageView>(w, "workpiece_Image"))
+                                                       : static_cast<QWidget*>(control<kerf::ProgressChart>(w, "ProgressChart"));
     return shown->height() / static_cast<double>(w.thescale);
 }
 
-bool compact(const Tjoint_form& w) { return !w.Panel1->isHidden(); }
+bool compact(const Tjoint_form& w) { return !control<QFrame>(w, "Panel1")->isHidden(); }
 
 }  // namespace
 
@@ -110,7 +110,7 @@ TEST(EntryRowFit, AWindowNarrowedToAlmostNothingAsksForBoundedRows) {
 TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    TFrame1* row = w.steps_rev;  // the longest caption
+    TFrame1* row = control<TFrame1>(w, "steps_rev");  // the longest caption
     const QFontMetricsF metrics(kerf::design_font(row->Label1));
     const double text = metrics.horizontalAdvance(row->Label1->text());
     const double line = metrics.height();
@@ -144,8 +144,8 @@ TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox)
             resize_to(w, width, 622);
             const double s = w.thescale;
             for (TFrame1* row :
-                 {w.saw_width, w.start_x, w.no_cuts, w.Pin_width, w.cut_width, w.distance,
-                  w.minfreq, w.st_time, w.steps_rev, w.mm_rev, w.maxfreq}) {
+                 {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "start_x"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "distance"),
+                  control<TFrame1>(w, "minfreq"), control<TFrame1>(w, "st_time"), control<TFrame1>(w, "steps_rev"), control<TFrame1>(w, "mm_rev"), control<TFrame1>(w, "maxfreq")}) {
                 const float W = static_cast<float>(outer_width(w) / s);
                 EXPECT_NEAR(row->Label1->width(), W * 2.0 / 3.0 * s, 1.0)
                     << row->objectName().toStdString() << " slider " << slider;
@@ -165,29 +165,29 @@ TEST_F(WindowTest, RunButtonsAreHalfTheWindowAtScaleOne) {
     for (const int width : {447, 600, 1000}) {
         resize_to(w, width, 622);
         const double half = outer_width(w) / 2.0;
-        w.TabControl1->setCurrentWidget(w.TabItem1);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
         pump();
-        EXPECT_NEAR(w.startstopbutton->width(), half, 0.5) << width;
-        w.TabControl1->setCurrentWidget(w.TabItem3);
+        EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), half, 0.5) << width;
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
         pump();
-        EXPECT_NEAR(w.homebutton->width(), half, 0.5) << width;
+        EXPECT_NEAR(control<kerf::ImageButton>(w, "homebutton")->width(), half, 0.5) << width;
     }
 }
 
 TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem4);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
     for (const double slider : {0.0, 10.0}) {
         set_scale(w, slider);
         for (const int width : {447, 1000}) {
             resize_to(w, width, 622);
             const double s = w.thescale;
             const double most = (outer_width(w) / s - 100) * s;
-            EXPECT_LE(w.Panel10->width(), most + 1) << width << " slider " << slider;
-            EXPECT_GE(w.Panel10->x(), w.ImageControl2->geometry().right())
+            EXPECT_LE(control<QFrame>(w, "Panel10")->width(), most + 1) << width << " slider " << slider;
+            EXPECT_GE(control<QFrame>(w, "Panel10")->x(), control<kerf::ImageView>(w, "ImageControl2")->geometry().right())
                 << width << " slider " << slider;
-            EXPECT_EQ(w.ImageControl2->width(), std::lround(100 * s));
+            EXPECT_EQ(control<kerf::ImageView>(w, "ImageControl2")->width(), std::lround(100 * s));
         }
     }
 }
@@ -197,11 +197,11 @@ TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
 TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    const int banner_font = w.cutlabel->font().pixelSize();
-    const QFont tab_font = w.TabControl1->tabBar()->font();
-    const QSize callout = w.CalloutPanel1->size();
-    const double memo_points = w.LogMemo->font().pointSizeF();
-    const double safety_points = w.Safety->font().pointSizeF();
+    const int banner_font = control<QLabel>(w, "cutlabel")->font().pixelSize();
+    const QFont tab_font = control<kerf::TabControl>(w, "TabControl1")->tabBar()->font();
+    const QSize callout = control<kerf::CalloutPanel>(w, "CalloutPanel1")->size();
+    const double memo_points = control<QPlainTextEdit>(w, "LogMemo")->font().pointSizeF();
+    const double safety_points = control<QPlainTextEdit>(w, "Safety")->font().pointSizeF();
     const struct {
         double slider;
         double factor;
@@ -211,34 +211,34 @@ TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
         const double f = c.factor;
         EXPECT_FLOAT_EQ(w.thescale, static_cast<float>(f));
         // One control of each tab, with a fixed design size or font.
-        EXPECT_EQ(w.saw_width->Ed->maximumHeight(), std::lround(32 * f)) << f;
-        EXPECT_EQ(w.distance->Ed->maximumHeight(), std::lround(32 * f)) << f;
-        EXPECT_EQ(w.ProgressBar1->maximumHeight(), std::lround(15 * f)) << f;
-        EXPECT_EQ(w.ProgressBar2->maximumHeight(), std::lround(20 * f)) << f;
-        EXPECT_EQ(w.TrackBar1->maximumHeight(), std::lround(24 * f)) << f;
-        EXPECT_EQ(w.Saveset->maximumSize(), QSize(std::lround(160 * f), std::lround(40 * f)));
-        EXPECT_EQ(w.ImageControl2->maximumSize(),
+        EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->maximumHeight(), std::lround(32 * f)) << f;
+        EXPECT_EQ(control<TFrame1>(w, "distance")->Ed->maximumHeight(), std::lround(32 * f)) << f;
+        EXPECT_EQ(control<QProgressBar>(w, "ProgressBar1")->maximumHeight(), std::lround(15 * f)) << f;
+        EXPECT_EQ(control<QProgressBar>(w, "ProgressBar2")->maximumHeight(), std::lround(20 * f)) << f;
+        EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->maximumHeight(), std::lround(24 * f)) << f;
+        EXPECT_EQ(control<kerf::PushButton>(w, "Saveset")->maximumSize(), QSize(std::lround(160 * f), std::lround(40 * f)));
+        EXPECT_EQ(control<kerf::ImageView>(w, "ImageControl2")->maximumSize(),
                   QSize(std::lround(100 * f), std::lround(100 * f)));
-        EXPECT_NEAR(w.LogMemo->font().pointSizeF(), memo_points * f, 0.01) << f;
-        EXPECT_NEAR(w.Safety->font().pointSizeF(), safety_points * f, 0.01) << f;
-        EXPECT_DOUBLE_EQ(w.startstopbutton->captionScale(), f);
-        EXPECT_DOUBLE_EQ(w.Homequit->captionScale(), f);
+        EXPECT_NEAR(control<QPlainTextEdit>(w, "LogMemo")->font().pointSizeF(), memo_points * f, 0.01) << f;
+        EXPECT_NEAR(control<QPlainTextEdit>(w, "Safety")->font().pointSizeF(), safety_points * f, 0.01) << f;
+        EXPECT_DOUBLE_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionScale(), f);
+        EXPECT_DOUBLE_EQ(control<kerf::ImageButton>(w, "Homequit")->captionScale(), f);
         // Not magnified.
-        EXPECT_EQ(w.cutlabel->font().pixelSize(), banner_font) << f;
-        EXPECT_EQ(w.TabControl1->tabBar()->font(), tab_font) << f;
-        EXPECT_EQ(w.CalloutPanel1->size(), callout) << f;
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->font().pixelSize(), banner_font) << f;
+        EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabBar()->font(), tab_font) << f;
+        EXPECT_EQ(control<kerf::CalloutPanel>(w, "CalloutPanel1")->size(), callout) << f;
     }
     // Back at 1.0 everything is at its design values again: nothing crept.
-    EXPECT_EQ(w.LogMemo->font().pointSizeF(), memo_points);
-    EXPECT_EQ(w.saw_width->Ed->height(), 32);
+    EXPECT_EQ(control<QPlainTextEdit>(w, "LogMemo")->font().pointSizeF(), memo_points);
+    EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->height(), 32);
 }
 
 TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.workpiece_Image->hide();
-    w.ProgressChart->show();
-    w.ProgressChart->set_title(QStringLiteral("In Position for cutting: 12 of 14 for cut: 10"));
+    control<kerf::ImageView>(w, "workpiece_Image")->hide();
+    control<kerf::ProgressChart>(w, "ProgressChart")->show();
+    control<kerf::ProgressChart>(w, "ProgressChart")->set_title(QStringLiteral("In Position for cutting: 12 of 14 for cut: 10"));
     const struct {
         double slider;
         int width;
@@ -247,7 +247,7 @@ TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
     for (const auto& c : cases) {
         set_scale(w, c.slider);
         resize_to(w, c.width, c.height);
-        const kerf::ProgressChart& chart = *w.ProgressChart;
+        const kerf::ProgressChart& chart = *control<kerf::ProgressChart>(w, "ProgressChart");
         const double room = std::min(chart.width() / 400.0, chart.height() / 150.0);
         EXPECT_DOUBLE_EQ(chart.text_scale(), std::max(1.0, std::min<double>(w.thescale, room)))
             << c.slider << " " << c.width << "x" << c.height;
@@ -258,7 +258,7 @@ TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
     // A window large enough magnifies the chart's texts fully.
     set_scale(w, 10);
     resize_to(w, 1000, 1200);
-    EXPECT_DOUBLE_EQ(w.ProgressChart->text_scale(), 2.0);
+    EXPECT_DOUBLE_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->text_scale(), 2.0);
 }
 
 TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
@@ -270,21 +270,21 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
         for (const double slider : {0.0, 5.0, 10.0}) {
             set_scale(w, slider);
             resize_to(w, 447, 622);
-            for (int i = 0; i < w.TabControl1->count(); ++i) {
-                if (!w.TabControl1->isTabVisible(i)) continue;
-                w.TabControl1->setCurrentIndex(i);
+            for (int i = 0; i < control<kerf::TabControl>(w, "TabControl1")->count(); ++i) {
+                if (!control<kerf::TabControl>(w, "TabControl1")->isTabVisible(i)) continue;
+                control<kerf::TabControl>(w, "TabControl1")->setCurrentIndex(i);
                 pump();
-                const auto* box = w.TabControl1->widget(i)->findChild<QScrollArea*>();
+                const auto* box = control<kerf::TabControl>(w, "TabControl1")->widget(i)->findChild<QScrollArea*>();
                 ASSERT_NE(box, nullptr);
                 EXPECT_LE(box->widget()->width(), box->viewport()->width())
                     << box->objectName().toStdString() << " slider " << slider << " " << ini;
             }
-            for (QLabel* label : {w.Label11, w.Label12, w.Label13, w.Version})
+            for (QLabel* label : {control<QLabel>(w, "Label11"), control<QLabel>(w, "Label12"), control<QLabel>(w, "Label13"), control<QLabel>(w, "Version")})
                 EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
                           label->contentsRect().width() + 0.5)
                     << label->objectName().toStdString() << " slider " << slider;
-            if (w.Safety_check->isVisible()) {
-                EXPECT_LE(w.Safety_check->sizeHint().width(), w.Safety_check->width())
+            if (control<QCheckBox>(w, "Safety_check")->isVisible()) {
+                EXPECT_LE(control<QCheckBox>(w, "Safety_check")->sizeHint().width(), control<QCheckBox>(w, "Safety_check")->width())
                     << "slider " << slider;
             }
         }
@@ -298,31 +298,31 @@ TEST_F(WindowTest, ALowWindowTurnsCompactAndATallOneReturns) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     ASSERT_FALSE(compact(w));
-    EXPECT_EQ(w.HeaderToolBar->height(), 46);
+    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 46);
 
     resize_to(w, 447, 400);
     ASSERT_TRUE(compact(w));
     const double third = outer_height(w) / 3.0;
-    EXPECT_EQ(w.HeaderToolBar->height(), 48);
-    EXPECT_EQ(w.Panel2->height(), std::lround(third));
-    EXPECT_EQ(w.Panel3->height(), std::lround(third));
-    EXPECT_EQ(w.workpiece_Image->height(), std::lround(third));
-    EXPECT_NEAR(w.Panel5->height(), w.Panel2->height() + w.workpiece_Image->height() + 15, 1);
-    EXPECT_TRUE(w.VertScrollBox1->verticalScrollBar()->isVisible());  // the tab scrolls
+    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48);
+    EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), std::lround(third));
+    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), std::lround(third));
+    EXPECT_EQ(control<kerf::ImageView>(w, "workpiece_Image")->height(), std::lround(third));
+    EXPECT_NEAR(control<QFrame>(w, "Panel5")->height(), control<QFrame>(w, "Panel2")->height() + control<kerf::ImageView>(w, "workpiece_Image")->height() + 15, 1);
+    EXPECT_TRUE(control<QScrollArea>(w, "VertScrollBox1")->verticalScrollBar()->isVisible());  // the tab scrolls
 
     // Tall enough for the standard layout: the run area fills the tab again; the chart area
     // is then large, so the banner and run buttons grow from the standard 48 and 150.
     resize_to(w, 447, 1000);
     ASSERT_FALSE(compact(w));
-    EXPECT_FALSE(w.VertScrollBox1->verticalScrollBar()->isVisible());
-    EXPECT_EQ(w.ProgressChart->height(), 200);  // hidden: set to 200 before it filled again
-    EXPECT_GE(w.Panel2->height(), 150);
-    EXPECT_EQ(w.Panel3->height(), w.Panel2->height());
-    EXPECT_GT(w.HeaderToolBar->height(), 48);
+    EXPECT_FALSE(control<QScrollArea>(w, "VertScrollBox1")->verticalScrollBar()->isVisible());
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->height(), 200);  // hidden: set to 200 before it filled again
+    EXPECT_GE(control<QFrame>(w, "Panel2")->height(), 150);
+    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height());
+    EXPECT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 48);
     EXPECT_NEAR(chart_area(w), kerf::kLargeChartArea, 1.5);
     // The run area fills the content down to its margin.
-    const QWidget* content = w.VertScrollBox1->widget();
-    EXPECT_NEAR(w.Panel5->geometry().bottom(), content->height() - 1 - 4, 1);
+    const QWidget* content = control<QScrollArea>(w, "VertScrollBox1")->widget();
+    EXPECT_NEAR(control<QFrame>(w, "Panel5")->geometry().bottom(), content->height() - 1 - 4, 1);
 }
 
 TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
@@ -331,42 +331,42 @@ TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
     Tjoint_form& w = open();
     resize_to(w, 447, 400);
     ASSERT_TRUE(compact(w));
-    const int panel = w.Panel2->height();
+    const int panel = control<QFrame>(w, "Panel2")->height();
     resize_to(w, 447, 560);
     EXPECT_TRUE(compact(w));
-    EXPECT_LE(w.Panel1->height(), 1);
-    EXPECT_EQ(w.Panel2->height(), panel);  // the compact sizes stay as they were
+    EXPECT_LE(control<QFrame>(w, "Panel1")->height(), 1);
+    EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), panel);  // the compact sizes stay as they were
 }
 
 TEST_F(WindowTest, TheProgramTabIsFittedWhileAnotherTabIsInFront) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     resize_to(w, 447, 1200);
-    ASSERT_GT(w.HeaderToolBar->height(), 100);  // grown
-    w.TabControl1->setCurrentWidget(w.TabItem2);
+    ASSERT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 100);  // grown
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     pump();
     resize_to(w, 447, 450);
     // The grown banner gives its room back although the Program tab is not shown.
-    EXPECT_EQ(w.HeaderToolBar->height(), 48);
+    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48);
     EXPECT_TRUE(compact(w));
     EXPECT_EQ(w.height(), 450);  // nothing holds the window taller
-    w.TabControl1->setCurrentWidget(w.TabItem1);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
     pump();
     EXPECT_TRUE(compact(w));
     // A third of the window at the moment the layout turned compact.
-    EXPECT_EQ(w.workpiece_Image->height(), w.Panel2->height());
-    EXPECT_EQ(w.Panel3->height(), w.Panel2->height());
-    EXPECT_NEAR(w.Panel5->height(), w.Panel2->height() + w.workpiece_Image->height() + 15, 1);
+    EXPECT_EQ(control<kerf::ImageView>(w, "workpiece_Image")->height(), control<QFrame>(w, "Panel2")->height());
+    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height());
+    EXPECT_NEAR(control<QFrame>(w, "Panel5")->height(), control<QFrame>(w, "Panel2")->height() + control<kerf::ImageView>(w, "workpiece_Image")->height() + 15, 1);
 }
 
 TEST_F(WindowTest, TheChartDuringAJobIsTheChartAreaToo) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.workpiece_Image->hide();
-    w.ProgressChart->show();
+    control<kerf::ImageView>(w, "workpiece_Image")->hide();
+    control<kerf::ProgressChart>(w, "ProgressChart")->show();
     resize_to(w, 447, 400);
     EXPECT_TRUE(compact(w));
-    EXPECT_EQ(w.ProgressChart->height(), std::lround(outer_height(w) / 3.0));
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->height(), std::lround(outer_height(w) / 3.0));
 }
 
 // ---- Growth -----------------------------------------------------------------------------
@@ -385,17 +385,17 @@ TEST_F(WindowTest, ALargeChartAreaGrowsBannerAndRunButtonsAndEnds) {
         // Each pass halves what is left over 300.1; it ends within a pixel of it.
         EXPECT_GT(chart_area(w), kerf::kLargeChartArea - 1.0 / w.thescale - 0.5) << c.height;
         EXPECT_LT(chart_area(w), kerf::kLargeChartArea + 1.0 / w.thescale + 0.5) << c.height;
-        EXPECT_GT(w.HeaderToolBar->height(), 48) << c.height;
-        EXPECT_GT(w.Panel2->height(), std::lround(150 * w.thescale)) << c.height;
-        EXPECT_EQ(w.Panel3->height(), w.Panel2->height()) << c.height;
+        EXPECT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 48) << c.height;
+        EXPECT_GT(control<QFrame>(w, "Panel2")->height(), std::lround(150 * w.thescale)) << c.height;
+        EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height()) << c.height;
 
         // Settled: fitting again, or the same size once more, changes nothing.
-        const int banner = w.HeaderToolBar->height();
-        const int panel = w.Panel2->height();
+        const int banner = control<QWidget>(w, "HeaderToolBar")->height();
+        const int panel = control<QFrame>(w, "Panel2")->height();
         w.arrange_layout();
         resize_to(w, 447, c.height);
-        EXPECT_EQ(w.HeaderToolBar->height(), banner) << c.height;
-        EXPECT_EQ(w.Panel2->height(), panel) << c.height;
+        EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), banner) << c.height;
+        EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), panel) << c.height;
         window_.reset();
     }
 }
@@ -407,11 +407,11 @@ TEST_F(WindowTest, AGrownWindowMadeLowTurnsCompactAndGivesTheBannerBack) {
         write_ini(full_ini());
         Tjoint_form& w = open();
         resize_to(w, 447, 1600);
-        ASSERT_GT(w.HeaderToolBar->height(), 300);
+        ASSERT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 300);
         resize_to(w, 447, low);
         EXPECT_EQ(w.height(), low);  // the grown banner does not hold the window tall
         EXPECT_TRUE(compact(w)) << low;
-        EXPECT_EQ(w.HeaderToolBar->height(), 48) << low;
+        EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48) << low;
         window_.reset();
     }
 }
@@ -435,7 +435,7 @@ TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
             set_scale(w, step.slider);
             resize_to(w, 447, step.height);
             if (compact(w)) continue;
-            EXPECT_FALSE(w.VertScrollBox1->verticalScrollBar()->isVisible())
+            EXPECT_FALSE(control<QScrollArea>(w, "VertScrollBox1")->verticalScrollBar()->isVisible())
                 << "slider " << step.slider << " height " << step.height;
             EXPECT_GT(chart_area(w), kerf::kSmallChartArea - 1)
                 << "slider " << step.slider << " height " << step.height;
@@ -451,9 +451,9 @@ TEST_F(WindowTest, AChartAreaBetweenTheThresholdsChangesNothing) {
     ASSERT_GT(chart_area(w), kerf::kSmallChartArea);
     ASSERT_LT(chart_area(w), kerf::kLargeChartArea);
     EXPECT_FALSE(compact(w));
-    EXPECT_EQ(w.HeaderToolBar->height(), 46);
-    EXPECT_EQ(w.Panel2->height(), 150);
-    EXPECT_EQ(w.Panel3->height(), 150);
+    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 46);
+    EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), 150);
+    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), 150);
 }
 
 TEST_F(WindowTest, ACompactLayoutWithATallChartAreaDoesNotGrowWithoutEnd) {
@@ -465,9 +465,9 @@ TEST_F(WindowTest, ACompactLayoutWithATallChartAreaDoesNotGrowWithoutEnd) {
     resize_to(w, 447, 1000);
     set_scale(w, 10);
     ASSERT_TRUE(compact(w));
-    EXPECT_EQ(w.HeaderToolBar->height(), 48);
+    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48);
     EXPECT_NEAR(chart_area(w), outer_height(w) / 3.0, 0.5);
-    EXPECT_GT(w.TabControl1->height(), outer_height(w) / 2);
+    EXPECT_GT(control<kerf::TabControl>(w, "TabControl1")->height(), outer_height(w) / 2);
 }
 
 // ---- Scale restored at start ------------------------------------------------------------
@@ -488,9 +488,9 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
         Tjoint_form& w = open();
         pump();
         EXPECT_FLOAT_EQ(w.thescale, c.factor) << c.ini;
-        EXPECT_EQ(w.saw_width->Ed->height(), std::lround(32 * c.factor)) << c.ini;
-        EXPECT_DOUBLE_EQ(w.startstopbutton->captionScale(), c.factor) << c.ini;
-        EXPECT_NEAR(w.startstopbutton->width(), outer_width(w) / 2.0, 0.5) << c.ini;
+        EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->height(), std::lround(32 * c.factor)) << c.ini;
+        EXPECT_DOUBLE_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionScale(), c.factor) << c.ini;
+        EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), outer_width(w) / 2.0, 0.5) << c.ini;
         window_.reset();
     }
 }
@@ -500,14 +500,14 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
 TEST_F(WindowTest, FocusOnARunButtonChangesOnlyTheCaptionColourOnTheDesktop) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    const QPalette palette = w.startstopbutton->palette();
-    const int children = w.startstopbutton->findChildren<QWidget*>().size();
-    EXPECT_EQ(w.startstopbutton->captionColor(), QColor(0, 0, 0));
-    w.startstopbutton->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w.startstopbutton->captionColor(), QColor(0, 0, 255));
-    w.saw_width->Ed->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w.startstopbutton->captionColor(), QColor(0, 0, 0));
-    EXPECT_EQ(w.startstopbutton->palette(), palette);
-    EXPECT_EQ(w.startstopbutton->findChildren<QWidget*>().size(), children);
+    const QPalette palette = control<kerf::ImageButton>(w, "startstopbutton")->palette();
+    const int children = control<kerf::ImageButton>(w, "startstopbutton")->findChildren<QWidget*>().size();
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionColor(), QColor(0, 0, 0));
+    control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionColor(), QColor(0, 0, 255));
+    control<TFrame1>(w, "saw_width")->Ed->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionColor(), QColor(0, 0, 0));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->palette(), palette);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->findChildren<QWidget*>().size(), children);
 }
 

@@ -47,8 +47,8 @@ TEST_F(WindowTest, LogKeepsTheNewest251Lines) {
     EXPECT_TRUE(lines.front().endsWith(QStringLiteral(" : line 50")));
     EXPECT_TRUE(lines.back().endsWith(QStringLiteral(" : line 300")));
     // The newest line is in view.
-    EXPECT_EQ(w.LogMemo->verticalScrollBar()->value(), w.LogMemo->verticalScrollBar()->maximum());
-    EXPECT_GT(w.LogMemo->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(control<QPlainTextEdit>(w, "LogMemo")->verticalScrollBar()->value(), control<QPlainTextEdit>(w, "LogMemo")->verticalScrollBar()->maximum());
+    EXPECT_GT(control<QPlainTextEdit>(w, "LogMemo")->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(WindowTest, LogLineForm) {
@@ -63,87 +63,87 @@ TEST_F(WindowTest, LogLineForm) {
 
 TEST_F(WindowTest, CriticalLinesBecomeTheCalloutText) {
     Tjoint_form& w = open(false);
-    EXPECT_TRUE(w.Calloutlabel->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());
     w.log(QStringLiteral("first problem"), true);
     const QString critical = log_lines().back();
-    EXPECT_EQ(w.Calloutlabel->text(),
+    EXPECT_EQ(control<QLabel>(w, "Calloutlabel")->text(),
               QStringLiteral("Last logged critical information: ") + critical);
     w.log(QStringLiteral("all well"), false);
-    EXPECT_EQ(w.Calloutlabel->text(),
+    EXPECT_EQ(control<QLabel>(w, "Calloutlabel")->text(),
               QStringLiteral("Last logged critical information: ") + critical);
 }
 
 TEST_F(WindowTest, BannerClickBeforeAnyCriticalLineShowsNothing) {
     Tjoint_form& w = open(false);
     w.log(QStringLiteral("nothing serious"), false);
-    QTest::mouseClick(w.cutlabel, Qt::LeftButton);
-    EXPECT_FALSE(w.CalloutPanel1->isVisible());
+    QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
+    EXPECT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
 }
 
 TEST_F(WindowTest, CalloutShowsFadesInAndHidesAfterFiveSeconds) {
     Tjoint_form& w = open(false);
     w.log(QStringLiteral("File: x not deleted, might cause problems writing new file."), true);
-    ASSERT_FALSE(w.CalloutPanel1->isVisible());
-    QTest::mouseClick(w.cutlabel, Qt::LeftButton);
-    ASSERT_TRUE(w.CalloutPanel1->isVisible());
-    EXPECT_EQ(w.CalloutPanel1->geometry().width(), w.width());
-    EXPECT_EQ(w.CalloutPanel1->height(), w.height() / 4);
-    EXPECT_EQ(w.CalloutPanel1->parentWidget(), &w);
+    ASSERT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
+    QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
+    ASSERT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
+    EXPECT_EQ(control<kerf::CalloutPanel>(w, "CalloutPanel1")->geometry().width(), w.width());
+    EXPECT_EQ(control<kerf::CalloutPanel>(w, "CalloutPanel1")->height(), w.height() / 4);
+    EXPECT_EQ(control<kerf::CalloutPanel>(w, "CalloutPanel1")->parentWidget(), &w);
 
     // Opacity from 0.5 rising linearly to 2.0 over 5 s, drawn clamped to 1.
     const std::pair<int, double> course[] = {{0, 0.5},    {1000, 0.8}, {1500, 0.95},
                                              {1667, 1.0}, {3000, 1.0}, {4999, 1.0}};
     for (const auto& [ms, opacity] : course) {
-        w.FloatAnimation1->setCurrentTime(ms);
-        EXPECT_NEAR(w.CalloutPanel1->opacity(), opacity, 0.001) << ms << " ms";
-        EXPECT_TRUE(w.CalloutPanel1->isVisible()) << ms << " ms";
+        control<QVariantAnimation>(w, "FloatAnimation1")->setCurrentTime(ms);
+        EXPECT_NEAR(control<kerf::CalloutPanel>(w, "CalloutPanel1")->opacity(), opacity, 0.001) << ms << " ms";
+        EXPECT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible()) << ms << " ms";
     }
-    w.FloatAnimation1->setCurrentTime(5000);
-    EXPECT_FALSE(w.CalloutPanel1->isVisible());
+    control<QVariantAnimation>(w, "FloatAnimation1")->setCurrentTime(5000);
+    EXPECT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
 
     // It turns visible again with the next click, from the start.
-    QTest::mouseClick(w.cutpanel, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(w.CalloutPanel1->isVisible());
-    EXPECT_EQ(w.FloatAnimation1->currentTime(), 0);
-    EXPECT_NEAR(w.CalloutPanel1->opacity(), 0.5, 0.001);
+    QTest::mouseClick(control<QFrame>(w, "cutpanel"), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
+    EXPECT_EQ(control<QVariantAnimation>(w, "FloatAnimation1")->currentTime(), 0);
+    EXPECT_NEAR(control<kerf::CalloutPanel>(w, "CalloutPanel1")->opacity(), 0.5, 0.001);
 }
 
 TEST_F(WindowTest, SecondClickResizesButDoesNotExtendTheCallout) {
     Tjoint_form& w = open(false);
     w.log(QStringLiteral("problem"), true);
-    QTest::mouseClick(w.cutlabel, Qt::LeftButton);
-    w.FloatAnimation1->setCurrentTime(3000);
+    QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
+    control<QVariantAnimation>(w, "FloatAnimation1")->setCurrentTime(3000);
     w.resize(600, 800);
-    QTest::mouseClick(w.cutlabel, Qt::LeftButton);
-    EXPECT_EQ(w.FloatAnimation1->currentTime(), 3000);
-    EXPECT_EQ(w.CalloutPanel1->size(), QSize(600, 200));
-    w.FloatAnimation1->setCurrentTime(5000);
-    EXPECT_FALSE(w.CalloutPanel1->isVisible());
+    QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
+    EXPECT_EQ(control<QVariantAnimation>(w, "FloatAnimation1")->currentTime(), 3000);
+    EXPECT_EQ(control<kerf::CalloutPanel>(w, "CalloutPanel1")->size(), QSize(600, 200));
+    control<QVariantAnimation>(w, "FloatAnimation1")->setCurrentTime(5000);
+    EXPECT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
 }
 
 TEST_F(WindowTest, CalloutEndsByItselfInRealTime) {
     Tjoint_form& w = open(false);
     w.log(QStringLiteral("problem"), true);
-    QTest::mouseClick(w.cutlabel, Qt::LeftButton);
-    ASSERT_TRUE(w.CalloutPanel1->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.CalloutPanel1->isVisible(); }, 8000));
+    QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
+    ASSERT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible(); }, 8000));
 }
 
 TEST_F(WindowTest, ClicksGoThroughTheCalloutToTheControlsBelow) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    w.Homequit->show();  // a manual move is running: its Stop button is there
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    control<kerf::ImageButton>(w, "Homequit")->show();  // a manual move is running: its Stop button is there
     // A callout of 185 covers the Stop button; at this height the chart area stays below
     // the size at which the banner and the run buttons grow.
     w.resize(447, 740);
     w.log(QStringLiteral("problem"), true);
-    QTest::mouseClick(w.cutlabel, Qt::LeftButton);
-    ASSERT_TRUE(w.CalloutPanel1->isVisible());
+    QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
+    ASSERT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
     QTest::qWait(50);
-    const QPoint stop = w.Homequit->mapTo(&w, w.Homequit->rect().center());
-    ASSERT_TRUE(w.CalloutPanel1->geometry().contains(stop));
-    QSignalSpy stops(w.Homequit, &QPushButton::clicked);
+    const QPoint stop = control<kerf::ImageButton>(w, "Homequit")->mapTo(&w, control<kerf::ImageButton>(w, "Homequit")->rect().center());
+    ASSERT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->geometry().contains(stop));
+    QSignalSpy stops(control<kerf::ImageButton>(w, "Homequit"), &QPushButton::clicked);
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, stop);
     EXPECT_EQ(stops.count(), 1);
 }

@@ -43,7 +43,7 @@ TEST_F(MovesTest, ASignalToEndKeepsTheMoveCutShortForTheNextStart) {
             << kept.toStdString();
 
         Tjoint_form& again = open();
-        EXPECT_EQ(again.cutlabel->text(),
+        EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(),
                   QStringLiteral("Kerfplanner was closed during a move: ") + kept);
         EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once
         window_.reset();

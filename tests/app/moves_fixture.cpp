@@ -64,7 +64,7 @@ void MovesTest::write_settings(const QByteArray& extra) {
 Tjoint_form& MovesTest::open_moves(const QByteArray& extra) {
     write_settings(extra);
     Tjoint_form& w = open();
-    recorder_ = new BannerRecorder(w.cutlabel);
+    recorder_ = new BannerRecorder(control<QLabel>(w, "cutlabel"));
     return w;
 }
 
@@ -82,18 +82,18 @@ bool MovesTest::wait_for_cut() {
     Tjoint_form& w = window();
     return QTest::qWaitFor(
                [&] {
-                   return w.startstopbutton->imageIndex() == 1 ||
-                          w.cutlabel->text().startsWith(QStringLiteral("Error: "));
+                   return control<kerf::ImageButton>(w, "startstopbutton")->imageIndex() == 1 ||
+                          control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: "));
                },
                kMoveTimeoutMs) &&
-           w.startstopbutton->imageIndex() == 1;
+           control<kerf::ImageButton>(w, "startstopbutton")->imageIndex() == 1;
 }
 
 bool MovesTest::wait_for_idle() {
     Tjoint_form& w = window();
     return QTest::qWaitFor(
         [&] {
-            return w.startstopbutton->imageIndex() == 0 && w.homebutton->imageIndex() == 0 &&
+            return control<kerf::ImageButton>(w, "startstopbutton")->imageIndex() == 0 && control<kerf::ImageButton>(w, "homebutton")->imageIndex() == 0 &&
                    w.job().state() == kerf::RunState::Idle;
         },
         kMoveTimeoutMs);
@@ -107,7 +107,7 @@ bool MovesTest::wait_for_playing() {
 
 bool MovesTest::wait_for_banner(const QString& prefix) {
     Tjoint_form& w = window();
-    return QTest::qWaitFor([&] { return w.cutlabel->text().startsWith(prefix); }, kMoveTimeoutMs);
+    return QTest::qWaitFor([&] { return control<QLabel>(w, "cutlabel")->text().startsWith(prefix); }, kMoveTimeoutMs);
 }
 
 bool MovesTest::wait_for_workers() {
@@ -156,6 +156,6 @@ QStringList MovesTest::planner_banners() const {
 }
 
 std::vector<QPointF> chart_points(const Tjoint_form& w) {
-    const auto& points = w.ProgressChart->points();
+    const auto& points = control<kerf::ProgressChart>(w, "ProgressChart")->points();
     return std::vector<QPointF>(points.begin(), points.end());
 }

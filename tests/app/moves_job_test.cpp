@@ -50,29 +50,29 @@ TEST_P(JobStages, RunThroughEveryStage) {
         const Click& k = c.clicks[i];
         clear_banners();
         const int lines_before = int(log_lines().size());
-        click(w.startstopbutton);
+        click(control<kerf::ImageButton>(w, "startstopbutton"));
 
-        EXPECT_EQ(w.ProgressChart->title(), QString::fromUtf8(k.moving_title));
-        EXPECT_FALSE(w.startstopbutton->isEnabled());
-        EXPECT_EQ(w.startstopbutton->imageIndex(), 4);
-        EXPECT_TRUE(w.jobquit->isVisible());
-        EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem2));
-        EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem3));
+        EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QString::fromUtf8(k.moving_title));
+        EXPECT_FALSE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 4);
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
+        EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
+        EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
         // A cached file starts at once; a new one is prepared first.
         EXPECT_EQ(w.job().player().state() == State::Playing, !k.built);
 
-        ASSERT_TRUE(wait_for_cut()) << w.cutlabel->text().toStdString();
-        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Make the cut now"));
+        ASSERT_TRUE(wait_for_cut()) << control<QLabel>(w, "cutlabel")->text().toStdString();
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Make the cut now"));
         EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerCut));
-        EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Continue"));
-        EXPECT_EQ(w.startstopbutton->hint(),
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Continue"));
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->hint(),
                   QStringLiteral("Press to start movement for next cut"));
-        EXPECT_TRUE(w.startstopbutton->isEnabled());
-        EXPECT_EQ(w.ProgressChart->title(), QString::fromUtf8(k.arrived_title));
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
+        EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QString::fromUtf8(k.arrived_title));
         EXPECT_EQ(int(chart_points(w).size()), k.points);
         // The job's fields stay as they are from the arrival at the start position on.
-        EXPECT_FALSE(w.saw_width->isEnabled());
-        EXPECT_FALSE(w.start_x->isEnabled());
+        EXPECT_FALSE(control<TFrame1>(w, "saw_width")->isEnabled());
+        EXPECT_FALSE(control<TFrame1>(w, "start_x")->isEnabled());
 
         const QString file = cache(k.file);
         const QStringList lines = log_lines().mid(lines_before);
@@ -107,22 +107,22 @@ TEST_P(JobStages, RunThroughEveryStage) {
 
     // The last click ends the job: no move.
     const int lines_before = int(log_lines().size());
-    click(w.startstopbutton);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_TRUE(w.startstopbutton->isEnabled());
-    EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Start"));
-    EXPECT_EQ(w.startstopbutton->hint(),
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->hint(),
               QStringLiteral("Press to start movement to Start position"));
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
-    EXPECT_FALSE(w.ProgressChart->isVisible());
-    EXPECT_TRUE(w.workpiece_Image->isVisible());
-    EXPECT_FALSE(w.jobquit->isVisible());
-    EXPECT_TRUE(w.saw_width->isEnabled());
-    EXPECT_TRUE(w.start_x->isEnabled());
-    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem2));
-    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem3));
-    EXPECT_EQ(w.ProgressBar1->value(), 0);
+    EXPECT_FALSE(control<kerf::ProgressChart>(w, "ProgressChart")->isVisible());
+    EXPECT_TRUE(control<kerf::ImageView>(w, "workpiece_Image")->isVisible());
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
+    EXPECT_TRUE(control<TFrame1>(w, "saw_width")->isEnabled());
+    EXPECT_TRUE(control<TFrame1>(w, "start_x")->isEnabled());
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
+    EXPECT_EQ(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
     EXPECT_EQ(int(log_lines().size()), lines_before);  // the end writes no line
     QTest::qWait(300);
     EXPECT_EQ(w.job().player().state(), State::Stopped);
@@ -231,7 +231,7 @@ TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     for (int i = 0; i < 5; ++i) {
-        click(w.startstopbutton);
+        click(control<kerf::ImageButton>(w, "startstopbutton"));
         ASSERT_TRUE(wait_for_cut());
     }
     const QStringList counters = log_with(QStringLiteral("Fastcounter: "));
@@ -247,13 +247,13 @@ TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
 TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=0\n");
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
     EXPECT_EQ(log_with(QStringLiteral("Distance less than half a step. no movement.")).size(), 1);
     EXPECT_TRUE(log_with(QStringLiteral(" : Playing: ")).isEmpty());
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
-    EXPECT_EQ(w.ProgressChart->title(),
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(),
               QStringLiteral("In Position for cutting: 1 of 4 for cut: 1"));
     const std::vector<QPointF> points = chart_points(w);
     ASSERT_EQ(points.size(), 5u);
@@ -261,9 +261,9 @@ TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
     EXPECT_EQ(points[3], QPointF(0, 50));
     EXPECT_EQ(points[4], QPointF(3.2, 50));
     // The job goes on as if the carriage had arrived.
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_EQ(w.ProgressChart->title(),
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(),
               QStringLiteral("In Position for cutting: 2 of 4 for cut: 1"));
 }
 
@@ -271,7 +271,7 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     for (int i = 0; i < 5; ++i) {
-        click(w.startstopbutton);
+        click(control<kerf::ImageButton>(w, "startstopbutton"));
         ASSERT_TRUE(wait_for_cut());
     }
     const auto start_id = file_id(cache("Start.wav"));
@@ -280,13 +280,13 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
     const auto pin_id = file_id(cache("Pin.wav"));
     ASSERT_NE(pin_id, 0u);
     ASSERT_NE(fill_2_id, 0u);
-    click(w.jobquit);
+    click(control<kerf::ImageButton>(w, "jobquit"));
     ASSERT_EQ(dialogs().size(), 1);
     press(dialogs().front(), QMessageBox::Yes);
 
     clear_banners();
     for (int i = 0; i < 5; ++i) {
-        click(w.startstopbutton);
+        click(control<kerf::ImageButton>(w, "startstopbutton"));
         EXPECT_EQ(w.job().player().state(), State::Playing) << "click " << i + 1;
         ASSERT_TRUE(wait_for_cut());
     }
@@ -300,30 +300,30 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
 TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\n");
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    click(w.jobquit);
+    click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
     const auto start_id = file_id(cache("Start.wav"));
     const auto fill_id = file_id(cache("Fillcut.wav"));
 
     // "5.0" is another text for the same number: the start file is replayed.
-    w.start_x->setText(QStringLiteral("5.0"));
+    control<TFrame1>(w, "start_x")->setText(QStringLiteral("5.0"));
     clear_banners();
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(planner_banners().isEmpty());
     EXPECT_EQ(w.job().play_file(), cache("Start.wav"));
     EXPECT_EQ(file_id(cache("Start.wav")), start_id);
 
     // Another start position builds a start file of its own; the first one stays for 5 mm.
-    click(w.jobquit);
+    click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
-    w.start_x->setText(QStringLiteral("6"));
+    control<TFrame1>(w, "start_x")->setText(QStringLiteral("6"));
     clear_banners();
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(planner_banners().isEmpty());
@@ -332,7 +332,7 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     EXPECT_EQ(file_id(cache("Start.wav")), start_id);
     // The fill move (6 mm + 6.8 / 3 mm, 240 to 331 steps) has the count of the first job's.
     clear_banners();
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(planner_banners().isEmpty());
     EXPECT_EQ(w.job().play_file(), cache("Fillcut.wav"));
@@ -356,31 +356,31 @@ TEST_P(Rejection, DialogThenBannerOnlyWithOk) {
     const auto& [c, ok] = GetParam();
     Tjoint_form& w = open_moves(c.values);
     const QByteArray ini_before = read_ini();
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), QString::fromUtf8(c.message));
     EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Information);
     EXPECT_EQ(dialogs().front()->standardButtons(), QMessageBox::Ok);
     // No job started: nothing saved, nothing moving.
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_FALSE(w.jobquit->isVisible());
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
     EXPECT_EQ(read_ini(), ini_before);
     if (ok) {
         press(dialogs().front(), QMessageBox::Ok);
-        EXPECT_EQ(w.cutlabel->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QString::fromUtf8(c.message));
         EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
         ASSERT_FALSE(log_lines().isEmpty());
         EXPECT_TRUE(
             log_lines().back().endsWith(QStringLiteral(" : ") + QString::fromUtf8(c.message)));
-        EXPECT_TRUE(w.Calloutlabel->text().endsWith(QString::fromUtf8(c.message)));  // critical
+        EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().endsWith(QString::fromUtf8(c.message)));  // critical
     } else {
         dialogs().front()->reject();  // closed with Escape or the window's close button
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
         EXPECT_TRUE(log_lines().isEmpty());
     }
     EXPECT_TRUE(dialogs().isEmpty());
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
     EXPECT_EQ(w.job().player().state(), State::Stopped);
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
 }
@@ -421,36 +421,36 @@ TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
     const QByteArray ini_before = read_ini();
     const QString question =
         QStringLiteral("Saw width 0.32 mm: 67 passes for each slot. Is the saw width right?");
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), question);
     EXPECT_EQ(dialogs().front()->defaultButton(), dialogs().front()->button(QMessageBox::No));
     press(dialogs().front(), QMessageBox::No);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
     EXPECT_EQ(read_ini(), ini_before);
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
 
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
     press(dialogs().front(), QMessageBox::Yes);
-    EXPECT_TRUE(w.jobquit->isVisible());
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
     ASSERT_TRUE(wait_for_cut());
-    click(w.jobquit);
+    click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
 }
 
 // A manual move longer than the carriage travel is refused; an empty travel checks nothing.
 TEST_F(MovesTest, ManualMovePastTheTravelIsRefused) {
     Tjoint_form& w = open_moves("travel=50\ndistance=60\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(),
               QStringLiteral("A move of 60.00 mm would run past the carriage travel of 50.00 mm "
                              "(Settings tab). Enter a shorter distance, or check the carriage "
                              "travel."));
     press(dialogs().front(), QMessageBox::Ok);
-    EXPECT_EQ(w.homebutton->imageIndex(), 0);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "homebutton")->imageIndex(), 0);
     EXPECT_FALSE(QFile::exists(cache("Home.wav")));
 }
 
@@ -459,13 +459,13 @@ TEST_F(MovesTest, ManualMovePastTheTravelIsRefused) {
 TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
-    click(w.startstopbutton);
-    for (TFrame1* field : {w.saw_width, w.cut_width, w.Pin_width, w.no_cuts, w.start_x})
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    for (TFrame1* field : {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "start_x")})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     ASSERT_TRUE(wait_for_cut());
-    click(w.jobquit);
+    click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
-    EXPECT_TRUE(w.saw_width->isEnabled());
+    EXPECT_TRUE(control<TFrame1>(w, "saw_width")->isEnabled());
 }
 
 }  // namespace
@@ -474,9 +474,9 @@ TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
 // focus would be held without a frame (seen after Escape and No, then Tab).
 TEST_F(MovesTest, DuringAJobTabNeverStopsOnTheChart) {
     Tjoint_form& w = open_moves();
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    w.startstopbutton->setFocus(Qt::TabFocusReason);
+    control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 6; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);

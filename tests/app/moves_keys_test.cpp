@@ -39,27 +39,27 @@ class OneKeyPerPass : public MovesTest, public testing::WithParamInterface<KeyCa
 TEST_P(OneKeyPerPass, AWholeJob) {
     const KeyCase& c = GetParam();
     Tjoint_form& w = open_moves(kThreeCuts);
-    ASSERT_EQ(w.TabControl1->currentWidget(), w.TabItem1);
+    ASSERT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem1"));
     if (c.from_field) {
-        w.saw_width->Ed->setFocus(Qt::MouseFocusReason);
+        control<TFrame1>(w, "saw_width")->Ed->setFocus(Qt::MouseFocusReason);
         press(c.key);  // the first press: from the field to the run button
-        EXPECT_TRUE(w.startstopbutton->hasFocus());
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
         EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
     } else {
-        w.startstopbutton->setFocus(Qt::MouseFocusReason);
+        control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::MouseFocusReason);
     }
     // Four presses: the start, two pin moves, the end of the job.
     for (int stage = 1; stage <= 4; ++stage) {
         SCOPED_TRACE("press " + std::to_string(stage));
         press(c.key);
         if (stage == 4) break;
-        ASSERT_TRUE(wait_for_cut()) << w.cutlabel->text().toStdString();
+        ASSERT_TRUE(wait_for_cut()) << control<QLabel>(w, "cutlabel")->text().toStdString();
         EXPECT_EQ(w.job().stage_number(), stage);
-        EXPECT_TRUE(w.startstopbutton->hasFocus()) << "the run button holds the focus";
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus()) << "the run button holds the focus";
         EXPECT_TRUE(dialogs().isEmpty());
     }
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
     EXPECT_TRUE(dialogs().isEmpty()) << "no key press reached Stop";
     // Where the carriage went, step for step: the start, then two pins of pin plus saw.
     EXPECT_EQ(w.job().carriage_steps(), steps_for(4) + 2 * steps_for(8.2));
@@ -73,25 +73,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, OneKeyPerPass,
 
 TEST_F(MovesTest, KeysWhileTheCutIsDue) {
     Tjoint_form& w = open_moves(kThreeCuts);
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_FALSE(w.jobquit->focusPolicy() & Qt::TabFocus) << "Stop never takes the focus";
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->focusPolicy() & Qt::TabFocus) << "Stop never takes the focus";
 
     // From anywhere in the window: the focus on the tab bar.
-    w.TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.TabControl1->tabBar(), Qt::Key_PageDown);
+    control<kerf::TabControl>(w, "TabControl1")->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<kerf::TabControl>(w, "TabControl1")->tabBar(), Qt::Key_PageDown);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_EQ(w.job().stage_number(), 2);
 
     // A key held down is one press: its repeats perform nothing.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-    QApplication::sendEvent(w.startstopbutton, &repeat);
+    QApplication::sendEvent(control<kerf::ImageButton>(w, "startstopbutton"), &repeat);
     EXPECT_EQ(w.job().state(), kerf::RunState::AwaitingCut);
     EXPECT_EQ(w.job().stage_number(), 2);
 
     // Escape asks; Enter answers No, its default; so does Escape.
     for (Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
-        QTest::keyClick(w.startstopbutton, Qt::Key_Escape);
+        QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Escape);
         ASSERT_EQ(dialogs().size(), 1);
         QMessageBox* question = dialogs().front();
         EXPECT_EQ(question->text(), QStringLiteral("This will cancel the current job, are you sure ?"));
@@ -103,33 +103,33 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
         EXPECT_EQ(w.job().stage_number(), 2);
     }
     // While the question is open, the keys of the job do nothing.
-    QTest::keyClick(w.startstopbutton, Qt::Key_Escape);
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Escape);
     ASSERT_EQ(dialogs().size(), 1);
-    QTest::keyClick(w.startstopbutton, Qt::Key_PageDown);
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_PageDown);
     EXPECT_EQ(w.job().stage_number(), 2);
     WindowTest::press(dialogs().front(), QMessageBox::Yes);
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Job cancelled by user"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Job cancelled by user"));
 }
 
 TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {
     Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    w.homebutton->setFocus();
-    QTest::keyClick(w.homebutton, Qt::Key_Return);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    control<kerf::ImageButton>(w, "homebutton")->setFocus();
+    QTest::keyClick(control<kerf::ImageButton>(w, "homebutton"), Qt::Key_Return);
     ASSERT_TRUE(wait_for_playing());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
     EXPECT_TRUE(dialogs().isEmpty()) << "a moving carriage is stopped without a question";
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Movement stopped by user. Stopped after ")));
-    EXPECT_TRUE(w.homebutton->hasFocus());
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Movement stopped by user. Stopped after ")));
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "homebutton")->hasFocus());
 }
 
 // A window closed during a move: how far it came is kept and said at the next start.
 TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
     Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 4410; }, 30000));
     w.close();
     const QString kept = ini_value(QStringLiteral("interrupted_move"));
@@ -140,10 +140,10 @@ TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
     window_.reset();
 
     Tjoint_form& again = open();
-    EXPECT_EQ(again.cutlabel->text(), QStringLiteral("Kerfplanner was closed during a move: ") + kept);
+    EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(), QStringLiteral("Kerfplanner was closed during a move: ") + kept);
     EXPECT_EQ(log_lines().size(), 1);
     EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once
-    EXPECT_TRUE(again.Safety_check->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
 }
 
 }  // namespace

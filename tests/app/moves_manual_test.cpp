@@ -23,25 +23,25 @@ using State = kerf::MediaPlayer::State;
 
 TEST_F(MovesTest, ManualMoveEndsIdleWithFinishedMovement) {
     Tjoint_form& w = open_moves("distance=2\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
-    EXPECT_EQ(w.homebutton->imageIndex(), 4);
-    EXPECT_FALSE(w.homebutton->isEnabled());
-    EXPECT_TRUE(w.Homequit->isVisible());
-    EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem1));
-    EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem2));
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "homebutton")->imageIndex(), 4);
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "homebutton")->isEnabled());
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "Homequit")->isVisible());
+    EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
+    EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerMoving));
     ASSERT_TRUE(wait_for_banner(QStringLiteral("Finished movement")));
     ASSERT_TRUE(wait_for_idle());
 
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
-    EXPECT_EQ(w.homebutton->text(), QStringLiteral("Start"));
-    EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Start"));
-    EXPECT_TRUE(w.homebutton->isEnabled());
-    EXPECT_FALSE(w.Homequit->isVisible());
-    EXPECT_EQ(w.ProgressBar2->value(), 0);
-    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem1));
-    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem2));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "homebutton")->text(), QStringLiteral("Start"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "homebutton")->isEnabled());
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "Homequit")->isVisible());
+    EXPECT_EQ(control<QProgressBar>(w, "ProgressBar2")->value(), 0);
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
     // The move and its distance; its playing is not logged.
     ASSERT_EQ(log_lines().size(), 3);
@@ -73,23 +73,23 @@ class ManualAgain : public MovesTest, public testing::WithParamInterface<AgainCa
 TEST_P(ManualAgain, ReplayOrRebuild) {
     const AgainCase& c = GetParam();
     Tjoint_form& w = open_moves("distance=2\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
-    ASSERT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    ASSERT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     const auto first_id = file_id(cache("Home.wav"));
 
-    w.distance->setText(QString::fromUtf8(c.second));
+    control<TFrame1>(w, "distance")->setText(QString::fromUtf8(c.second));
     if (*c.setting_field) {
         auto* field = w.findChild<TFrame1*>(QString::fromUtf8(c.setting_field));
         ASSERT_NE(field, nullptr);
         field->setText(QString::fromUtf8(c.setting_text));
     }
     clear_banners();
-    click(w.homebutton);
+    click(control<kerf::ImageButton>(w, "homebutton"));
     EXPECT_EQ(w.job().player().state() == State::Playing, c.replayed);
     ASSERT_TRUE(wait_for_idle());
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     EXPECT_EQ(planner_banners().isEmpty(), c.replayed)
         << banners().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(w.job().play_file(), cache(c.played));
@@ -100,12 +100,12 @@ TEST_P(ManualAgain, ReplayOrRebuild) {
     if (!home_played) {
         EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
         // And the first distance again replays its own file, not the one just played.
-        w.distance->setText(QStringLiteral("2"));
+        control<TFrame1>(w, "distance")->setText(QStringLiteral("2"));
         clear_banners();
-        click(w.homebutton);
+        click(control<kerf::ImageButton>(w, "homebutton"));
         EXPECT_EQ(w.job().player().state(), State::Playing);
         ASSERT_TRUE(wait_for_idle());
-        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
         EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(w.job().play_file(), cache("Home.wav"));
         EXPECT_EQ(file_id(cache("Home.wav")), first_id);
@@ -131,18 +131,18 @@ class ManualNoMovement
 TEST_P(ManualNoMovement, SaysSoOnce) {
     const auto& [distance, text] = GetParam();
     Tjoint_form& w = open_moves(QByteArray("distance=") + distance + "\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
-    EXPECT_EQ(w.cutlabel->text(), QString::fromUtf8(text));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QString::fromUtf8(text));
     EXPECT_FALSE(banners().contains(QStringLiteral("Finished movement")));
     EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
     EXPECT_EQ(log_with(QStringLiteral("No movement")).size(), 1);
     EXPECT_EQ(log_lines().back(), log_with(QString::fromUtf8(text)).value(0));
     EXPECT_FALSE(QFile::exists(cache("Home.wav")));
-    EXPECT_TRUE(w.Calloutlabel->text().isEmpty());  // nothing critical
+    EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());  // nothing critical
     EXPECT_EQ(w.job().carriage_steps(), 0);
-    EXPECT_TRUE(w.homebutton->hasFocus());
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "homebutton")->hasFocus());
 }
 
 // At 40 steps per millimetre: 0.0124 mm is just under half a step. (Exactly half a step,
@@ -177,9 +177,9 @@ TEST_P(StopIn, State) {
     // A failing move: its output is missing.
     if (c.when == When::failed)
         w.job().player().setOutputDevice(QStringLiteral("kerf-no-such-output"));
-    kerf::ImageButton* run = c.manual ? w.homebutton : w.startstopbutton;
-    kerf::ImageButton* stop = c.manual ? w.Homequit : w.jobquit;
-    w.TabControl1->setCurrentWidget(c.manual ? w.TabItem3 : w.TabItem1);
+    kerf::ImageButton* run = c.manual ? control<kerf::ImageButton>(w, "homebutton") : control<kerf::ImageButton>(w, "startstopbutton");
+    kerf::ImageButton* stop = c.manual ? control<kerf::ImageButton>(w, "Homequit") : control<kerf::ImageButton>(w, "jobquit");
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(c.manual ? control<QWidget>(w, "TabItem3") : control<QWidget>(w, "TabItem1"));
 
     click(run);
     switch (c.when) {
@@ -194,17 +194,17 @@ TEST_P(StopIn, State) {
             break;
         case When::failed:
             ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
-            EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("kerf-no-such-output")));
-            EXPECT_TRUE(w.cutlabel->text().endsWith(QStringLiteral(" The carriage has not moved.")));
+            EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("kerf-no-such-output")));
+            EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().endsWith(QStringLiteral(" The carriage has not moved.")));
             EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
-            EXPECT_FALSE(w.Calloutlabel->text().isEmpty());  // critical
+            EXPECT_FALSE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());  // critical
             // The window waits in the moving state for Stop.
             QTest::qWait(300);
             EXPECT_EQ(run->imageIndex(), 4);
             EXPECT_FALSE(run->isEnabled());
             break;
     }
-    const QString banner_before = w.cutlabel->text();
+    const QString banner_before = control<QLabel>(w, "cutlabel")->text();
     clear_banners();
     click(stop);
 
@@ -215,14 +215,14 @@ TEST_P(StopIn, State) {
         EXPECT_EQ(dialogs().front()->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         if (c.when == When::waiting_no) {
             press(dialogs().front(), QMessageBox::No);
-            EXPECT_EQ(w.startstopbutton->imageIndex(), 1);
-            EXPECT_EQ(w.startstopbutton->text(), QStringLiteral("Continue"));
-            EXPECT_TRUE(w.jobquit->isVisible());
-            EXPECT_EQ(w.cutlabel->text(), banner_before);
+            EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 1);
+            EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Continue"));
+            EXPECT_TRUE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
+            EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), banner_before);
             EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerCut));
             // The job goes on.
-            click(w.startstopbutton);
-            EXPECT_EQ(w.startstopbutton->imageIndex(), 4);
+            click(control<kerf::ImageButton>(w, "startstopbutton"));
+            EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 4);
             ASSERT_TRUE(wait_for_cut());
             return;
         }
@@ -270,18 +270,18 @@ TEST_P(StopIn, State) {
                        .arg(kerf::mm_text(double(played) / kStepsPerMm))
                        .arg(played);
     const auto expect_idle = [&] {
-        EXPECT_EQ(w.cutlabel->text(), banner);
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), banner);
         EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
-        EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-        EXPECT_EQ(w.homebutton->imageIndex(), 0);
-        EXPECT_TRUE(w.startstopbutton->isEnabled());
-        EXPECT_TRUE(w.homebutton->isEnabled());
-        EXPECT_FALSE(w.jobquit->isVisible());
-        EXPECT_FALSE(w.Homequit->isVisible());
-        EXPECT_FALSE(w.ProgressChart->isVisible());
-        EXPECT_EQ((c.manual ? w.ProgressBar2 : w.ProgressBar1)->value(), 0);
-        for (QWidget* tab : {w.TabItem1, w.TabItem2, w.TabItem3})
-            EXPECT_TRUE(w.TabControl1->isTabEnabled(tab));
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
+        EXPECT_EQ(control<kerf::ImageButton>(w, "homebutton")->imageIndex(), 0);
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "homebutton")->isEnabled());
+        EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
+        EXPECT_FALSE(control<kerf::ImageButton>(w, "Homequit")->isVisible());
+        EXPECT_FALSE(control<kerf::ProgressChart>(w, "ProgressChart")->isVisible());
+        EXPECT_EQ((c.manual ? control<QProgressBar>(w, "ProgressBar2") : control<QProgressBar>(w, "ProgressBar1"))->value(), 0);
+        for (QWidget* tab : {control<QWidget>(w, "TabItem1"), control<QWidget>(w, "TabItem2"), control<QWidget>(w, "TabItem3")})
+            EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(tab));
     };
     expect_idle();
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + last_log))
@@ -319,20 +319,20 @@ TEST_F(MovesTest, StopWhilePlanningThenANewMoveAtOnce) {
     // A long move, stopped while its worker plans; the next move starts before that
     // worker has ended. It waits for it, then is planned, written and played alone.
     Tjoint_form& w = open_moves("distance=2000\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     QTest::qWait(20);
-    click(w.Homequit);
-    w.distance->setText(QStringLiteral("3"));
+    click(control<kerf::ImageButton>(w, "Homequit"));
+    control<TFrame1>(w, "distance")->setText(QStringLiteral("3"));
     clear_banners();
-    click(w.homebutton);
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     const QString played = w.job().play_file();
     EXPECT_EQ(file_pulses(played), steps_for(3));
     EXPECT_EQ(planner_banners().filter(QStringLiteral("Moving, do not cut")).size(), 1)
         << banners().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(w.Calloutlabel->text().isEmpty()) << w.Calloutlabel->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().isEmpty()) << control<QLabel>(w, "Calloutlabel")->text().toStdString();
     // The stopped move left nothing half-made behind: its worker either completed its own
     // file before the stop reached it, or removed what it had begun.
     for (const QString& name : QDir(data_dir()).entryList(QDir::Files | QDir::Hidden)) {
@@ -354,10 +354,10 @@ TEST_F(MovesTest, FilesOfTheSameNameInTheSharedFolderAreLeftAlone) {
         file.write(foreign);
     }
     Tjoint_form& w = open_moves("distance=2\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     EXPECT_EQ(file_pulses(data_dir() + QStringLiteral("/Home.wav")), steps_for(2));
     for (const char* name : {"Start.wav", "Home.wav"}) {
         QFile file(data_home() + QLatin1Char('/') + QLatin1String(name));

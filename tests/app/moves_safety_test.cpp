@@ -27,15 +27,15 @@ using State = kerf::MediaPlayer::State;
 // distance than its own.
 TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     Tjoint_form& w = open_moves("distance=2\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
     ASSERT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
     const auto first_id = file_id(cache("Home.wav"));
 
-    w.distance->setText(QStringLiteral("40"));
-    click(w.homebutton);
-    click(w.Homequit);  // stopped while it is prepared
+    control<TFrame1>(w, "distance")->setText(QStringLiteral("40"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
+    click(control<kerf::ImageButton>(w, "Homequit"));  // stopped while it is prepared
     ASSERT_TRUE(wait_for_workers());
     EXPECT_EQ(file_id(cache("Home.wav")), first_id);
     for (const QString& name : QDir(data_dir()).entryList(QDir::Files | QDir::Hidden)) {
@@ -44,7 +44,7 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     }
 
     clear_banners();
-    click(w.homebutton);  // 40 mm again
+    click(control<kerf::ImageButton>(w, "homebutton"));  // 40 mm again
     EXPECT_NE(w.job().player().state(), State::Playing)
         << "a file the stopped move left was started before it was checked";
     ASSERT_TRUE(wait_for_idle());
@@ -54,9 +54,9 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
     EXPECT_EQ(file_pulses(forty), steps_for(40));
 
     // And back: 2 mm plays its own file, still the one built first, never the 40 mm one.
-    w.distance->setText(QStringLiteral("2"));
+    control<TFrame1>(w, "distance")->setText(QStringLiteral("2"));
     clear_banners();
-    click(w.homebutton);
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
     EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w.job().play_file(), cache("Home.wav"));
@@ -68,15 +68,15 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
 TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     Tjoint_form& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\n");
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    click(w.jobquit);
+    click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
     const auto first_id = file_id(cache("Start.wav"));
 
-    w.start_x->setText(QStringLiteral("30"));
-    click(w.startstopbutton);
-    click(w.jobquit);  // no question while the move is prepared
+    control<TFrame1>(w, "start_x")->setText(QStringLiteral("30"));
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click(control<kerf::ImageButton>(w, "jobquit"));  // no question while the move is prepared
     ASSERT_TRUE(wait_for_workers());
     EXPECT_EQ(file_id(cache("Start.wav")), first_id);
     for (const QString& name : QDir(data_dir()).entryList(QDir::Files | QDir::Hidden)) {
@@ -85,7 +85,7 @@ TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     }
 
     clear_banners();
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(planner_banners().isEmpty());
@@ -115,10 +115,10 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     // Long enough (a second) that the sound is cut while the server still has most of it:
     // what the server had taken before the cut plays whole, a short move would arrive.
     Tjoint_form& w = open_moves("distance=500\nstart_x=500\n");
-    kerf::ImageButton* run = c.manual ? w.homebutton : w.startstopbutton;
-    kerf::ImageButton* stop = c.manual ? w.Homequit : w.jobquit;
+    kerf::ImageButton* run = c.manual ? control<kerf::ImageButton>(w, "homebutton") : control<kerf::ImageButton>(w, "startstopbutton");
+    kerf::ImageButton* stop = c.manual ? control<kerf::ImageButton>(w, "Homequit") : control<kerf::ImageButton>(w, "jobquit");
     const QString file = cache(c.manual ? "Home.wav" : "Start.wav");
-    w.TabControl1->setCurrentWidget(c.manual ? w.TabItem3 : w.TabItem1);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(c.manual ? control<QWidget>(w, "TabItem3") : control<QWidget>(w, "TabItem1"));
 
     {
         click(run);
@@ -127,41 +127,41 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
         w.job().player().stop();  // the sound ends, but not by the operator's Stop
         ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
         // How far it came, from the frames that played.
-        EXPECT_TRUE(w.cutlabel->text().contains(
+        EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(
             QStringLiteral("has not reached its place. Stopped after %1 of 20000 steps")
                 .arg(w.job().carriage_steps())))
-            << w.cutlabel->text().toStdString();
+            << control<QLabel>(w, "cutlabel")->text().toStdString();
         EXPECT_TRUE(log_with(QStringLiteral(" : Error: ")).size() == 1);
-        EXPECT_TRUE(w.Calloutlabel->text().contains(QStringLiteral("has not reached its place")));
+        EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().contains(QStringLiteral("has not reached its place")));
     }
-    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: ")));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: ")));
 
     // Nothing moves on: not green, no "Continue", no chart points, no "Finished movement".
     QTest::qWait(400);
-    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: ")));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: ")));
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerMoving));
     EXPECT_EQ(run->imageIndex(), 4);
     EXPECT_FALSE(run->isEnabled());
     EXPECT_TRUE(stop->isVisible());
     if (!c.manual) {
         EXPECT_EQ(chart_points(w).size(), 2u);
-        EXPECT_EQ(w.ProgressChart->title(), QStringLiteral("Moving to Start position"));
-        EXPECT_FALSE(w.start_x->isEnabled());  // the job's values until it ends
+        EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QStringLiteral("Moving to Start position"));
+        EXPECT_FALSE(control<TFrame1>(w, "start_x")->isEnabled());  // the job's values until it ends
     }
 
     // Stop is the way back, without a question.
-    const QString error = w.cutlabel->text();
+    const QString error = control<QLabel>(w, "cutlabel")->text();
     click(stop);
     EXPECT_TRUE(dialogs().isEmpty());
     EXPECT_EQ(run->imageIndex(), 0);
-    EXPECT_EQ(w.cutlabel->text(), error);  // until something new starts
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), error);  // until something new starts
 
     // The next try plays.
     clear_banners();
     click(run);
     if (c.manual) {
         ASSERT_TRUE(wait_for_idle());
-        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     } else {
         ASSERT_TRUE(wait_for_cut());
     }
@@ -181,15 +181,15 @@ class DamagedCache : public MovesTest, public testing::WithParamInterface<bool> 
 TEST_P(DamagedCache, IsBuiltAnewAndPlays) {
     const bool manual = GetParam();
     Tjoint_form& w = open_moves("distance=5\nstart_x=5\n");
-    kerf::ImageButton* run = manual ? w.homebutton : w.startstopbutton;
+    kerf::ImageButton* run = manual ? control<kerf::ImageButton>(w, "homebutton") : control<kerf::ImageButton>(w, "startstopbutton");
     const QString file = cache(manual ? "Home.wav" : "Start.wav");
-    w.TabControl1->setCurrentWidget(manual ? w.TabItem3 : w.TabItem1);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(manual ? control<QWidget>(w, "TabItem3") : control<QWidget>(w, "TabItem1"));
     click(run);
     if (manual) {
         ASSERT_TRUE(wait_for_idle());
     } else {
         ASSERT_TRUE(wait_for_cut());
-        click(w.jobquit);
+        click(control<kerf::ImageButton>(w, "jobquit"));
         press(dialogs().front(), QMessageBox::Yes);
     }
     QFile damaged(file);
@@ -202,7 +202,7 @@ TEST_P(DamagedCache, IsBuiltAnewAndPlays) {
     EXPECT_EQ(log_with(QStringLiteral(" is made anew: ")).size(), 1);
     if (manual) {
         ASSERT_TRUE(wait_for_idle());
-        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"));
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     } else {
         ASSERT_TRUE(wait_for_cut());
     }
@@ -221,18 +221,18 @@ TEST_F(MovesTest, AMoveThatCannotBeWrittenWaitsForStop) {
     blocker.close();
     qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
     Tjoint_form& w = open_moves("start_x=5\n");
-    click(w.startstopbutton);
-    EXPECT_TRUE(w.cutlabel->text().startsWith(QStringLiteral("Error: ")));
-    EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("blocked")));
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: ")));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("blocked")));
     EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
     QTest::qWait(300);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 4);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 4);
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerMoving));
-    const QString error = w.cutlabel->text();
-    click(w.jobquit);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
+    const QString error = control<QLabel>(w, "cutlabel")->text();
+    click(control<kerf::ImageButton>(w, "jobquit"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
     // The error stays in view; the log says what failed and that the operator stopped.
-    EXPECT_EQ(w.cutlabel->text(), error);
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), error);
     EXPECT_TRUE(error.endsWith(QStringLiteral("The carriage has not moved."))) << error.toStdString();
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : Job cancelled by user after the error: ") +
                                             error));
@@ -254,15 +254,15 @@ TEST_P(CloseWhile, SilencesStopsAndLeavesNoPartialFile) {
                        ? QByteArray("distance=5\n")
                        : QByteArray("distance=3000\nminfreq=50\nmaxfreq=10000\nst_time=0.1\n"
                                     "steps_rev=5000\nmm_rev=5\n"));
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     switch (GetParam()) {
         case Moment::planning:
             QTest::qWait(50);
             ASSERT_EQ(w.job().state(), kerf::RunState::Preparing);
             break;
         case Moment::writing:
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar2->value() > 0; }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(w, "ProgressBar2")->value() > 0; }, 60000));
             break;
         case Moment::playing:
             ASSERT_TRUE(wait_for_playing());
@@ -291,9 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, CloseWhile,
 TEST_F(MovesTest, DestroyingTheWindowDuringAMoveReleasesItsWorker) {
     Tjoint_form& w = open_moves(
         "distance=3000\nminfreq=50\nmaxfreq=10000\nst_time=0.1\nsteps_rev=5000\nmm_rev=5\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar2->value() > 0; }, 60000));
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(w, "ProgressBar2")->value() > 0; }, 60000));
     window_.reset();  // joins the worker
     EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -303,8 +303,8 @@ TEST_F(MovesTest, DestroyingTheWindowDuringAMoveReleasesItsWorker) {
 TEST_F(WindowTest, SavingCreatesAMissingConfigurationFolder) {
     ASSERT_TRUE(QDir(config_dir()).removeRecursively());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), QStringLiteral("Settings saved"));
     EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("3.2"));
@@ -321,27 +321,27 @@ class StopThenNewMove : public MovesTest, public testing::WithParamInterface<boo
 TEST_P(StopThenNewMove, TheNewMoveIsPlayedOnceItsOwnFileIsReady) {
     const bool while_playing = GetParam();
     Tjoint_form& w = open_moves("distance=40\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     QStringList banner_at_play;
     QObject::connect(&w.job().player(), &kerf::MediaPlayer::stateChanged, &w, [&](State state) {
-        if (state == State::Playing) banner_at_play << w.cutlabel->text();
+        if (state == State::Playing) banner_at_play << control<QLabel>(w, "cutlabel")->text();
     });
 
-    click(w.homebutton);
+    click(control<kerf::ImageButton>(w, "homebutton"));
     if (while_playing) {
         ASSERT_TRUE(wait_for_playing());
     } else {
         // The writer has handed the file over; it is about to be loaded.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w.cutlabel->text() == QStringLiteral("Moving, do not cut"); }, 30000));
+            [&] { return control<QLabel>(w, "cutlabel")->text() == QStringLiteral("Moving, do not cut"); }, 30000));
     }
     banner_at_play.clear();
-    click(w.Homequit);
-    w.distance->setText(QStringLiteral("3"));
+    click(control<kerf::ImageButton>(w, "Homequit"));
+    control<TFrame1>(w, "distance")->setText(QStringLiteral("3"));
     clear_banners();
-    click(w.homebutton);  // within the same tick as the stop
+    click(control<kerf::ImageButton>(w, "homebutton"));  // within the same tick as the stop
     ASSERT_TRUE(wait_for_idle());
-    EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Finished movement"))
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"))
         << banners().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(banners().filter(QStringLiteral("Error: ")).isEmpty())
         << banners().join(QLatin1Char('|')).toStdString();

@@ -29,34 +29,34 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
     write_ini(full_ini("minfreq=1000\nmaxfreq=2000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
                        "start_x=100\n"));
     Tjoint_form& w = open();
-    QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
+    QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }, 30000))
-        << w.cutlabel->text().toStdString();
+        << control<QLabel>(w, "cutlabel")->text().toStdString();
     server.kill();
 
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w.cutlabel->text().startsWith(QStringLiteral("Error: ")); }, 20000))
-        << w.cutlabel->text().toStdString();
-    EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral("has not reached its place")));
-    EXPECT_FALSE(w.Calloutlabel->text().isEmpty());
+        [&] { return control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: ")); }, 20000))
+        << control<QLabel>(w, "cutlabel")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("has not reached its place")));
+    EXPECT_FALSE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());
     QTest::qWait(300);
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerMoving));
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 4);
-    EXPECT_FALSE(w.startstopbutton->isEnabled());
-    EXPECT_EQ(w.ProgressChart->points().size(), 2);
-    EXPECT_EQ(w.ProgressChart->title(), QStringLiteral("Moving to Start position"));
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 4);
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->points().size(), 2);
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QStringLiteral("Moving to Start position"));
 
     // How far the carriage came: the server is gone, so only between what it confirmed
     // (which the position counts) and what it was given.
-    EXPECT_TRUE(w.cutlabel->text().contains(
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(
         QStringLiteral("stopped after between %1 and ").arg(w.job().carriage_steps())))
-        << w.cutlabel->text().toStdString();
-    EXPECT_TRUE(w.cutlabel->text().contains(QStringLiteral(" of 4000 steps")))
-        << w.cutlabel->text().toStdString();
-    const QString error = w.cutlabel->text();
-    QTest::mouseClick(w.jobquit, Qt::LeftButton);
-    EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-    EXPECT_EQ(w.cutlabel->text(), error);  // until something new starts
+        << control<QLabel>(w, "cutlabel")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral(" of 4000 steps")))
+        << control<QLabel>(w, "cutlabel")->text().toStdString();
+    const QString error = control<QLabel>(w, "cutlabel")->text();
+    QTest::mouseClick(control<kerf::ImageButton>(w, "jobquit"), Qt::LeftButton);
+    EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), error);  // until something new starts
 }
 
 }  // namespace

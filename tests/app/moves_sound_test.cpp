@@ -58,11 +58,11 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
     if (HasFailure()) return;
     for (int i = 0; i < 8; ++i) {
         if (i > 0) QTest::qWait(200);  // the operator cuts: silence between the moves
-        click(w.startstopbutton);
-        ASSERT_TRUE(wait_for_cut()) << "move " << i + 1 << ": " << w.cutlabel->text().toStdString();
+        click(control<kerf::ImageButton>(w, "startstopbutton"));
+        ASSERT_TRUE(wait_for_cut()) << "move " << i + 1 << ": " << control<QLabel>(w, "cutlabel")->text().toStdString();
     }
-    click(w.startstopbutton);  // the end of the job
-    ASSERT_EQ(w.startstopbutton->imageIndex(), 0);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));  // the end of the job
+    ASSERT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
     const WavData rec = recorder->finish();
     ASSERT_GT(rec.frames(), 0) << recorder->why().toStdString();
 
@@ -103,17 +103,17 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
 TEST_F(SoundTest, NothingSoundsAfterStop) {
     // About two seconds of signal.
     Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
-    w.TabControl1->setCurrentWidget(w.TabItem3);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     auto recorder = record();
     if (HasFailure()) return;
-    click(w.homebutton);
+    click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return w.job().player().duration() > 0 && w.job().player().currentTime() > w.job().player().duration() / 3;
         },
         30000));
     const qint64 before = w.job().player().currentTime();
-    click(w.Homequit);
+    click(control<kerf::ImageButton>(w, "Homequit"));
     EXPECT_EQ(w.job().player().state(), kerf::MediaPlayer::State::Stopped);
     const qint64 at = w.job().player().currentTime();
     QTest::qWait(500);  // a tick of the timers and more: nothing starts again
@@ -139,7 +139,7 @@ TEST_F(SoundTest, NothingSoundsAfterStop) {
     EXPECT_NEAR(double(played), double(pulses_heard), 2000.0 * kServerLatencyFrames / 44100);
     // The count, or (where the server did not say how far the move got) the bounds that hold
     // it, starting with the steps the position counts.
-    const QString said = w.cutlabel->text();
+    const QString said = control<QLabel>(w, "cutlabel")->text();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Movement stopped by user. ")) &&
                 (said.contains(QStringLiteral("Stopped after %1 of 4000 steps: ").arg(played)) ||
                  said.contains(QStringLiteral("stopped after between %1 and ").arg(played))))

@@ -17,6 +17,9 @@
 #include "image_button.h"
 #include "program.h"
 #include "tab_control.h"
+#include "find_control.h"
+
+using kerf::test::control;
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Kerfplanner"));
@@ -28,9 +31,9 @@ int main(int argc, char** argv) {
             std::fputs("the window was not activated\n", stderr);
             std::exit(3);
         }
-        w.TabControl1->setCurrentWidget(w.TabItem3);
-        w.distance->setText(distance);
-        QTest::mouseClick(w.homebutton, Qt::LeftButton);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+        control<TFrame1>(w, "distance")->setText(distance);
+        QTest::mouseClick(control<kerf::ImageButton>(w, "homebutton"), Qt::LeftButton);
         auto* watch = new QTimer(&w);
         QObject::connect(watch, &QTimer::timeout, &w, [&w, watch] {
             if (w.job().player().currentTime() < 4410) return;

@@ -26,8 +26,8 @@ TEST_F(WindowTest, ABadFieldAndAStartAtOnceGiveOneDialog) {
     Tjoint_form& w = open();
     // The operator types into a field and clicks Start straight away: leaving the field
     // arms its warning, the click refuses the job; both are the same mistake.
-    leave_with(w.saw_width, QStringLiteral("abc"));
-    QTest::mouseClick(w.startstopbutton, Qt::LeftButton);
+    leave_with(control<TFrame1>(w, "saw_width"), QStringLiteral("abc"));
+    QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
     wait_for_timer_tick();
     const QString message =
         QStringLiteral("Saw width: type a number such as 3.2 (\"abc\" is not a number)");
@@ -40,8 +40,8 @@ TEST_F(WindowTest, ABadFieldAndAStartAtOnceGiveOneDialog) {
     press(dialogs().front(), QMessageBox::Ok);
     w.activateWindow();  // a window manager gives the window back its activation
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.saw_width->Ed->hasFocus(); }, 1000));
-    EXPECT_EQ(w.saw_width->Ed->selectedText(), QStringLiteral("abc"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<TFrame1>(w, "saw_width")->Ed->hasFocus(); }, 1000));
+    EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->selectedText(), QStringLiteral("abc"));
 }
 
 // Enter, Enter, Enter from a field holding a comma: the warning on leaving it, its OK, then
@@ -49,9 +49,9 @@ TEST_F(WindowTest, ABadFieldAndAStartAtOnceGiveOneDialog) {
 TEST_F(WindowTest, AWarnedMistakeIsNotShownInASecondDialog) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.saw_width->Ed->setFocus();
-    w.saw_width->Ed->setText(QStringLiteral("1,5,0"));
-    QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);
+    control<TFrame1>(w, "saw_width")->Ed->setFocus();
+    control<TFrame1>(w, "saw_width")->Ed->setText(QStringLiteral("1,5,0"));
+    QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
     const QString message = dialogs().front()->text();
@@ -60,13 +60,13 @@ TEST_F(WindowTest, AWarnedMistakeIsNotShownInASecondDialog) {
     ASSERT_TRUE(dialogs().isEmpty());
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(w.startstopbutton->hasFocus());
-    QTest::keyClick(w.startstopbutton, Qt::Key_Return);
+    ASSERT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Return);
     wait_for_timer_tick();
     EXPECT_TRUE(dialogs().isEmpty());
-    EXPECT_EQ(w.cutlabel->text(), message);
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), message);
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.saw_width->Ed->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<TFrame1>(w, "saw_width")->Ed->hasFocus(); }, 1000));
 }
 
 // Settings that no move can use are refused by Save with the move's own message, and the
@@ -74,31 +74,31 @@ TEST_F(WindowTest, AWarnedMistakeIsNotShownInASecondDialog) {
 TEST_F(WindowTest, SaveRefusesWhatNoMoveCanUse) {
     const QByteArray file = full_ini("; kept as it is\n");
     struct Case {
-        TFrame1* Tjoint_form::*field;
+        const char* field;  // the field's object name
         const char* text;
     };
     const Case cases[] = {
-        {&Tjoint_form::maxfreq, "30000"}, {&Tjoint_form::minfreq, "20000"},
-        {&Tjoint_form::minfreq, "0"},     {&Tjoint_form::st_time, "0"},
-        {&Tjoint_form::steps_rev, "0"},   {&Tjoint_form::mm_rev, "-5"},
+        {"maxfreq", "30000"}, {"minfreq", "20000"},
+        {"minfreq", "0"},     {"st_time", "0"},
+        {"steps_rev", "0"},   {"mm_rev", "-5"},
     };
     for (const Case& c : cases) {
         write_ini(file);
         Tjoint_form& w = open();
-        TFrame1* field = w.*c.field;
+        TFrame1* field = control<TFrame1>(w, c.field);
         SCOPED_TRACE(field->objectName().toStdString() + "=" + c.text);
         field->setText(QString::fromLatin1(c.text));
         kerf::MotionSettings s{50, 10000, 0.1, 5000, 5};
-        if (field == w.maxfreq) s.f_max = 30000;
-        if (field == w.minfreq) s.f_min = std::atof(c.text);
-        if (field == w.st_time) s.t_ramp = 0;
-        if (field == w.steps_rev) s.steps_rev = 0;
-        if (field == w.mm_rev) s.mm_rev = -5;
+        if (field == control<TFrame1>(w, "maxfreq")) s.f_max = 30000;
+        if (field == control<TFrame1>(w, "minfreq")) s.f_min = std::atof(c.text);
+        if (field == control<TFrame1>(w, "st_time")) s.t_ramp = 0;
+        if (field == control<TFrame1>(w, "steps_rev")) s.steps_rev = 0;
+        if (field == control<TFrame1>(w, "mm_rev")) s.mm_rev = -5;
         const auto expected = kerf::check_motion_settings(s);
         ASSERT_TRUE(expected.has_value());
 
-        w.TabControl1->setCurrentWidget(w.TabItem2);
-        QTest::mouseClick(w.Saveset, Qt::LeftButton);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+        QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
         ASSERT_EQ(dialogs().size(), 1);
         EXPECT_EQ(dialogs().front()->text(), QString::fromStdString(expected->english()));
         EXPECT_EQ(read_ini(), file);
@@ -125,7 +125,7 @@ TEST_P(BadSettingsFile, IsReportedKeptAsideAndReviewed) {
     Tjoint_form& w = open();
 
     // Said on the banner and in the log, with the keys that could not be read.
-    const QString report = w.cutlabel->text();
+    const QString report = control<QLabel>(w, "cutlabel")->text();
     EXPECT_TRUE(report.startsWith(
         QStringLiteral("The settings file Kerfplanner.ini could not be read in full")))
         << report.toStdString();
@@ -142,28 +142,28 @@ TEST_P(BadSettingsFile, IsReportedKeptAsideAndReviewed) {
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), c.content);
     // Not acknowledged: the Settings tab in front, no Program or Move tab.
-    EXPECT_FALSE(w.Safety_check->isChecked());
-    EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem2);
-    EXPECT_FALSE(w.TabControl1->isTabVisible(w.TabItem1));
+    EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem2"));
+    EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabVisible(control<QWidget>(w, "TabItem1")));
     EXPECT_EQ(read_ini(), c.content) << "nothing written yet";
 
     // The operator reviews the settings and ticks: every setting is written, nothing of
     // the old file is kept, and the next start reads it without a word.
-    w.TabControl1->setCurrentWidget(w.TabItem4);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
     if (QString::fromLatin1(c.name) == QStringLiteral("BadNumberInOneKey")) {
         // A tick does not hold while a setting cannot be used.
-        w.Safety_check->setChecked(true);
+        control<QCheckBox>(w, "Safety_check")->setChecked(true);
         ASSERT_EQ(dialogs().size(), 1);
         EXPECT_TRUE(dialogs().front()->text().startsWith(QStringLiteral("Spindle advancement: ")));
-        EXPECT_FALSE(w.Safety_check->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
         EXPECT_EQ(read_ini(), c.content);
         close_dialogs();
     }
-    w.steps_rev->setText(QStringLiteral("400"));
-    w.mm_rev->setText(QStringLiteral("5"));
-    w.Safety_check->setChecked(true);
+    control<TFrame1>(w, "steps_rev")->setText(QStringLiteral("400"));
+    control<TFrame1>(w, "mm_rev")->setText(QStringLiteral("5"));
+    control<QCheckBox>(w, "Safety_check")->setChecked(true);
     EXPECT_TRUE(dialogs().isEmpty());
-    EXPECT_TRUE(w.TabControl1->isTabVisible(w.TabItem1));
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabVisible(control<QWidget>(w, "TabItem1")));
     EXPECT_EQ(ini_value(QStringLiteral("steps_rev")), QStringLiteral("400"));
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("1"));
     if (c.foreign) {
@@ -172,8 +172,8 @@ TEST_P(BadSettingsFile, IsReportedKeptAsideAndReviewed) {
     window_.reset();
     Tjoint_form& again = open();
     EXPECT_TRUE(again.settings_problem.isEmpty()) << again.settings_problem.toStdString();
-    EXPECT_TRUE(again.Safety_check->isChecked());
-    EXPECT_EQ(again.steps_rev->text(), QStringLiteral("400"));
+    EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
+    EXPECT_EQ(control<TFrame1>(again, "steps_rev")->text(), QStringLiteral("400"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,18 +212,18 @@ TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
         Tjoint_form& w = open();
         EXPECT_FALSE(watch.released()) << "the window waited on the pipe";
         EXPECT_TRUE(w.isVisible());
-        const QString report = w.cutlabel->text();
+        const QString report = control<QLabel>(w, "cutlabel")->text();
         EXPECT_TRUE(report.startsWith(QStringLiteral("The settings file %1 is not a plain file")
                                           .arg(ini_path())))
             << report.toStdString();
         EXPECT_EQ(log_lines().size(), 1);
-        EXPECT_FALSE(w.Safety_check->isChecked());
-        EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem2);
+        EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
+        EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem2"));
         EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".bad")));
 
         // Nothing can be saved over it: the tick says so and the name keeps what it held.
-        w.TabControl1->setCurrentWidget(w.TabItem4);
-        w.Safety_check->setChecked(true);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+        control<QCheckBox>(w, "Safety_check")->setChecked(true);
         ASSERT_EQ(dialogs().size(), 1);
         EXPECT_TRUE(dialogs().front()->text().startsWith(
             QStringLiteral("Cannot write the settings file %1: ").arg(ini_path())))
@@ -239,23 +239,23 @@ TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
 TEST_F(WindowTest, SettingsAreInTheFieldsBeforeTheWindowIsShown) {
     write_ini(full_ini("start_x=12\nno_cuts=5\n"));
     Tjoint_form w;  // never shown, never activated
-    EXPECT_EQ(w.start_x->text(), QStringLiteral("12"));
-    EXPECT_EQ(w.no_cuts->text(), QStringLiteral("5"));
-    EXPECT_TRUE(w.Safety_check->isChecked());
+    EXPECT_EQ(control<TFrame1>(w, "start_x")->text(), QStringLiteral("12"));
+    EXPECT_EQ(control<TFrame1>(w, "no_cuts")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
 }
 
 TEST_F(WindowTest, TheLogCannotBeTypedInto) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     w.log(QStringLiteral("a line"), false);
-    const QString before = w.LogMemo->toPlainText();
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    w.LogMemo->setFocus();
-    QTest::keyClicks(w.LogMemo, QStringLiteral("typed"));
-    QTest::keyClick(w.LogMemo, Qt::Key_Backspace);
-    QTest::keyClick(w.LogMemo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w.LogMemo, Qt::Key_Delete);
-    EXPECT_EQ(w.LogMemo->toPlainText(), before);
+    const QString before = control<QPlainTextEdit>(w, "LogMemo")->toPlainText();
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    control<QPlainTextEdit>(w, "LogMemo")->setFocus();
+    QTest::keyClicks(control<QPlainTextEdit>(w, "LogMemo"), QStringLiteral("typed"));
+    QTest::keyClick(control<QPlainTextEdit>(w, "LogMemo"), Qt::Key_Backspace);
+    QTest::keyClick(control<QPlainTextEdit>(w, "LogMemo"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control<QPlainTextEdit>(w, "LogMemo"), Qt::Key_Delete);
+    EXPECT_EQ(control<QPlainTextEdit>(w, "LogMemo")->toPlainText(), before);
 }
 
 TEST_F(WindowTest, TheBannerShowsALongMessageWhole) {
@@ -265,28 +265,28 @@ TEST_F(WindowTest, TheBannerShowsALongMessageWhole) {
         "Error: The sound output kerf-no-such-output is missing. The carriage has not reached "
         "its place. Stopped after 9722 of 25000 steps: 9.72 mm of 25.00 mm.");
     w.set_banner(text, kerf::kBannerMoving);
-    EXPECT_EQ(w.cutlabel->text(), text);
-    EXPECT_TRUE(w.cutlabel->wordWrap());
-    const QRect area = w.cutlabel->contentsRect();
-    const QRect needed = QFontMetrics(w.cutlabel->font())
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), text);
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->wordWrap());
+    const QRect area = control<QLabel>(w, "cutlabel")->contentsRect();
+    const QRect needed = QFontMetrics(control<QLabel>(w, "cutlabel")->font())
                              .boundingRect(QRect(0, 0, area.width(), 100000),
                                            Qt::TextWordWrap | Qt::AlignCenter, text);
     EXPECT_LE(needed.height(), area.height()) << "no line cut off";
     EXPECT_LE(needed.width(), area.width());
-    EXPECT_LT(w.cutlabel->font().pixelSize(), 24);
+    EXPECT_LT(control<QLabel>(w, "cutlabel")->font().pixelSize(), 24);
     // A short one is back at full size.
     w.set_banner(QStringLiteral("Make the cut now"), kerf::kBannerCut);
-    EXPECT_EQ(w.cutlabel->font().pixelSize(), 24);
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->font().pixelSize(), 24);
 }
 
 TEST_F(WindowTest, ImageButtonsShowTheirFocus) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.startstopbutton->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(w.startstopbutton->hasFocus());
-    const QImage focused = w.startstopbutton->grab().toImage();
-    w.saw_width->Ed->setFocus(Qt::TabFocusReason);
-    const QImage rest = w.startstopbutton->grab().toImage();
+    control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
+    const QImage focused = control<kerf::ImageButton>(w, "startstopbutton")->grab().toImage();
+    control<TFrame1>(w, "saw_width")->Ed->setFocus(Qt::TabFocusReason);
+    const QImage rest = control<kerf::ImageButton>(w, "startstopbutton")->grab().toImage();
     EXPECT_NE(focused, rest);
     // The frame: blue pixels along the face's top edge.
     int blue = 0;

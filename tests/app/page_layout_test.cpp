@@ -55,15 +55,15 @@ TEST_F(WindowTest, NoControlIsCutOffAtAnyScaleOrSize) {
     Tjoint_form& w = open();
     for (const double slider : kSliders) {
         for (const Size size : kSizes) {
-            w.TrackBar1->setValue(slider);
+            control<kerf::TrackBar>(w, "TrackBar1")->setValue(slider);
             pump();
             w.resize(size.width, size.height);
             pump();
-            for (int i = 0; i < w.TabControl1->count(); ++i) {
-                if (!w.TabControl1->isTabVisible(i)) continue;
-                w.TabControl1->setCurrentIndex(i);
+            for (int i = 0; i < control<kerf::TabControl>(w, "TabControl1")->count(); ++i) {
+                if (!control<kerf::TabControl>(w, "TabControl1")->isTabVisible(i)) continue;
+                control<kerf::TabControl>(w, "TabControl1")->setCurrentIndex(i);
                 pump();
-                QWidget* page = w.TabControl1->widget(i);
+                QWidget* page = control<kerf::TabControl>(w, "TabControl1")->widget(i);
                 auto* box = page->findChild<QScrollArea*>();
                 ASSERT_NE(box, nullptr);
                 EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << where(slider, size, page);
@@ -96,29 +96,29 @@ TEST_F(WindowTest, NoControlIsCutOffAtAnyScaleOrSize) {
 TEST_F(WindowTest, TheWheelScrollsThePageUnlessTheScaleSliderHasTheFocus) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    w.TrackBar1->setValue(10);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    control<kerf::TrackBar>(w, "TrackBar1")->setValue(10);
     pump();
     auto* label = w.findChild<QLabel*>(QStringLiteral("viewing_scale_value"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("2.0 \u00d7"));
     // True when the slider took the turn of the wheel; else it goes on to the scroll area.
     const auto wheel_down = [&] {
-        const QPoint at = w.TrackBar1->rect().center();
-        QWheelEvent event(at, w.TrackBar1->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+        const QPoint at = control<kerf::TrackBar>(w, "TrackBar1")->rect().center();
+        QWheelEvent event(at, control<kerf::TrackBar>(w, "TrackBar1")->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         event.setAccepted(false);
-        QCoreApplication::sendEvent(w.TrackBar1, &event);
+        QCoreApplication::sendEvent(control<kerf::TrackBar>(w, "TrackBar1"), &event);
         pump();
         return event.isAccepted();
     };
 
-    w.minfreq->Ed->setFocus();  // somewhere else on the page
+    control<TFrame1>(w, "minfreq")->Ed->setFocus();  // somewhere else on the page
     EXPECT_FALSE(wheel_down()) << "left for the page to scroll";
-    EXPECT_EQ(w.TrackBar1->value(), 10.0);
+    EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->value(), 10.0);
 
-    w.TrackBar1->setFocus(Qt::TabFocusReason);
+    control<kerf::TrackBar>(w, "TrackBar1")->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(wheel_down());
-    EXPECT_LT(w.TrackBar1->value(), 10.0);
+    EXPECT_LT(control<kerf::TrackBar>(w, "TrackBar1")->value(), 10.0);
     EXPECT_NE(label->text(), QStringLiteral("2.0 \u00d7"));
 }

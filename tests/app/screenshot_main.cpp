@@ -32,6 +32,9 @@
 #include "progress_chart.h"
 #include "tab_control.h"
 #include "track_bar.h"
+#include "find_control.h"
+
+using kerf::test::control;
 
 namespace {
 
@@ -55,17 +58,17 @@ bool save(QWidget& window, const QString& path) {
 bool save_sizes_and_scales(Tjoint_form& window, const QString& folder, const QString& prefix) {
     bool ok = true;
     // Back to rest: no callout, the picture in place of the chart, no Stop button.
-    window.CalloutPanel1->hide();
-    window.ProgressChart->hide();
-    window.workpiece_Image->show();
-    window.jobquit->hide();
-    window.startstopbutton->setEnabled(true);
-    window.startstopbutton->setImageIndex(0);
-    window.startstopbutton->setText(QStringLiteral("Start"));
-    window.ProgressBar1->setValue(0);
+    control<kerf::CalloutPanel>(window, "CalloutPanel1")->hide();
+    control<kerf::ProgressChart>(window, "ProgressChart")->hide();
+    control<kerf::ImageView>(window, "workpiece_Image")->show();
+    control<kerf::ImageButton>(window, "jobquit")->hide();
+    control<kerf::ImageButton>(window, "startstopbutton")->setEnabled(true);
+    control<kerf::ImageButton>(window, "startstopbutton")->setImageIndex(0);
+    control<kerf::ImageButton>(window, "startstopbutton")->setText(QStringLiteral("Start"));
+    control<QProgressBar>(window, "ProgressBar1")->setValue(0);
     window.set_banner(QStringLiteral("Kerfplanner"), kerf::kBannerIdle);
     for (const double scale : kScales) {
-        window.TrackBar1->setValue(scale);
+        control<kerf::TrackBar>(window, "TrackBar1")->setValue(scale);
         const QString factor = QString::number(scale / 10 + 1, 'f', 1);
         for (const Size& size : kSizes) {
             // Twice: a banner grown in a large window holds the window's least height until
@@ -74,10 +77,10 @@ bool save_sizes_and_scales(Tjoint_form& window, const QString& folder, const QSt
                 window.resize(size.width, size.height);
                 QTest::qWait(100);
             }
-            for (int i = 0; i < window.TabControl1->count(); ++i) {
-                if (!window.TabControl1->isTabVisible(i)) continue;
-                window.TabControl1->setCurrentIndex(i);
-                const QString name = window.TabControl1->widget(i)->objectName();
+            for (int i = 0; i < control<kerf::TabControl>(window, "TabControl1")->count(); ++i) {
+                if (!control<kerf::TabControl>(window, "TabControl1")->isTabVisible(i)) continue;
+                control<kerf::TabControl>(window, "TabControl1")->setCurrentIndex(i);
+                const QString name = control<kerf::TabControl>(window, "TabControl1")->widget(i)->objectName();
                 ok &= save(window,
                            QStringLiteral("%1/%2scale%3-%4-%5.png")
                                .arg(folder, prefix, factor, QString::fromLatin1(size.name), name));
@@ -89,22 +92,22 @@ bool save_sizes_and_scales(Tjoint_form& window, const QString& folder, const QSt
             QTest::qWait(100);
         }
         if (window.is_acknowledged()) {
-            window.TabControl1->setCurrentWidget(window.TabItem1);
-            window.workpiece_Image->hide();
-            window.ProgressChart->show();
-            window.jobquit->show();
+            control<kerf::TabControl>(window, "TabControl1")->setCurrentWidget(control<QWidget>(window, "TabItem1"));
+            control<kerf::ImageView>(window, "workpiece_Image")->hide();
+            control<kerf::ProgressChart>(window, "ProgressChart")->show();
+            control<kerf::ImageButton>(window, "jobquit")->show();
             ok &= save(window,
                        QStringLiteral("%1/%2scale%3-start-job.png").arg(folder, prefix, factor));
             // A compact tab scrolls: the chart is then at its bottom.
-            QScrollBar* scroll = window.VertScrollBox1->verticalScrollBar();
+            QScrollBar* scroll = control<QScrollArea>(window, "VertScrollBox1")->verticalScrollBar();
             scroll->setValue(scroll->maximum());
             ok &= save(
                 window,
                 QStringLiteral("%1/%2scale%3-start-job-scrolled.png").arg(folder, prefix, factor));
             scroll->setValue(0);
-            window.ProgressChart->hide();
-            window.workpiece_Image->show();
-            window.jobquit->hide();
+            control<kerf::ProgressChart>(window, "ProgressChart")->hide();
+            control<kerf::ImageView>(window, "workpiece_Image")->show();
+            control<kerf::ImageButton>(window, "jobquit")->hide();
         }
     }
     return ok;
@@ -132,42 +135,42 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     int n = 1;
-    for (int i = 0; i < window.TabControl1->count(); ++i) {
-        if (!window.TabControl1->isTabVisible(i)) continue;
-        window.TabControl1->setCurrentIndex(i);
-        const QString name = window.TabControl1->widget(i)->objectName();
+    for (int i = 0; i < control<kerf::TabControl>(window, "TabControl1")->count(); ++i) {
+        if (!control<kerf::TabControl>(window, "TabControl1")->isTabVisible(i)) continue;
+        control<kerf::TabControl>(window, "TabControl1")->setCurrentIndex(i);
+        const QString name = control<kerf::TabControl>(window, "TabControl1")->widget(i)->objectName();
         ok &= save(window, QStringLiteral("%1/%2%3-%4.png").arg(folder, prefix).arg(n++).arg(name));
     }
 
     if (window.is_acknowledged()) {
         // A job in progress: the chart instead of the picture, the Stop button, green banner.
-        window.TabControl1->setCurrentWidget(window.TabItem1);
-        window.workpiece_Image->hide();
-        window.ProgressChart->show();
-        window.jobquit->show();
-        window.startstopbutton->setText(QStringLiteral("Continue"));
-        window.startstopbutton->setImageIndex(1);
-        window.ProgressChart->set_title(
+        control<kerf::TabControl>(window, "TabControl1")->setCurrentWidget(control<QWidget>(window, "TabItem1"));
+        control<kerf::ImageView>(window, "workpiece_Image")->hide();
+        control<kerf::ProgressChart>(window, "ProgressChart")->show();
+        control<kerf::ImageButton>(window, "jobquit")->show();
+        control<kerf::ImageButton>(window, "startstopbutton")->setText(QStringLiteral("Continue"));
+        control<kerf::ImageButton>(window, "startstopbutton")->setImageIndex(1);
+        control<kerf::ProgressChart>(window, "ProgressChart")->set_title(
             QStringLiteral("In Position for cutting: 2 of 4 for cut: 1"));
         for (const QPointF& p : {QPointF(0, 0), QPointF(0, 100), QPointF(12, 100), QPointF(12, 50),
                                  QPointF(15.2, 50), QPointF(17.47, 50)})
-            window.ProgressChart->add_point(p.x(), p.y());
+            control<kerf::ProgressChart>(window, "ProgressChart")->add_point(p.x(), p.y());
         window.set_banner(QStringLiteral("Make the cut now"), kerf::kBannerCut);
-        window.startstopbutton->setFocus();
+        control<kerf::ImageButton>(window, "startstopbutton")->setFocus();
         ok &= save(window, QStringLiteral("%1/%2%3-job.png").arg(folder, prefix).arg(n++));
 
         window.set_banner(QStringLiteral("Moving do not cut"), kerf::kBannerMoving);
-        window.startstopbutton->setImageIndex(4);
-        window.startstopbutton->setEnabled(false);
-        window.ProgressBar1->setValue(40);
+        control<kerf::ImageButton>(window, "startstopbutton")->setImageIndex(4);
+        control<kerf::ImageButton>(window, "startstopbutton")->setEnabled(false);
+        control<QProgressBar>(window, "ProgressBar1")->setValue(40);
         ok &= save(window, QStringLiteral("%1/%2%3-moving.png").arg(folder, prefix).arg(n++));
 
         window.log(QStringLiteral("File: /home/user/.local/share/Fillcut.wav not deleted, might "
                                   "cause problems writing new file."),
                    true);
-        window.TabControl1->setCurrentWidget(window.TabItem3);
+        control<kerf::TabControl>(window, "TabControl1")->setCurrentWidget(control<QWidget>(window, "TabItem3"));
         window.cutlabelClick();
-        window.FloatAnimation1->setCurrentTime(2500);
+        control<QVariantAnimation>(window, "FloatAnimation1")->setCurrentTime(2500);
         ok &= save(window, QStringLiteral("%1/%2%3-callout.png").arg(folder, prefix).arg(n++));
     }
     ok &= save_sizes_and_scales(window, folder, prefix);

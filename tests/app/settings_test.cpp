@@ -36,11 +36,11 @@ QStringList existing(const QStringList& paths) {
 
 TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
     Tjoint_form& w = open();
-    w.saw_width->setText(QStringLiteral("3.20"));  // written as the field holds it
-    w.distance->setText(QStringLiteral(" 12.5 "));
-    w.no_cuts->setText(QStringLiteral("$A"));
-    w.TrackBar1->setValue(2.5);
-    w.Safety_check->setChecked(true);
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.20"));  // written as the field holds it
+    control<TFrame1>(w, "distance")->setText(QStringLiteral(" 12.5 "));
+    control<TFrame1>(w, "no_cuts")->setText(QStringLiteral("$A"));
+    control<kerf::TrackBar>(w, "TrackBar1")->setValue(2.5);
+    control<QCheckBox>(w, "Safety_check")->setChecked(true);
     ASSERT_FALSE(w.save_settings().has_value());
 
     const QString text = QString::fromUtf8(read_ini());
@@ -58,25 +58,25 @@ TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
 
     window_.reset();
     Tjoint_form& again = open();
-    EXPECT_EQ(again.saw_width->text(), QStringLiteral("3.20"));
-    EXPECT_EQ(again.distance->text(), QStringLiteral(" 12.5 "));
-    EXPECT_EQ(again.no_cuts->text(), QStringLiteral("$A"));
-    EXPECT_EQ(again.TrackBar1->value(), 2.5);
+    EXPECT_EQ(control<TFrame1>(again, "saw_width")->text(), QStringLiteral("3.20"));
+    EXPECT_EQ(control<TFrame1>(again, "distance")->text(), QStringLiteral(" 12.5 "));
+    EXPECT_EQ(control<TFrame1>(again, "no_cuts")->text(), QStringLiteral("$A"));
+    EXPECT_EQ(control<kerf::TrackBar>(again, "TrackBar1")->value(), 2.5);
     EXPECT_FLOAT_EQ(again.thescale, 1.25f);
-    EXPECT_TRUE(again.Safety_check->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
 }
 
 TEST_F(WindowTest, LoadingFillsEveryFieldAndTheSnapshot) {
     write_ini(kFullFile);
     Tjoint_form& w = open();
     const std::pair<TFrame1*, const char*> expected[] = {
-        {w.saw_width, "2.8"},  {w.distance, "25"}, {w.Pin_width, "8"}, {w.cut_width, "12"},
-        {w.no_cuts, "4"},      {w.start_x, "7"},   {w.minfreq, "60"},  {w.maxfreq, "9000"},
-        {w.steps_rev, "4000"}, {w.mm_rev, "4"},    {w.st_time, "0.2"},
+        {control<TFrame1>(w, "saw_width"), "2.8"},  {control<TFrame1>(w, "distance"), "25"}, {control<TFrame1>(w, "Pin_width"), "8"}, {control<TFrame1>(w, "cut_width"), "12"},
+        {control<TFrame1>(w, "no_cuts"), "4"},      {control<TFrame1>(w, "start_x"), "7"},   {control<TFrame1>(w, "minfreq"), "60"},  {control<TFrame1>(w, "maxfreq"), "9000"},
+        {control<TFrame1>(w, "steps_rev"), "4000"}, {control<TFrame1>(w, "mm_rev"), "4"},    {control<TFrame1>(w, "st_time"), "0.2"},
     };
     for (const auto& [field, text] : expected)
         EXPECT_EQ(field->text(), QString::fromLatin1(text)) << field->objectName().toStdString();
-    EXPECT_EQ(w.TrackBar1->value(), 2.5);
+    EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->value(), 2.5);
 }
 
 TEST_F(WindowTest, PartialEmptyAndJunkValues) {
@@ -106,12 +106,12 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
         SCOPED_TRACE(c.name);
         write_ini(c.file);
         Tjoint_form& w = open();
-        EXPECT_EQ(w.saw_width->text(), QString::fromLatin1(c.saw_width));
-        EXPECT_EQ(w.minfreq->text(), QString::fromLatin1(c.minfreq));
-        EXPECT_EQ(w.TrackBar1->value(), c.scale);
+        EXPECT_EQ(control<TFrame1>(w, "saw_width")->text(), QString::fromLatin1(c.saw_width));
+        EXPECT_EQ(control<TFrame1>(w, "minfreq")->text(), QString::fromLatin1(c.minfreq));
+        EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->value(), c.scale);
         // Every file here but the whole one could not be read in full: the operator reviews
         // the settings before any move.
-        EXPECT_EQ(w.Safety_check->isChecked(), c.checked);
+        EXPECT_EQ(control<QCheckBox>(w, "Safety_check")->isChecked(), c.checked);
         EXPECT_EQ(w.settings_problem.isEmpty(), c.checked);
         window_.reset();
     }
@@ -144,13 +144,13 @@ TEST_F(WindowTest, ValuesNoMoveCanUseAreNamed) {
             EXPECT_TRUE(w.settings_problem.contains(QStringLiteral("not read: ") +
                                                     QString::fromLatin1(c.not_read)))
                 << w.settings_problem.toStdString();
-            EXPECT_FALSE(w.Safety_check->isChecked());
+            EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
             QFile copy(ini_path() + QStringLiteral(".bad"));
             ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
             EXPECT_EQ(copy.readAll(), c.file);
         } else {
             EXPECT_TRUE(w.settings_problem.isEmpty()) << w.settings_problem.toStdString();
-            EXPECT_TRUE(w.Safety_check->isChecked());
+            EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
             // Saved once more: one mark, one section.
             EXPECT_FALSE(w.save_settings().has_value());
             const QByteArray saved = read_ini();
@@ -173,15 +173,15 @@ TEST_F(WindowTest, FileChangedOnDiskIsNotOverwrittenWithoutAsking) {
     EXPECT_TRUE(fault->contains(QStringLiteral("was changed by another program"))) << fault->toStdString();
     EXPECT_EQ(read_ini(), edited);
 
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_TRUE(dialogs().front()->text().endsWith(
         QStringLiteral("Replace it with the settings shown here?")));
     press(dialogs().front(), QMessageBox::No);
     EXPECT_EQ(read_ini(), edited);
 
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     press(dialogs().front(), QMessageBox::Yes);
     EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("3.2"));
@@ -208,7 +208,7 @@ TEST_F(WindowTest, HugeSettingsFileDoesNotStopTheStart) {
     write_ini(file);
     Tjoint_form& w = open();
     // Whatever the reader made of it, the window is there and usable.
-    EXPECT_FALSE(w.minfreq->text().isNull());
+    EXPECT_FALSE(control<TFrame1>(w, "minfreq")->text().isNull());
     w.log(QStringLiteral("still running"), false);
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : still running")));
 }
@@ -218,7 +218,7 @@ TEST_F(WindowTest, SavingKeepsCommentsUnknownKeysAndOtherSections) {
         "; written by hand\n[program]\n# the saw of the workshop\nsaw_width=2.8\nnote=keep me\n"
         "\n[machine]\nname=bench saw\n");
     Tjoint_form& w = open();
-    w.saw_width->setText(QStringLiteral("3.0"));
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.0"));
     ASSERT_FALSE(w.save_settings().has_value());
     const QString text = QString::fromUtf8(read_ini());
     for (const char* kept : {"; written by hand", "# the saw of the workshop", "note=keep me",
@@ -234,15 +234,15 @@ TEST_F(WindowTest, FailedCheckWritesNothing) {
     const QStringList cached = make_cached_files();
     // New texts for every key; mm_rev, the tenth, is not a number.
     const std::pair<TFrame1*, const char*> edits[] = {
-        {w.saw_width, "3.1"},  {w.distance, "30"}, {w.Pin_width, "9"}, {w.cut_width, "11"},
-        {w.no_cuts, "3"},      {w.start_x, "1"},   {w.minfreq, "55"},  {w.maxfreq, "8000"},
-        {w.steps_rev, "3000"}, {w.mm_rev, "4,5,0"},  {w.st_time, "0.3"},
+        {control<TFrame1>(w, "saw_width"), "3.1"},  {control<TFrame1>(w, "distance"), "30"}, {control<TFrame1>(w, "Pin_width"), "9"}, {control<TFrame1>(w, "cut_width"), "11"},
+        {control<TFrame1>(w, "no_cuts"), "3"},      {control<TFrame1>(w, "start_x"), "1"},   {control<TFrame1>(w, "minfreq"), "55"},  {control<TFrame1>(w, "maxfreq"), "8000"},
+        {control<TFrame1>(w, "steps_rev"), "3000"}, {control<TFrame1>(w, "mm_rev"), "4,5,0"},  {control<TFrame1>(w, "st_time"), "0.3"},
     };
     for (const auto& [field, text] : edits) field->setText(QString::fromLatin1(text));
-    w.TrackBar1->setValue(7);
+    control<kerf::TrackBar>(w, "TrackBar1")->setValue(7);
 
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
 
     EXPECT_EQ(read_ini(), kFullFile);  // every field is checked before anything is written
 
@@ -266,7 +266,7 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
         QFile::remove(ini_path());
         if (c.file_before) write_ini(kFullFile);
         Tjoint_form& w = open();
-        w.saw_width->setText(QStringLiteral("wide"));
+        control<TFrame1>(w, "saw_width")->setText(QStringLiteral("wide"));
         EXPECT_TRUE(w.save_settings().has_value());
         if (c.file_before)
             EXPECT_EQ(read_ini(), kFullFile);
@@ -279,7 +279,7 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
 TEST_F(WindowTest, MotionSettingWrittenDifferentlyKeepsTheCache) {
     Tjoint_form& w = open();
     const QStringList cached = make_cached_files();
-    w.minfreq->setText(QStringLiteral("050"));  // the same number, another text
+    control<TFrame1>(w, "minfreq")->setText(QStringLiteral("050"));  // the same number, another text
     ASSERT_FALSE(w.save_settings().has_value());
     EXPECT_EQ(existing(cached), cached);  // the files still move the carriage as built
 
@@ -298,21 +298,21 @@ TEST_F(WindowTest, EachMotionSettingCountsAndOthersDoNot) {
         Outcome outcome;
     };
     const Case cases[] = {
-        {w.steps_rev, " 5000", Keeps},  // the same numbers written differently
-        {w.mm_rev, "5.0", Keeps},
-        {w.st_time, "0.10", Keeps},
-        {w.minfreq, "51", Invalidates},
-        {w.maxfreq, "9999", Invalidates},
-        {w.steps_rev, "5001", Invalidates},
-        {w.mm_rev, "5.5", Invalidates},
-        {w.st_time, "0.11", Invalidates},
-        {w.maxfreq, "10000.", Fails},
-        {w.saw_width, "3", Keeps},
-        {w.distance, "50", Keeps},
-        {w.Pin_width, "12", Keeps},
-        {w.cut_width, "8", Keeps},
-        {w.no_cuts, "5", Keeps},
-        {w.start_x, "2", Keeps},
+        {control<TFrame1>(w, "steps_rev"), " 5000", Keeps},  // the same numbers written differently
+        {control<TFrame1>(w, "mm_rev"), "5.0", Keeps},
+        {control<TFrame1>(w, "st_time"), "0.10", Keeps},
+        {control<TFrame1>(w, "minfreq"), "51", Invalidates},
+        {control<TFrame1>(w, "maxfreq"), "9999", Invalidates},
+        {control<TFrame1>(w, "steps_rev"), "5001", Invalidates},
+        {control<TFrame1>(w, "mm_rev"), "5.5", Invalidates},
+        {control<TFrame1>(w, "st_time"), "0.11", Invalidates},
+        {control<TFrame1>(w, "maxfreq"), "10000.", Fails},
+        {control<TFrame1>(w, "saw_width"), "3", Keeps},
+        {control<TFrame1>(w, "distance"), "50", Keeps},
+        {control<TFrame1>(w, "Pin_width"), "12", Keeps},
+        {control<TFrame1>(w, "cut_width"), "8", Keeps},
+        {control<TFrame1>(w, "no_cuts"), "5", Keeps},
+        {control<TFrame1>(w, "start_x"), "2", Keeps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
@@ -336,7 +336,7 @@ TEST_F(WindowTest, CachedFileThatStaysIsReportedAndTheRestGoes) {
     // A folder under the name of the Fillcut file cannot be deleted as a file.
     ASSERT_TRUE(QFile::remove(cached.front()));
     ASSERT_TRUE(QDir().mkpath(cached.front() + QStringLiteral("/inside")));
-    w.maxfreq->setText(QStringLiteral("9000"));
+    control<TFrame1>(w, "maxfreq")->setText(QStringLiteral("9000"));
     ASSERT_FALSE(w.save_settings().has_value());
 
     EXPECT_EQ(existing(cached), QStringList{cached.front()});
@@ -345,14 +345,14 @@ TEST_F(WindowTest, CachedFileThatStaysIsReportedAndTheRestGoes) {
                          QString::fromStdString(w.job().cache().path(kerf::CacheSlot::fill)) +
                          QStringLiteral(" not deleted, might cause problems writing new file.");
     EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : ") + line));
-    EXPECT_TRUE(w.Calloutlabel->text().endsWith(line));  // a critical line
+    EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().endsWith(line));  // a critical line
 }
 
 TEST_F(WindowTest, SaveButtonConfirmsAndLogsOnOk) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), QStringLiteral("Settings saved"));
     EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Information);
@@ -360,7 +360,7 @@ TEST_F(WindowTest, SaveButtonConfirmsAndLogsOnOk) {
     press(dialogs().front(), QMessageBox::Ok);
     ASSERT_EQ(log_lines().size(), 1);
     EXPECT_TRUE(log_lines().front().endsWith(QStringLiteral(" : Settings saved")));
-    EXPECT_TRUE(w.Calloutlabel->text().isEmpty());  // not critical
+    EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());  // not critical
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("1"));
 }
 
@@ -371,8 +371,8 @@ TEST_F(WindowTest, UnwritableSettingsFileIsReported) {
     blocker.close();
     qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
     Tjoint_form& w = open();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_TRUE(dialogs().front()->text().contains(QStringLiteral("Kerfplanner.ini")))
         << dialogs().front()->text().toStdString();

@@ -55,19 +55,19 @@ class SoundSettingsTest : public MovesTest {
 
 TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
     Tjoint_form& w = open_moves();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     // A settings file without the key: the system default, and what that means.
-    EXPECT_EQ(w.sound_output->currentText(), QStringLiteral("System default"));
-    EXPECT_EQ(w.sound_output->itemText(0), QStringLiteral("System default"));
-    EXPECT_GE(w.sound_output->findData(QStringLiteral("kerf_null")), 1);
-    EXPECT_TRUE(w.sound_output_note->text().contains(QStringLiteral("every other program's sound")))
-        << w.sound_output_note->text().toStdString();
-    EXPECT_GE(w.sound_input->findData(QStringLiteral("kerf_null.monitor")), 0);
+    EXPECT_EQ(control<QComboBox>(w, "sound_output")->currentText(), QStringLiteral("System default"));
+    EXPECT_EQ(control<QComboBox>(w, "sound_output")->itemText(0), QStringLiteral("System default"));
+    EXPECT_GE(control<QComboBox>(w, "sound_output")->findData(QStringLiteral("kerf_null")), 1);
+    EXPECT_TRUE(control<QLabel>(w, "sound_output_note")->text().contains(QStringLiteral("every other program's sound")))
+        << control<QLabel>(w, "sound_output_note")->text().toStdString();
+    EXPECT_GE(control<QComboBox>(w, "sound_input")->findData(QStringLiteral("kerf_null.monitor")), 0);
 
-    choose(w.sound_output, QStringLiteral("kerf_null"));
-    EXPECT_FALSE(w.sound_output_note->text().contains(QStringLiteral("every other program")));
+    choose(control<QComboBox>(w, "sound_output"), QStringLiteral("kerf_null"));
+    EXPECT_FALSE(control<QLabel>(w, "sound_output_note")->text().contains(QStringLiteral("every other program")));
     EXPECT_EQ(w.job().player().outputDevice(), QStringLiteral("kerf_null"));
-    QTest::mouseClick(w.Saveset, Qt::LeftButton);
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     close_dialogs();
     EXPECT_EQ(ini_value(QStringLiteral("sound_output")), QStringLiteral("kerf_null"));
 
@@ -82,23 +82,23 @@ TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
 // and no move starts; nothing plays on another output.
 TEST_F(SoundSettingsTest, AMissingSavedOutputIsNamedAndNeverReplaced) {
     Tjoint_form& w = open_moves("sound_output=usb_card_gone\nsound_output_name=USB Audio\n");
-    EXPECT_EQ(w.sound_output->currentText(), QStringLiteral("USB Audio (not connected)"));
+    EXPECT_EQ(control<QComboBox>(w, "sound_output")->currentText(), QStringLiteral("USB Audio (not connected)"));
     EXPECT_EQ(w.sound_output_id(), QStringLiteral("usb_card_gone"));
     EXPECT_EQ(w.job().player().outputDevice(), QStringLiteral("usb_card_gone"));
 
-    w.TabControl1->setCurrentWidget(w.TabItem3);
-    click(w.homebutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
+    click(control<kerf::ImageButton>(w, "homebutton"));
     const QString says = QStringLiteral("\u201cUSB Audio\u201d chosen in Settings is not there");
-    EXPECT_TRUE(w.cutlabel->text().contains(says)) << w.cutlabel->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(says)) << control<QLabel>(w, "cutlabel")->text().toStdString();
     EXPECT_EQ(log_with(says).size(), 1) << log_lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(w.Calloutlabel->text().contains(says));
+    EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().contains(says));
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_TRUE(w.homebutton->isEnabled());
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "homebutton")->isEnabled());
     EXPECT_FALSE(w.job().player().isOutputOpen());
 
     // The job's Start says the same; saving keeps the choice.
-    w.TabControl1->setCurrentWidget(w.TabItem1);
-    click(w.startstopbutton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_EQ(log_with(says).size(), 2);
     EXPECT_EQ(w.job().kind(), kerf::RunKind::None);
     EXPECT_EQ(ini_value(QStringLiteral("sound_output")), QStringLiteral("usb_card_gone"));
@@ -121,23 +121,23 @@ TEST_P(VolumeBeforeARun, StartsOrSaysWhyNot) {
     const VolumeCase& c = GetParam();
     Tjoint_form& w = open_moves("start_x=4\n");
     pactl(c.pactl);
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     const QString says = QString::fromUtf8(c.says);
     if (c.starts) {
-        ASSERT_TRUE(wait_for_cut()) << w.cutlabel->text().toStdString();
-        EXPECT_EQ(w.cutlabel->text(), QStringLiteral("Make the cut now"));
+        ASSERT_TRUE(wait_for_cut()) << control<QLabel>(w, "cutlabel")->text().toStdString();
+        EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Make the cut now"));
         ASSERT_EQ(log_with(says).size(), 1);
         EXPECT_TRUE(log_with(says).front().contains(QStringLiteral("Warning: ")));
     } else {
-        EXPECT_TRUE(w.cutlabel->text().contains(says)) << w.cutlabel->text().toStdString();
+        EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(says)) << control<QLabel>(w, "cutlabel")->text().toStdString();
         EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-        EXPECT_EQ(w.startstopbutton->imageIndex(), 0);
-        EXPECT_TRUE(w.startstopbutton->isEnabled());
-        EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem2));
+        EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
+        EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
         EXPECT_EQ(log_with(says).size(), 1);
         EXPECT_FALSE(w.job().player().isOutputOpen()) << "nothing was played";
     }
-    EXPECT_TRUE(w.sound_output_note->text().contains(says)) << w.sound_output_note->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "sound_output_note")->text().contains(says)) << control<QLabel>(w, "sound_output_note")->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundSettingsTest, WithoutASoundServerTheLogSaysSoOnce) {
     server_->kill();
     Tjoint_form& w = open_moves();
-    w.TabControl1->setCurrentWidget(w.TabItem3);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     for (int i = 0; i < 2; ++i) {
-        click(w.homebutton);
-        ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: "))) << w.cutlabel->text().toStdString();
-        click(w.Homequit);
+        click(control<kerf::ImageButton>(w, "homebutton"));
+        ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: "))) << control<QLabel>(w, "cutlabel")->text().toStdString();
+        click(control<kerf::ImageButton>(w, "Homequit"));
         ASSERT_TRUE(wait_for_idle());
     }
     EXPECT_EQ(log_with(QStringLiteral("No PulseAudio-compatible sound server answers")).size(), 1);
@@ -169,28 +169,28 @@ TEST_F(SoundSettingsTest, WithoutASoundServerTheLogSaysSoOnce) {
 
 TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
     Tjoint_form& w = open_moves();
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    choose(w.sound_output, QStringLiteral("kerf_null"));
-    choose(w.sound_input, QStringLiteral("kerf_null.monitor"));
-    QTest::mouseClick(w.sound_check_button, Qt::LeftButton);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    choose(control<QComboBox>(w, "sound_output"), QStringLiteral("kerf_null"));
+    choose(control<QComboBox>(w, "sound_input"), QStringLiteral("kerf_null.monitor"));
+    QTest::mouseClick(control<kerf::PushButton>(w, "sound_check_button"), Qt::LeftButton);
     // No run may start while the test move plays.
-    EXPECT_FALSE(w.sound_check_button->isEnabled());
-    EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem1));
-    EXPECT_FALSE(w.TabControl1->isTabEnabled(w.TabItem3));
+    EXPECT_FALSE(control<kerf::PushButton>(w, "sound_check_button")->isEnabled());
+    EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
+    EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.sound_check_running(); }, 30000));
-    EXPECT_TRUE(w.sound_check_result->text().startsWith(QStringLiteral("1000 of 1000 steps arrived")))
-        << w.sound_check_result->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "sound_check_result")->text().startsWith(QStringLiteral("1000 of 1000 steps arrived")))
+        << control<QLabel>(w, "sound_check_result")->text().toStdString();
     EXPECT_EQ(log_with(QStringLiteral("1000 of 1000 steps arrived")).size(), 1);
-    EXPECT_TRUE(w.sound_check_button->isEnabled());
-    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem1));
-    EXPECT_TRUE(w.TabControl1->isTabEnabled(w.TabItem3));
+    EXPECT_TRUE(control<kerf::PushButton>(w, "sound_check_button")->isEnabled());
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
+    EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
 }
 
 TEST_F(SoundSettingsTest, TheSelfTestWaitsForTheEndOfARun) {
     Tjoint_form& w = open_moves("start_x=4\n");
-    click(w.startstopbutton);
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_FALSE(w.sound_check_button->isEnabled());
+    EXPECT_FALSE(control<kerf::PushButton>(w, "sound_check_button")->isEnabled());
     w.sound_checkClick();  // reached all the same: refused with a message, nothing runs
     EXPECT_FALSE(w.sound_check_running());
     EXPECT_EQ(log_with(QStringLiteral("cannot be checked while")).size(), 1);

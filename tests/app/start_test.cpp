@@ -26,8 +26,8 @@ namespace {
 
 QStringList visible_tabs(const Tjoint_form& w) {
     QStringList tabs;
-    for (int i = 0; i < w.TabControl1->count(); ++i)
-        if (w.TabControl1->isTabVisible(i)) tabs << w.TabControl1->widget(i)->objectName();
+    for (int i = 0; i < control<kerf::TabControl>(w, "TabControl1")->count(); ++i)
+        if (control<kerf::TabControl>(w, "TabControl1")->isTabVisible(i)) tabs << control<kerf::TabControl>(w, "TabControl1")->widget(i)->objectName();
     return tabs;
 }
 
@@ -37,20 +37,20 @@ TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
     Tjoint_form& w = open();
     EXPECT_EQ(visible_tabs(w),
               (QStringList{QStringLiteral("TabItem2"), QStringLiteral("TabItem4")}));
-    EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem4);
-    EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("Before you begin"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem4"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(control<QWidget>(w, "TabItem4")), QStringLiteral("Before you begin"));
 
     const std::pair<TFrame1*, const char*> defaults[] = {
-        {w.saw_width, "3.2"},  {w.distance, "100"}, {w.Pin_width, "10"}, {w.cut_width, "10"},
-        {w.no_cuts, "2"},      {w.start_x, "0"},    {w.minfreq, "50"},   {w.maxfreq, "10000"},
-        {w.steps_rev, "5000"}, {w.mm_rev, "5"},     {w.st_time, "0.1"},
+        {control<TFrame1>(w, "saw_width"), "3.2"},  {control<TFrame1>(w, "distance"), "100"}, {control<TFrame1>(w, "Pin_width"), "10"}, {control<TFrame1>(w, "cut_width"), "10"},
+        {control<TFrame1>(w, "no_cuts"), "2"},      {control<TFrame1>(w, "start_x"), "0"},    {control<TFrame1>(w, "minfreq"), "50"},   {control<TFrame1>(w, "maxfreq"), "10000"},
+        {control<TFrame1>(w, "steps_rev"), "5000"}, {control<TFrame1>(w, "mm_rev"), "5"},     {control<TFrame1>(w, "st_time"), "0.1"},
     };
     for (const auto& [field, text] : defaults)
         EXPECT_EQ(field->text(), QString::fromLatin1(text)) << field->objectName().toStdString();
-    EXPECT_EQ(w.TrackBar1->value(), 0.0);
+    EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->value(), 0.0);
     EXPECT_FLOAT_EQ(w.thescale, 1.0f);
-    EXPECT_FALSE(w.Safety_check->isChecked());
-    EXPECT_TRUE(w.Safety_Panel->isVisible());
+    EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
+    EXPECT_TRUE(control<QFrame>(w, "Safety_Panel")->isVisible());
     // No cached file is known yet: each is built anew when it is first wanted.
     const kerf::CacheKey any = kerf::cache_key(1, kerf::MotionSettings{});
     for (auto slot : {kerf::CacheSlot::start, kerf::CacheSlot::fill, kerf::CacheSlot::pin,
@@ -85,33 +85,33 @@ TEST_F(WindowTest, StoredAcknowledgementStartsOnProgramTab) {
     EXPECT_EQ(visible_tabs(w),
               (QStringList{QStringLiteral("TabItem1"), QStringLiteral("TabItem3"),
                            QStringLiteral("TabItem2"), QStringLiteral("TabItem4")}));
-    EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem1);
-    EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("About"));
-    EXPECT_TRUE(w.Safety_check->isChecked());
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem1"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(control<QWidget>(w, "TabItem4")), QStringLiteral("About"));
+    EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
     // The acknowledgement can be withdrawn on the About tab.
-    w.TabControl1->setCurrentWidget(w.TabItem4);
-    EXPECT_TRUE(w.Safety_check->isVisible());
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+    EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isVisible());
 }
 
 TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
     Tjoint_form& w = open();
-    QTest::mouseClick(w.Safety_check, Qt::LeftButton, {}, QPoint(8, w.Safety_check->height() / 2));
-    ASSERT_TRUE(w.Safety_check->isChecked());
+    QTest::mouseClick(control<QCheckBox>(w, "Safety_check"), Qt::LeftButton, {}, QPoint(8, control<QCheckBox>(w, "Safety_check")->height() / 2));
+    ASSERT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
     EXPECT_EQ(visible_tabs(w).size(), 4);
-    EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem1);
-    EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("About"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem1"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(control<QWidget>(w, "TabItem4")), QStringLiteral("About"));
     // Saved at once, with the settings it acknowledges: a restart does not ask again.
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("1"));
     EXPECT_EQ(ini_value(QStringLiteral("steps_rev")), QStringLiteral("5000"));
     // A box ticked during the run stays visible and can be unticked again.
-    w.TabControl1->setCurrentWidget(w.TabItem4);
-    ASSERT_TRUE(w.Safety_check->isVisible());
-    QTest::mouseClick(w.Safety_check, Qt::LeftButton, {}, QPoint(8, w.Safety_check->height() / 2));
-    ASSERT_FALSE(w.Safety_check->isChecked());
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+    ASSERT_TRUE(control<QCheckBox>(w, "Safety_check")->isVisible());
+    QTest::mouseClick(control<QCheckBox>(w, "Safety_check"), Qt::LeftButton, {}, QPoint(8, control<QCheckBox>(w, "Safety_check")->height() / 2));
+    ASSERT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
     EXPECT_EQ(visible_tabs(w),
               (QStringList{QStringLiteral("TabItem2"), QStringLiteral("TabItem4")}));
-    EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem4);
-    EXPECT_EQ(w.TabControl1->tabText(w.TabItem4), QStringLiteral("Before you begin"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem4"));
+    EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(control<QWidget>(w, "TabItem4")), QStringLiteral("Before you begin"));
     // Withdrawn at once too.
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("0"));
 }
@@ -121,10 +121,10 @@ TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
 TEST_F(WindowTest, TabReachesOnlyControlsThatShowTheirFocus) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    for (QWidget* tab : {w.TabItem1, w.TabItem3, w.TabItem2, w.TabItem4}) {
+    for (QWidget* tab : {control<QWidget>(w, "TabItem1"), control<QWidget>(w, "TabItem3"), control<QWidget>(w, "TabItem2"), control<QWidget>(w, "TabItem4")}) {
         SCOPED_TRACE(tab->objectName().toStdString());
-        w.TabControl1->setCurrentWidget(tab);
-        w.TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(tab);
+        control<kerf::TabControl>(w, "TabControl1")->tabBar()->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 30; ++i) {
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
@@ -146,14 +146,14 @@ TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
         QWidget* target;  // where it goes; nullptr: it stays
     };
     const Case cases[] = {
-        {w.TabItem1, w.saw_width->Ed, w.startstopbutton},
-        {w.TabItem3, w.distance->Ed, w.homebutton},
-        {w.TabItem2, w.minfreq->Ed, w.TrackBar1},
-        {w.TabItem4, w.TabControl1->tabBar(), nullptr},
+        {control<QWidget>(w, "TabItem1"), control<TFrame1>(w, "saw_width")->Ed, control<kerf::ImageButton>(w, "startstopbutton")},
+        {control<QWidget>(w, "TabItem3"), control<TFrame1>(w, "distance")->Ed, control<kerf::ImageButton>(w, "homebutton")},
+        {control<QWidget>(w, "TabItem2"), control<TFrame1>(w, "minfreq")->Ed, control<kerf::TrackBar>(w, "TrackBar1")},
+        {control<QWidget>(w, "TabItem4"), control<kerf::TabControl>(w, "TabControl1")->tabBar(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab->objectName().toStdString());
-        w.TabControl1->setCurrentWidget(c.tab);
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(c.tab);
         c.start->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(c.start->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -163,50 +163,50 @@ TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
     EXPECT_TRUE(dialogs().isEmpty());  // valid fields were left: no warning
 
     // A run button that cannot take the focus (disabled while its move runs) is not reached.
-    w.TabControl1->setCurrentWidget(w.TabItem1);
-    w.startstopbutton->setEnabled(false);
-    w.saw_width->Ed->setFocus();
-    QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);
-    EXPECT_TRUE(w.saw_width->Ed->hasFocus());
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
+    control<kerf::ImageButton>(w, "startstopbutton")->setEnabled(false);
+    control<TFrame1>(w, "saw_width")->Ed->setFocus();
+    QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);
+    EXPECT_TRUE(control<TFrame1>(w, "saw_width")->Ed->hasFocus());
 }
 
 TEST_F(WindowTest, FocusedButtonPressesItselfOnEnterAndSpace) {
     write_ini(full_ini());
     Tjoint_form& w = open();
     // Only the key handling counts here: the presses do not start a job.
-    QObject::disconnect(w.startstopbutton, &QPushButton::clicked, &w, nullptr);
-    QSignalSpy clicks(w.startstopbutton, &QPushButton::clicked);
-    w.saw_width->Ed->setFocus();
-    QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);  // first Enter: to the run button
-    ASSERT_TRUE(w.startstopbutton->hasFocus());
+    QObject::disconnect(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked, &w, nullptr);
+    QSignalSpy clicks(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked);
+    control<TFrame1>(w, "saw_width")->Ed->setFocus();
+    QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);  // first Enter: to the run button
+    ASSERT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
     EXPECT_EQ(clicks.count(), 0);
-    QTest::keyClick(w.startstopbutton, Qt::Key_Return);  // second Enter presses it
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Return);  // second Enter presses it
     EXPECT_EQ(clicks.count(), 1);
-    QTest::keyClick(w.startstopbutton, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(clicks.count(), 2);
-    QTest::keyClick(w.startstopbutton, Qt::Key_Space);
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Space);
     EXPECT_EQ(clicks.count(), 3);
     // With a modifier held the button does not press itself.
-    QTest::keyClick(w.startstopbutton, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClick(w.startstopbutton, Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_EQ(clicks.count(), 3);
-    EXPECT_TRUE(w.startstopbutton->hasFocus());
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
 
     // The Save button of the Settings tab behaves the same.
-    QSignalSpy saves(w.Saveset, &QPushButton::clicked);
-    w.TabControl1->setCurrentWidget(w.TabItem2);
-    w.Saveset->setFocus();
-    QTest::keyClick(w.Saveset, Qt::Key_Return);
+    QSignalSpy saves(control<kerf::PushButton>(w, "Saveset"), &QPushButton::clicked);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    control<kerf::PushButton>(w, "Saveset")->setFocus();
+    QTest::keyClick(control<kerf::PushButton>(w, "Saveset"), Qt::Key_Return);
     EXPECT_EQ(saves.count(), 1);
 }
 
 TEST_F(WindowTest, EnterInAnInvalidFieldLeavesItAndWarns) {
     write_ini(full_ini());
     Tjoint_form& w = open();
-    w.saw_width->Ed->setFocus();
-    w.saw_width->Ed->setText(QStringLiteral("3,2,5"));
-    QTest::keyClick(w.saw_width->Ed, Qt::Key_Return);
-    EXPECT_TRUE(w.startstopbutton->hasFocus());
+    control<TFrame1>(w, "saw_width")->Ed->setFocus();
+    control<TFrame1>(w, "saw_width")->Ed->setText(QStringLiteral("3,2,5"));
+    QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);
+    EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
     wait_for_timer_tick();
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(),
@@ -222,18 +222,18 @@ TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
     const bool german_c = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
-    w.saw_width->setText(QStringLiteral("3.2"));
-    EXPECT_DOUBLE_EQ(*w.saw_width->float_value(), 3.2);
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.2"));
+    EXPECT_DOUBLE_EQ(*control<TFrame1>(w, "saw_width")->float_value(), 3.2);
     // A comma is the decimal mark in any language; the file keeps the point.
-    w.saw_width->setText(QStringLiteral("3,2"));
-    EXPECT_DOUBLE_EQ(*w.saw_width->float_value(), 3.2);
-    w.saw_width->setText(QStringLiteral("1.000,5"));
-    EXPECT_FALSE(w.saw_width->is_float());
-    w.mm_rev->setText(QStringLiteral("1.5e3"));
-    EXPECT_DOUBLE_EQ(*w.mm_rev->float_value(), 1500.0);
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3,2"));
+    EXPECT_DOUBLE_EQ(*control<TFrame1>(w, "saw_width")->float_value(), 3.2);
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("1.000,5"));
+    EXPECT_FALSE(control<TFrame1>(w, "saw_width")->is_float());
+    control<TFrame1>(w, "mm_rev")->setText(QStringLiteral("1.5e3"));
+    EXPECT_DOUBLE_EQ(*control<TFrame1>(w, "mm_rev")->float_value(), 1500.0);
 
-    w.saw_width->setText(QStringLiteral("3,25"));
-    w.TrackBar1->setValue(2.5);
+    control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3,25"));
+    control<kerf::TrackBar>(w, "TrackBar1")->setValue(2.5);
     EXPECT_FALSE(w.save_settings().has_value());
     EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("3.25"));
     EXPECT_EQ(ini_value(QStringLiteral("scale")), QStringLiteral("2.5"));
@@ -246,6 +246,6 @@ TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
 
 TEST_F(WindowTest, TheWarningTimerIsStoppedAt100Milliseconds) {
     Tjoint_form& w = open(false);
-    EXPECT_EQ(w.showerror->interval(), 100);
-    EXPECT_FALSE(w.showerror->isActive());
+    EXPECT_EQ(control<QTimer>(w, "showerror")->interval(), 100);
+    EXPECT_FALSE(control<QTimer>(w, "showerror")->isActive());
 }

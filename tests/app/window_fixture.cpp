@@ -133,7 +133,7 @@ void WindowTest::leave_with(TFrame1* field, const QString& text) {
 }
 
 QStringList WindowTest::log_lines() const {
-    const QString text = window_->LogMemo->toPlainText();
+    const QString text = control<QPlainTextEdit>(*window_, "LogMemo")->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 

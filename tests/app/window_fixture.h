@@ -20,6 +20,9 @@
 #include "TabbedTemplate.h"
 #include "frameUnit.h"
 #include "tab_control.h"
+#include "find_control.h"
+
+using kerf::test::control;
 
 // Readable strings in the failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

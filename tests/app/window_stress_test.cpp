@@ -75,7 +75,7 @@ class WindowWalk {
     }
     void note(const QString& what) { trace_ << what; }
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    bool on_tab(QWidget* tab) const { return w_.TabControl1->currentWidget() == tab; }
+    bool on_tab(QWidget* tab) const { return control<kerf::TabControl>(w_, "TabControl1")->currentWidget() == tab; }
     // Answers the newest dialog, when one is open; its text, or empty.
     QString answer(QMessageBox::StandardButton button);
 
@@ -126,19 +126,19 @@ void WindowWalk::expect_move(double distance) {
 
 void WindowWalk::change_tab() {
     QList<QWidget*> tabs;
-    for (QWidget* tab : {w_.TabItem1, w_.TabItem3, w_.TabItem2, w_.TabItem4})
-        if (w_.TabControl1->isTabEnabled(tab) && w_.TabControl1->isTabVisible(tab)) tabs << tab;
+    for (QWidget* tab : {control<QWidget>(w_, "TabItem1"), control<QWidget>(w_, "TabItem3"), control<QWidget>(w_, "TabItem2"), control<QWidget>(w_, "TabItem4")})
+        if (control<kerf::TabControl>(w_, "TabControl1")->isTabEnabled(tab) && control<kerf::TabControl>(w_, "TabControl1")->isTabVisible(tab)) tabs << tab;
     QWidget* tab = tabs[dice_.below(int(tabs.size()))];
-    note(QStringLiteral("tab %1").arg(w_.TabControl1->tabText(tab)));
-    QTest::mouseClick(w_.TabControl1->bar(), Qt::LeftButton, {},
-                      w_.TabControl1->bar()->tabRect(w_.TabControl1->indexOf(tab)).center());
-    if (w_.TabControl1->currentWidget() != tab) violation(QStringLiteral("an enabled tab could not be chosen"));
+    note(QStringLiteral("tab %1").arg(control<kerf::TabControl>(w_, "TabControl1")->tabText(tab)));
+    QTest::mouseClick(control<kerf::TabControl>(w_, "TabControl1")->bar(), Qt::LeftButton, {},
+                      control<kerf::TabControl>(w_, "TabControl1")->bar()->tabRect(control<kerf::TabControl>(w_, "TabControl1")->indexOf(tab)).center());
+    if (control<kerf::TabControl>(w_, "TabControl1")->currentWidget() != tab) violation(QStringLiteral("an enabled tab could not be chosen"));
 }
 
 void WindowWalk::press_run() {
-    if (!on_tab(w_.TabItem1)) return;
-    const bool enabled = w_.startstopbutton->isEnabled();
-    note(QStringLiteral("press %1%2").arg(w_.startstopbutton->text(), enabled ? QString() : QStringLiteral(" (disabled)")));
+    if (!on_tab(control<QWidget>(w_, "TabItem1"))) return;
+    const bool enabled = control<kerf::ImageButton>(w_, "startstopbutton")->isEnabled();
+    note(QStringLiteral("press %1%2").arg(control<kerf::ImageButton>(w_, "startstopbutton")->text(), enabled ? QString() : QStringLiteral(" (disabled)")));
     const RunState s = w_.job().state();
     if (enabled && s == RunState::AwaitingCut) {
         ++stage_;
@@ -154,9 +154,9 @@ void WindowWalk::press_run() {
     } else if (enabled && s == RunState::Idle) {
         // The walk types only numbers into the job's fields (a wrong one is put right).
         const auto number = [](TFrame1* f) { return *f->float_value(); };
-        kerf::JobInputs in{number(w_.saw_width), number(w_.start_x),
-                           std::int32_t(*w_.no_cuts->integer_value()), number(w_.Pin_width),
-                           number(w_.cut_width)};
+        kerf::JobInputs in{number(control<TFrame1>(w_, "saw_width")), number(control<TFrame1>(w_, "start_x")),
+                           std::int32_t(*control<TFrame1>(w_, "no_cuts")->integer_value()), number(control<TFrame1>(w_, "Pin_width")),
+                           number(control<TFrame1>(w_, "cut_width"))};
         auto made = kerf::JobPlan::make(in, steps_per_mm_);
         if (auto* plan = std::get_if<kerf::JobPlan>(&made)) {
             kind_ = RunKind::Job;
@@ -165,7 +165,7 @@ void WindowWalk::press_run() {
             expect_move(plan_->stage(1).distance_mm);
         }
     }
-    click(w_.startstopbutton);
+    click(control<kerf::ImageButton>(w_, "startstopbutton"));
     if (kind_ == RunKind::None && s == RunState::Idle) {
         // A rejection or a field's fault: one dialog, nothing runs.
         const QString said = answer(QMessageBox::Ok);
@@ -175,7 +175,7 @@ void WindowWalk::press_run() {
 }
 
 void WindowWalk::press_stop(bool yes) {
-    kerf::ImageButton* stop = w_.jobquit->isVisible() ? w_.jobquit : w_.Homequit->isVisible() ? w_.Homequit : nullptr;
+    kerf::ImageButton* stop = control<kerf::ImageButton>(w_, "jobquit")->isVisible() ? control<kerf::ImageButton>(w_, "jobquit") : control<kerf::ImageButton>(w_, "Homequit")->isVisible() ? control<kerf::ImageButton>(w_, "Homequit") : nullptr;
     if (!stop) return;
     const bool asks = w_.job().stop_needs_confirmation();
     note(QStringLiteral("stop%1").arg(asks ? (yes ? QStringLiteral(", Yes") : QStringLiteral(", No")) : QString()));
@@ -196,24 +196,24 @@ void WindowWalk::press_stop(bool yes) {
 }
 
 void WindowWalk::manual_move() {
-    if (!on_tab(w_.TabItem3)) return;
+    if (!on_tab(control<QWidget>(w_, "TabItem3"))) return;
     static const char* const kDistances[] = {"0.3", "1", "0.0125", "0.0375", "0", "2.5", "0.05"};
     const QString text = QString::fromLatin1(kDistances[dice_.below(7)]);
-    if (w_.homebutton->isEnabled()) w_.distance->setText(text);
-    note(QStringLiteral("move by %1").arg(w_.distance->text()));
-    if (w_.homebutton->isEnabled() && w_.job().state() == RunState::Idle) {
+    if (control<kerf::ImageButton>(w_, "homebutton")->isEnabled()) control<TFrame1>(w_, "distance")->setText(text);
+    note(QStringLiteral("move by %1").arg(control<TFrame1>(w_, "distance")->text()));
+    if (control<kerf::ImageButton>(w_, "homebutton")->isEnabled() && w_.job().state() == RunState::Idle) {
         kind_ = RunKind::Manual;
         expect_move(text.toDouble());
     }
-    click(w_.homebutton);
+    click(control<kerf::ImageButton>(w_, "homebutton"));
 }
 
 void WindowWalk::change_settings() {
-    if (!on_tab(w_.TabItem2)) return;
+    if (!on_tab(control<QWidget>(w_, "TabItem2"))) return;
     steps_per_mm_ = steps_per_mm_ == 40 ? 80 : 40;
     note(QStringLiteral("save settings: %1 steps/mm").arg(steps_per_mm_));
-    w_.steps_rev->setText(QString::number(steps_per_mm_ * 5));
-    click(w_.Saveset);
+    control<TFrame1>(w_, "steps_rev")->setText(QString::number(steps_per_mm_ * 5));
+    click(control<kerf::PushButton>(w_, "Saveset"));
     if (answer(QMessageBox::Ok) != QStringLiteral("Settings saved"))
         violation(QStringLiteral("saving the settings did not say so"));
 }
@@ -221,12 +221,12 @@ void WindowWalk::change_settings() {
 void WindowWalk::type_wrong() {
     // A field of the current tab gets text that is no number; the run button says so and
     // nothing starts; the field is put right again.
-    TFrame1* field = on_tab(w_.TabItem1) ? w_.cut_width : on_tab(w_.TabItem3) ? w_.distance : nullptr;
+    TFrame1* field = on_tab(control<QWidget>(w_, "TabItem1")) ? control<TFrame1>(w_, "cut_width") : on_tab(control<QWidget>(w_, "TabItem3")) ? control<TFrame1>(w_, "distance") : nullptr;
     if (!field || !field->isEnabled() || w_.job().state() != RunState::Idle) return;
     note(QStringLiteral("type 12,5x into %1").arg(field->objectName()));
     const QString before = field->text();
     field->setText(QStringLiteral("12,5x"));
-    click(on_tab(w_.TabItem1) ? w_.startstopbutton : w_.homebutton);
+    click(on_tab(control<QWidget>(w_, "TabItem1")) ? control<kerf::ImageButton>(w_, "startstopbutton") : control<kerf::ImageButton>(w_, "homebutton"));
     if (answer(QMessageBox::Ok).isEmpty()) violation(QStringLiteral("a field typed wrong was not reported"));
     if (w_.job().state() != RunState::Idle) violation(QStringLiteral("a run started with a field typed wrong"));
     field->setText(before);
@@ -265,7 +265,7 @@ void WindowWalk::on_playing() {
 }
 
 void WindowWalk::on_state(RunState s) {
-    if (s == RunState::Failed) violation(QStringLiteral("a move failed: ") + w_.cutlabel->text());
+    if (s == RunState::Failed) violation(QStringLiteral("a move failed: ") + control<QLabel>(w_, "cutlabel")->text());
     if (stopping_) return;
     const bool arrival = s == RunState::AwaitingCut || (s == RunState::Idle && kind_ == RunKind::Manual && move_);
     if (!arrival) return;
@@ -289,26 +289,26 @@ void WindowWalk::check_window() {
     const bool cut = job && s == RunState::AwaitingCut;
     // The run buttons (as their own tab has them: a disabled tab disables what it holds).
     const QString run_text = cut ? QStringLiteral("Continue") : QStringLiteral("Start");
-    if (w_.startstopbutton->isEnabledTo(w_.TabItem1) != (!job || cut) ||
-        ((!job || cut) && w_.startstopbutton->text() != run_text))
+    if (control<kerf::ImageButton>(w_, "startstopbutton")->isEnabledTo(control<QWidget>(w_, "TabItem1")) != (!job || cut) ||
+        ((!job || cut) && control<kerf::ImageButton>(w_, "startstopbutton")->text() != run_text))
         violation(QStringLiteral("the run button shows %1 (%2)")
-                      .arg(w_.startstopbutton->text())
-                      .arg(w_.startstopbutton->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
-    if (w_.homebutton->isEnabledTo(w_.TabItem3) == manual) violation(QStringLiteral("the Move tab's button is wrong"));
+                      .arg(control<kerf::ImageButton>(w_, "startstopbutton")->text())
+                      .arg(control<kerf::ImageButton>(w_, "startstopbutton")->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    if (control<kerf::ImageButton>(w_, "homebutton")->isEnabledTo(control<QWidget>(w_, "TabItem3")) == manual) violation(QStringLiteral("the Move tab's button is wrong"));
     // Stop buttons, tabs and fields.
-    if (w_.jobquit->isHidden() == job || w_.Homequit->isHidden() == manual)
+    if (control<kerf::ImageButton>(w_, "jobquit")->isHidden() == job || control<kerf::ImageButton>(w_, "Homequit")->isHidden() == manual)
         violation(QStringLiteral("a Stop button is shown or hidden wrongly"));
-    if (w_.TabControl1->isTabEnabled(w_.TabItem1) != !manual ||
-        w_.TabControl1->isTabEnabled(w_.TabItem3) != !job ||
-        w_.TabControl1->isTabEnabled(w_.TabItem2) != (kind == RunKind::None))
+    if (control<kerf::TabControl>(w_, "TabControl1")->isTabEnabled(control<QWidget>(w_, "TabItem1")) != !manual ||
+        control<kerf::TabControl>(w_, "TabControl1")->isTabEnabled(control<QWidget>(w_, "TabItem3")) != !job ||
+        control<kerf::TabControl>(w_, "TabControl1")->isTabEnabled(control<QWidget>(w_, "TabItem2")) != (kind == RunKind::None))
         violation(QStringLiteral("the tabs enabled do not fit the run"));
-    for (TFrame1* field : {w_.saw_width, w_.cut_width, w_.Pin_width, w_.no_cuts, w_.start_x})
-        if (field->isEnabledTo(w_.TabItem1) == job) violation(QStringLiteral("the job's fields are open in a job, or locked outside"));
+    for (TFrame1* field : {control<TFrame1>(w_, "saw_width"), control<TFrame1>(w_, "cut_width"), control<TFrame1>(w_, "Pin_width"), control<TFrame1>(w_, "no_cuts"), control<TFrame1>(w_, "start_x")})
+        if (field->isEnabledTo(control<QWidget>(w_, "TabItem1")) == job) violation(QStringLiteral("the job's fields are open in a job, or locked outside"));
     // The banner.
     const QColor colour = w_.banner_colour();
-    if (cut && (w_.cutlabel->text() != QStringLiteral("Make the cut now") ||
+    if (cut && (control<QLabel>(w_, "cutlabel")->text() != QStringLiteral("Make the cut now") ||
                 colour != QColor::fromRgba(kerf::kBannerCut)))
-        violation(QStringLiteral("the banner says %1 while the job waits for a cut").arg(w_.cutlabel->text()));
+        violation(QStringLiteral("the banner says %1 while the job waits for a cut").arg(control<QLabel>(w_, "cutlabel")->text()));
     if ((s == RunState::Preparing || s == RunState::Playing) && colour != QColor::fromRgba(kerf::kBannerMoving))
         violation(QStringLiteral("the banner is not red while the carriage moves"));
     if (s == RunState::Idle && colour == QColor::fromRgba(kerf::kBannerCut))
