@@ -23,6 +23,7 @@
 
 #include "window_home.h"
 #include "TabbedTemplate.h"
+#include "engine.h"
 #include "application.h"
 #include "frameUnit.h"
 #include "image_button.h"
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     kerf::Application app(argc, argv);
     kerf::init_resources();
 
-    Tjoint_form w;
+    const kerf::Engine engine = kerf::make_engine();
+    Tjoint_form w(*engine.job, engine.settings_file);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
     w.activateWindow();

@@ -25,6 +25,7 @@
 
 #include "window_home.h"
 #include "TabbedTemplate.h"
+#include "engine.h"
 #include "application.h"
 #include "image_button.h"
 #include "kerf_resources.h"
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
     Recorder recorder;
     if (!recorder.start(kerf::bench::ear_socket())) return 2;
 
-    Tjoint_form w;
+    const kerf::Engine engine = kerf::make_engine();
+    Tjoint_form w(*engine.job, engine.settings_file);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
     w.activateWindow();

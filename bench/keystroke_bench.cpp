@@ -20,6 +20,7 @@
 #include <string>
 
 #include "TabbedTemplate.h"
+#include "engine.h"
 #include "application.h"
 #include "frameUnit.h"
 #include "joint_preview.h"
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         return 2;
     kerf::Application app(argc, argv);
     kerf::init_resources();
-    Tjoint_form w;
+    const kerf::Engine engine = kerf::make_engine();
+    Tjoint_form w(*engine.job, engine.settings_file);
     window = &w;
     w.resize(1280, 900);
     w.show();

@@ -16,14 +16,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <clocale>
 
 #include "application.h"
 #include "callout_panel.h"
-#include "file_paths.h"
 #include "frameUnit.h"
 #include "image_button.h"
 #include "image_view.h"
@@ -40,11 +38,10 @@ namespace {
 constexpr int kClientWidth = 447;
 constexpr int kClientHeight = 622;
 
-QString from_utf8(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
-Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
+Tjoint_form::Tjoint_form(kerf::JobController& job, const QString& settings_file, QWidget* parent)
+    : QWidget(parent), IniFileName(settings_file), job_(&job) {
     setObjectName(QStringLiteral("joint_form"));
     setWindowTitle(QStringLiteral("Kerfplanner"));
     setWindowIcon(QIcon(QStringLiteral(":/images/kerfplanner.svg")));
@@ -66,6 +63,8 @@ Tjoint_form::Tjoint_form(QWidget* parent) : QWidget(parent) {
 }
 
 Tjoint_form::~Tjoint_form() {
+    // The engine outlives the window: nothing of it may call back into the window.
+    job_->set_output_check({});
     if (auto* app = kerf::Application::instance()) app->setExceptionHandler({});
 }
 
@@ -116,16 +115,6 @@ void Tjoint_form::FormCreate() {
     set_number_format();
     thescale = 1.0f;
 
-    // The step-signal files live in the program's own folder, ~/.local/share/Kerfplanner.
-    const std::string data_folder = kerf::step_signal_folder(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString());
-    const kerf::FilePaths paths = kerf::file_paths(
-        data_folder,
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
-    // The cached files start unknown: each is built anew the first time it is wanted.
-    job_ = std::make_unique<kerf::JobController>(
-        kerf::MoveCache(data_folder, {paths.start, paths.fill_cut, paths.pin, paths.home}));
-    IniFileName = from_utf8(paths.ini);
 
     bool is_checked = false;
     {

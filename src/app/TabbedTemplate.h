@@ -72,7 +72,9 @@ QRgb banner_colour(BannerTone tone);
 class Tjoint_form : public QWidget {
     Q_OBJECT
   public:
-    explicit Tjoint_form(QWidget* parent = nullptr);
+    // job: the engine that runs the operator's requests (it outlives the window);
+    // settings_file: Kerfplanner.ini.
+    Tjoint_form(kerf::JobController& job, const QString& settings_file, QWidget* parent = nullptr);
     ~Tjoint_form() override;
 
     // ---- State ----------------------------------------------------------------------
@@ -306,7 +308,7 @@ class Tjoint_form : public QWidget {
     kerf::RunState rendered_state_ = kerf::RunState::Idle;
     kerf::RunKind rendered_kind_ = kerf::RunKind::None;
 
-    std::unique_ptr<kerf::JobController> job_;
+    kerf::JobController* job_;  // never null
     bool loading_settings_ = false;    // the fields are being filled from the file
     QString warned_;  // the warning last shown on leaving a field
     bool discard_settings_file_ = false;  // it held what is not settings: write it anew

@@ -158,7 +158,7 @@ void Tjoint_form::setup_joint() {
     connect(board, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
     connect(units, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
     connect(save_cut_list, &QPushButton::clicked, this, [this] { save_cut_list_click(); });
-    kerf::JobController* c = job_.get();
+    kerf::JobController* c = job_;
     connect(c, &kerf::JobController::stateChanged, this, [this] { update_preview(); });
     connect(c, &kerf::JobController::chartTitleChanged, this,
             [this](const QString& title) { preview->set_title(title); });

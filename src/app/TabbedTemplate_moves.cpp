@@ -26,7 +26,7 @@
 #include "translated_text.h"
 
 void Tjoint_form::connect_job() {
-    kerf::JobController* c = job_.get();
+    kerf::JobController* c = job_;
     connect(c, &kerf::JobController::stateChanged, this, [this] { render_run_state(); });
     connect(c, &kerf::JobController::bannerChanged, this,
             [this](const QString& text, kerf::BannerTone tone) { set_banner(text, kerf::banner_colour(tone)); });

@@ -102,9 +102,9 @@ void Tjoint_form::connect_sound() {
     job_->set_output_check([this] {
         return kerf::check_output_volume(sound_output_id(), sound_output_name());
     });
-    connect(job_.get(), &kerf::JobController::outputChecked, this,
+    connect(job_, &kerf::JobController::outputChecked, this,
             [this](const kerf::OutputVolume& result) { show_output_check(result); });
-    connect(job_.get(), &kerf::JobController::stateChanged, this, [this] {
+    connect(job_, &kerf::JobController::stateChanged, this, [this] {
         sound_check_button->setEnabled(job_->state() == kerf::RunState::Idle &&
                                        !sound_check_running());
     });

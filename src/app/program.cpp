@@ -7,6 +7,7 @@
 
 #include "TabbedTemplate.h"
 #include "application.h"
+#include "engine.h"
 #include "kerf_resources.h"
 #include "quit_signals.h"
 #include "single_instance.h"
@@ -29,7 +30,9 @@ int run_program(Application& app, const std::function<void(Tjoint_form&)>& shown
                      instance.problem().toLocal8Bit().constData());
     // From here on a signal to end takes the window's way out.
     QuitSignals quit_signals;
-    Tjoint_form joint_form;
+    // The engine first: it outlives the window that passes the operator's requests to it.
+    const Engine engine = make_engine();
+    Tjoint_form joint_form(*engine.job, engine.settings_file);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &joint_form,
                      [&joint_form] { joint_form.raise_window(); });
     const auto end = [&joint_form] {

@@ -52,7 +52,7 @@ TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
     EXPECT_EQ(ini_value(QStringLiteral("fit")), QStringLiteral("0.007874"));
     EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("0.125984"));
 
-    window_.reset();
+    close_window();
     Tjoint_form& again = open();
     EXPECT_EQ(control<QComboBox>(again, "board")->currentIndex(), 1);
     EXPECT_EQ(again.length_unit(), kerf::LengthUnit::inch);

@@ -288,7 +288,7 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
                     << "slider " << slider;
             }
         }
-        window_.reset();
+        close_window();
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(WindowTest, ALargeChartAreaGrowsBannerAndRunButtonsAndEnds) {
         resize_to(w, 447, c.height);
         EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), banner) << c.height;
         EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), panel) << c.height;
-        window_.reset();
+        close_window();
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(WindowTest, AGrownWindowMadeLowTurnsCompactAndGivesTheBannerBack) {
         EXPECT_EQ(w.height(), low);  // the grown banner does not hold the window tall
         EXPECT_TRUE(compact(w)) << low;
         EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48) << low;
-        window_.reset();
+        close_window();
     }
 }
 
@@ -440,7 +440,7 @@ TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
             EXPECT_GT(chart_area(w), kerf::kSmallChartArea - 1)
                 << "slider " << step.slider << " height " << step.height;
         }
-        window_.reset();
+        close_window();
     }
 }
 
@@ -491,7 +491,7 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
         EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->height(), std::lround(32 * c.factor)) << c.ini;
         EXPECT_DOUBLE_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionScale(), c.factor) << c.ini;
         EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), outer_width(w) / 2.0, 0.5) << c.ini;
-        window_.reset();
+        close_window();
     }
 }
 

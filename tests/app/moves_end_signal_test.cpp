@@ -46,7 +46,7 @@ TEST_F(MovesTest, ASignalToEndKeepsTheMoveCutShortForTheNextStart) {
         EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(),
                   QStringLiteral("Kerfplanner was closed during a move: ") + kept);
         EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once
-        window_.reset();
+        close_window();
     }
 }
 

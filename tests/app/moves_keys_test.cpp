@@ -137,7 +137,7 @@ TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
                                     .arg(w.job().carriage_steps())))
         << kept.toStdString();
     EXPECT_GT(w.job().carriage_steps(), 0);
-    window_.reset();
+    close_window();
 
     Tjoint_form& again = open();
     EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(), QStringLiteral("Kerfplanner was closed during a move: ") + kept);

@@ -277,7 +277,7 @@ TEST_P(CloseWhile, SilencesStopsAndLeavesNoPartialFile) {
     if (GetParam() != Moment::playing) {
         EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
-    window_.reset();  // the window goes, and its worker with it
+    close_window();  // the window goes, and its worker with it
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CloseWhile,
@@ -294,7 +294,7 @@ TEST_F(MovesTest, DestroyingTheWindowDuringAMoveReleasesItsWorker) {
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return control<QProgressBar>(w, "ProgressBar2")->value() > 0; }, 60000));
-    window_.reset();  // joins the worker
+    close_window();  // joins the worker
     EXPECT_EQ(QDir(data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

@@ -104,7 +104,7 @@ TEST_F(WindowTest, SaveRefusesWhatNoMoveCanUse) {
         EXPECT_EQ(read_ini(), file);
         EXPECT_EQ(log_lines().size(), 1);
         close_dialogs();
-        window_.reset();
+        close_window();
     }
 }
 
@@ -169,7 +169,7 @@ TEST_P(BadSettingsFile, IsReportedKeptAsideAndReviewed) {
     if (c.foreign) {
         EXPECT_FALSE(read_ini().contains("junk"));
     }
-    window_.reset();
+    close_window();
     Tjoint_form& again = open();
     EXPECT_TRUE(again.settings_problem.isEmpty()) << again.settings_problem.toStdString();
     EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
@@ -229,7 +229,7 @@ TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
             QStringLiteral("Cannot write the settings file %1: ").arg(ini_path())))
             << dialogs().front()->text().toStdString();
         close_dialogs();
-        window_.reset();
+        close_window();
         EXPECT_EQ(fs::symlink_status(path).type(), before);
         fs::remove(path);
         if (!pipe.empty()) fs::remove(pipe);
@@ -238,7 +238,8 @@ TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
 
 TEST_F(WindowTest, SettingsAreInTheFieldsBeforeTheWindowIsShown) {
     write_ini(full_ini("start_x=12\nno_cuts=5\n"));
-    Tjoint_form w;  // never shown, never activated
+    const kerf::Engine engine = kerf::make_engine();
+    Tjoint_form w(*engine.job, engine.settings_file);  // never shown, never activated
     EXPECT_EQ(control<TFrame1>(w, "start_x")->text(), QStringLiteral("12"));
     EXPECT_EQ(control<TFrame1>(w, "no_cuts")->text(), QStringLiteral("5"));
     EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());

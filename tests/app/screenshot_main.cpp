@@ -24,6 +24,7 @@
 #include <cstdio>
 
 #include "TabbedTemplate.h"
+#include "engine.h"
 #include "application.h"
 #include "callout_panel.h"
 #include "image_button.h"
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
     const QString prefix = args.size() > 2 ? args.at(2) : QString();
     QDir().mkpath(folder);
 
-    Tjoint_form window;
+    const kerf::Engine engine = kerf::make_engine();
+    Tjoint_form window(*engine.job, engine.settings_file);
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window)) return 2;

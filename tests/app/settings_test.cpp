@@ -56,7 +56,7 @@ TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
     EXPECT_EQ(ini_value(QStringLiteral("scale")), QStringLiteral("2.5"));
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("1"));
 
-    window_.reset();
+    close_window();
     Tjoint_form& again = open();
     EXPECT_EQ(control<TFrame1>(again, "saw_width")->text(), QStringLiteral("3.20"));
     EXPECT_EQ(control<TFrame1>(again, "distance")->text(), QStringLiteral(" 12.5 "));
@@ -113,7 +113,7 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
         // the settings before any move.
         EXPECT_EQ(control<QCheckBox>(w, "Safety_check")->isChecked(), c.checked);
         EXPECT_EQ(w.settings_problem.isEmpty(), c.checked);
-        window_.reset();
+        close_window();
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(WindowTest, ValuesNoMoveCanUseAreNamed) {
             EXPECT_EQ(saved.count("[program]"), 1);
             EXPECT_EQ(saved.count("\xEF\xBB\xBF"), c.file.count("\xEF\xBB\xBF"));
         }
-        window_.reset();
+        close_window();
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
             EXPECT_EQ(read_ini(), kFullFile);
         else
             EXPECT_FALSE(QFileInfo::exists(ini_path()));
-        window_.reset();
+        close_window();
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
     EXPECT_EQ(ini_value(QStringLiteral("sound_output")), QStringLiteral("kerf_null"));
 
     // Read back by a new window.
-    window_.reset();
+    close_window();
     Tjoint_form& again = open();
     EXPECT_EQ(again.sound_output_id(), QStringLiteral("kerf_null"));
     EXPECT_EQ(again.job().player().outputDevice(), QStringLiteral("kerf_null"));

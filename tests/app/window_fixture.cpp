@@ -24,12 +24,14 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
     close_dialogs();
-    window_.reset();
+    close_window();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Tjoint_form& WindowTest::open(bool activate) {
-    window_ = std::make_unique<Tjoint_form>();
+    close_window();
+    engine_ = kerf::make_engine();
+    window_ = std::make_unique<Tjoint_form>(*engine_.job, engine_.settings_file);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     if (activate) {
@@ -37,6 +39,11 @@ Tjoint_form& WindowTest::open(bool activate) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     }
     return *window_;
+}
+
+void WindowTest::close_window() {
+    window_.reset();
+    engine_ = {};
 }
 
 QString WindowTest::config_dir() const { return home_->path() + QStringLiteral("/config"); }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "TabbedTemplate.h"
+#include "engine.h"
 #include "frameUnit.h"
 #include "tab_control.h"
 #include "find_control.h"
@@ -40,6 +41,8 @@ class WindowTest : public ::testing::Test {
     // Makes and shows the window; with activate, the first activation loads the settings.
     Tjoint_form& open(bool activate = true);
     Tjoint_form& window() { return *window_; }
+    // The window goes, and its engine with it (a move's worker is joined).
+    void close_window();
 
     QString config_dir() const;  // exists
     QString data_home() const;   // XDG_DATA_HOME, shared with every other program
@@ -68,5 +71,6 @@ class WindowTest : public ::testing::Test {
     static void wait_for_timer_tick();
 
     std::unique_ptr<QTemporaryDir> home_;
+    kerf::Engine engine_;  // outlives window_
     std::unique_ptr<Tjoint_form> window_;
 };
