@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "window_home.h"
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "engine.h"
 #include "application.h"
 #include "frameUnit.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     kerf::init_resources();
 
     const kerf::Engine engine = kerf::make_engine();
-    Tjoint_form w(*engine.job, engine.settings_file);
+    kerf::MainWindow w(*engine.job, engine.settings_file);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
     w.activateWindow();

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "window_home.h"
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "engine.h"
 #include "application.h"
 #include "image_button.h"
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     if (!recorder.start(kerf::bench::ear_socket())) return 2;
 
     const kerf::Engine engine = kerf::make_engine();
-    Tjoint_form w(*engine.job, engine.settings_file);
+    kerf::MainWindow w(*engine.job, engine.settings_file);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return 2;
     w.activateWindow();

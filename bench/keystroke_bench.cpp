@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "engine.h"
 #include "application.h"
 #include "frameUnit.h"
@@ -35,7 +35,7 @@ namespace {
 
 constexpr double kTargetMs = 50;
 
-Tjoint_form* window = nullptr;
+kerf::MainWindow* window = nullptr;
 std::map<std::string, double> mean_ms;  // per field
 
 TFrame1* field_of(int index) {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     kerf::Application app(argc, argv);
     kerf::init_resources();
     const kerf::Engine engine = kerf::make_engine();
-    Tjoint_form w(*engine.job, engine.settings_file);
+    kerf::MainWindow w(*engine.job, engine.settings_file);
     window = &w;
     w.resize(1280, 900);
     w.show();

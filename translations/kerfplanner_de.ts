@@ -10,553 +10,6 @@
     </message>
 </context>
 <context>
-    <name>Tjoint_form</name>
-    <message>
-        <location filename="../src/app/cut_list.cpp" line="+34"/>
-        <source>start</source>
-        <translation>Anfang</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>fill</source>
-        <translation>Ausräumen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>to next slot</source>
-        <translation>zum nächsten Schlitz</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>end</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <location line="+26"/>
-        <source>The cut list holds at most %1 moves per board; board %2 of this job has %3.</source>
-        <translation>Die Schnittliste fasst höchstens %1 Bewegungen je Brett; Brett %2 dieses Auftrags hat %3.</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <location line="+70"/>
-        <source>Cannot write the cut list %1: %2</source>
-        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <location line="-66"/>
-        <source>Kerfplanner cut list</source>
-        <translation>Kerfplanner-Schnittliste</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Cannot write the cut list %1</source>
-        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <location line="+13"/>
-        <source>Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1</source>
-        <translation>Brett %1%2 – Sägeblatt %3, Start %4, %5 Schnitte, Zinken %6, Schlitz %7, Passung %8 – 1:1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source> (slots as entered)</source>
-        <translation> (Schlitze wie eingegeben)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> (the mate)</source>
-        <translation> (das Gegenstück)</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Stage</source>
-        <translation>Schritt</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Move (%1, steps)</source>
-        <translation>Bewegung (%1, Schritte)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Position (%1)</source>
-        <translation>Position (%1)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Slot / pass</source>
-        <translation>Schlitz / Durchgang</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>%1 / %2 of %3</source>
-        <translation>%1 / %2 von %3</translation>
-    </message>
-    <message>
-        <location filename="../src/app/field_messages.cpp" line="+38"/>
-        <source>a whole number</source>
-        <translation>eine ganze Zahl</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>a number</source>
-        <translation>eine Zahl</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>the field is empty</source>
-        <translation>das Feld ist leer</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1 is too small</source>
-        <translation>%1 ist zu klein</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%1 is too large</source>
-        <translation>%1 ist zu groß</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>remove the space after %1</source>
-        <translation>entfernen Sie das Leerzeichen nach %1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1 is not a whole number</source>
-        <translation>%1 ist keine ganze Zahl</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>&quot;%1&quot; is not a number</source>
-        <translation>„%1“ ist keine Zahl</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1: type %2 such as %3 (%4)</source>
-        <translation>%1: Geben Sie %2 ein, z. B. %3 (%4)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/settings_recovery.cpp" line="+90"/>
-        <source>it cannot be copied to %1: %2</source>
-        <translation>sie kann nicht nach %1 kopiert werden: %2</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>the older copy %1 cannot be replaced</source>
-        <translation>die ältere Kopie %1 kann nicht ersetzt werden</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>it cannot be copied to %1</source>
-        <translation>sie kann nicht nach %1 kopiert werden</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>The settings file %1 is not a plain file (it is a folder, a pipe, a device or a socket): no settings were read from it, and none can be saved while it stands there. Move it aside, then check the Settings tab and tick the acknowledgement again.</source>
-        <translation>Die Einstellungsdatei %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Socket): Aus ihr wurden keine Einstellungen gelesen, und solange sie dort steht, können keine gespeichert werden. Verschieben Sie sie an einen anderen Ort, prüfen Sie dann die Registerkarte „Einstellungen“ und setzen Sie das Häkchen der Bestätigung erneut.</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>The settings file %1 could not be read in full</source>
-        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> (it holds what is not settings)</source>
-        <translation> (sie enthält anderes als Einstellungen)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>; not read: %1</source>
-        <translation>; nicht gelesen: %1</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>It is kept as %1.bad. </source>
-        <translation>Sie wird als %1.bad aufbewahrt. </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>It could not be kept aside: %1. </source>
-        <translation>Sie konnte nicht beiseitegelegt werden: %1. </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Check the Settings tab, then tick the acknowledgement again.</source>
-        <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate.cpp" line="+139"/>
-        <location line="+43"/>
-        <source>Before you begin</source>
-        <translation>Bevor Sie beginnen</translation>
-    </message>
-    <message>
-        <location line="-6"/>
-        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+143"/>
-        <source>About</source>
-        <translation>Über</translation>
-    </message>
-    <message>
-        <location line="+46"/>
-        <source>Kerfplanner was started again: this window stays the only one.</source>
-        <translation>Kerfplanner wurde erneut gestartet: Dieses Fenster bleibt das einzige.</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Exception caught: %1</source>
-        <translation>Ausnahme abgefangen: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_controls.cpp" line="-65"/>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+229"/>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <location line="+58"/>
-        <source>Program</source>
-        <translation>Auftrag</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Move</source>
-        <translation>Verfahren</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <location filename="../src/app/job_form.cpp" line="+27"/>
-        <source>Saw width (mm)</source>
-        <translation>Schnittbreite des Sägeblatts (mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Start position (mm)</source>
-        <translation>Startposition (mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Number of cuts</source>
-        <translation>Anzahl der Schnitte</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Pin width (mm)</source>
-        <translation>Zinkenbreite (mm)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Cut width (mm)</source>
-        <translation>Schlitzbreite (mm)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+27"/>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="+17"/>
-        <source>Press to start movement to Start position</source>
-        <translation>Drücken, um zur Startposition zu fahren</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Carriage: 0.00 mm from the job&apos;s origin</source>
-        <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
-    </message>
-    <message>
-        <location filename="../src/app/job_form.cpp" line="+4"/>
-        <source>Distance to move (mm)</source>
-        <translation>Verfahrweg (mm)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+29"/>
-        <source>Use direction switch to switch direction</source>
-        <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
-    </message>
-    <message>
-        <location filename="../src/app/job_form.cpp" line="+2"/>
-        <source>Minimum frequency (steps/sec.)</source>
-        <translation>Mindestfrequenz (Schritte/s)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Time to reach max. frequency (sec.)</source>
-        <translation>Zeit bis zur Höchstfrequenz (s)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Step motor driver dipswitch setting (steps/rev.)</source>
-        <translation>Treiber-DIP-Schalter (Schritte/U)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Spindle advancement (mm/ rev.)</source>
-        <translation>Spindelsteigung (mm/U)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Maximum frequency (steps/sec.)</source>
-        <translation>Höchstfrequenz (Schritte/s)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Carriage travel (mm, empty: not checked)</source>
-        <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_controls.cpp" line="+28"/>
-        <source>Viewing Scale</source>
-        <translation>Anzeigegröße</translation>
-    </message>
-    <message>
-        <location line="+19"/>
-        <source>Save settings</source>
-        <translation>Einstellungen speichern</translation>
-    </message>
-    <message>
-        <location line="+34"/>
-        <source>Made for the home workshop</source>
-        <translation>Für die Heimwerkstatt gemacht</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Help and notes: see README.md</source>
-        <translation>Hilfe und Hinweise: siehe README.md</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Version 5.0 2024</source>
-        <translation>Version 5.0 2024</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Free software: GNU GPL v3 or later</source>
-        <translation>Freie Software: GNU GPL v3 oder später</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Kerfplanner is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later). It comes with no warranty.</source>
-        <translation>Kerfplanner ist freie Software unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later). Es besteht keinerlei Gewährleistung.</translation>
-    </message>
-    <message>
-        <location line="+20"/>
-        <source>I know the risks involved using Kerfplanner</source>
-        <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+85"/>
-        <source>Board</source>
-        <translation>Brett</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>A (slots as entered)</source>
-        <translation>A (wie eingegeben)</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>B (the mate)</source>
-        <translation>B (Gegenstück)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/job_form.cpp" line="-16"/>
-        <source>Fit (mm)</source>
-        <translation>Passung (mm)</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_joint.cpp" line="+4"/>
-        <location line="+190"/>
-        <source>Save cut list</source>
-        <translation>Schnittliste speichern</translation>
-    </message>
-    <message>
-        <location line="-145"/>
-        <source>Units of length</source>
-        <translation>Längeneinheit</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Millimetres (mm)</source>
-        <translation>Millimeter (mm)</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Inches (in)</source>
-        <translation>Zoll (in)</translation>
-    </message>
-    <message>
-        <location line="+91"/>
-        <source>Enter a number in every field to see the joint.</source>
-        <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>The motion settings give no steps per millimetre.</source>
-        <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
-    </message>
-    <message>
-        <location line="+50"/>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Cut list saved: %1</source>
-        <translation>Schnittliste gespeichert: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_log.cpp" line="+41"/>
-        <source>Last logged critical information: %1</source>
-        <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_moves.cpp" line="-132"/>
-        <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
-        <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
-    </message>
-    <message>
-        <location line="+43"/>
-        <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
-        <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
-    </message>
-    <message>
-        <location line="+21"/>
-        <source>This will cancel the current job, are you sure ?</source>
-        <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
-    </message>
-    <message>
-        <location line="+62"/>
-        <source>Continue</source>
-        <translation>Weiter</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Press to start movement for next cut</source>
-        <translation>Drücken, um zum nächsten Schnitt zu fahren</translation>
-    </message>
-    <message>
-        <location line="+47"/>
-        <source>Carriage: %1 mm from the job&apos;s origin</source>
-        <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_settings.cpp" line="+78"/>
-        <source>Kerfplanner was closed during a move: %1</source>
-        <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
-    </message>
-    <message>
-        <location line="+73"/>
-        <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
-        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <location line="+85"/>
-        <source>Cannot write the settings file %1: %2</source>
-        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <location line="-73"/>
-        <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
-        <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
-    </message>
-    <message>
-        <location line="+17"/>
-        <source>The settings file %1 was changed by another program since Kerfplanner read it. Replace it with the settings shown here?</source>
-        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat. Durch die hier angezeigten Einstellungen ersetzen?</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <location line="+3"/>
-        <source>Settings saved</source>
-        <translation>Einstellungen gespeichert</translation>
-    </message>
-    <message>
-        <location filename="../src/app/TabbedTemplate_sound.cpp" line="+45"/>
-        <source>%1 (not connected)</source>
-        <translation>%1 (nicht angeschlossen)</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Sound output</source>
-        <translation>Audioausgang</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <location line="+69"/>
-        <source>System default</source>
-        <translation>Systemstandard</translation>
-    </message>
-    <message>
-        <location line="-67"/>
-        <source>The sound output that is cabled to the motor driver&apos;s step input</source>
-        <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>The input that hears the output: a line input cabled from it, or its monitor</source>
-        <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Recorded by</source>
-        <translation>Aufgenommen von</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Check the sound path</source>
-        <translation>Audioweg prüfen</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Plays a test move of %1 steps on the output (the motor turns if the driver is connected) and counts the steps the input hears</source>
-        <translation>Spielt eine Testbewegung von %1 Schritten auf dem Ausgang ab (der Motor dreht sich, wenn der Treiber angeschlossen ist) und zählt die Schritte, die der Eingang hört</translation>
-    </message>
-    <message>
-        <location line="+108"/>
-        <source>The system default output: every other program&apos;s sound on it (alerts, music, calls) also reaches the motor driver and moves the carriage. Choose the output that is cabled to the driver.</source>
-        <translation>Der Standardausgang des Systems: Jeder Ton anderer Programme darauf (Hinweistöne, Musik, Anrufe) erreicht auch den Motortreiber und bewegt den Schlitten. Wählen Sie den Ausgang, der mit dem Treiber verkabelt ist.</translation>
-    </message>
-    <message>
-        <location line="+13"/>
-        <source>The sound path cannot be checked while the carriage moves or a job is in progress: press Stop first.</source>
-        <translation>Der Audioweg kann nicht geprüft werden, solange sich der Schlitten bewegt oder ein Auftrag läuft: Drücken Sie zuerst „Stopp“.</translation>
-    </message>
-    <message>
-        <location line="+12"/>
-        <source>Checking: a test move of %1 steps plays on %2, recorded by %3…</source>
-        <translation>Prüfung: Eine Testbewegung von %1 Schritten wird auf %2 abgespielt und von %3 aufgenommen…</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>the system default output</source>
-        <translation>dem Standardausgang des Systems</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Sound path check started</source>
-        <translation>Prüfung des Audiowegs gestartet</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Sound path check: %1</source>
-        <translation>Prüfung des Audiowegs: %1</translation>
-    </message>
-</context>
-<context>
     <name>kerf::CarriagePosition</name>
     <message>
         <location filename="../src/job/carriage_position.cpp" line="+19"/>
@@ -593,19 +46,18 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+119"/>
+        <location line="+111"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-72"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
-        <location line="+27"/>
-        <location line="+22"/>
+        <location line="+41"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
     </message>
@@ -742,6 +194,553 @@
         <location line="+2"/>
         <source>, fit %1 %2</source>
         <translation>, Passung %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::MainWindow</name>
+    <message>
+        <location filename="../src/app/cut_list.cpp" line="+34"/>
+        <source>start</source>
+        <translation>Anfang</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>fill</source>
+        <translation>Ausräumen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>to next slot</source>
+        <translation>zum nächsten Schlitz</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>end</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The cut list holds at most %1 moves per board; board %2 of this job has %3.</source>
+        <translation>Die Schnittliste fasst höchstens %1 Bewegungen je Brett; Brett %2 dieses Auftrags hat %3.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+70"/>
+        <source>Cannot write the cut list %1: %2</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <source>Kerfplanner cut list</source>
+        <translation>Kerfplanner-Schnittliste</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot write the cut list %1</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1</source>
+        <translation>Brett %1%2 – Sägeblatt %3, Start %4, %5 Schnitte, Zinken %6, Schlitz %7, Passung %8 – 1:1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> (slots as entered)</source>
+        <translation> (Schlitze wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> (the mate)</source>
+        <translation> (das Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Stage</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move (%1, steps)</source>
+        <translation>Bewegung (%1, Schritte)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position (%1)</source>
+        <translation>Position (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Slot / pass</source>
+        <translation>Schlitz / Durchgang</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 / %2 of %3</source>
+        <translation>%1 / %2 von %3</translation>
+    </message>
+    <message>
+        <location filename="../src/app/field_messages.cpp" line="+38"/>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the field is empty</source>
+        <translation>das Feld ist leer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is too small</source>
+        <translation>%1 ist zu klein</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is too large</source>
+        <translation>%1 ist zu groß</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>remove the space after %1</source>
+        <translation>entfernen Sie das Leerzeichen nach %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not a whole number</source>
+        <translation>%1 ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>„%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: type %2 such as %3 (%4)</source>
+        <translation>%1: Geben Sie %2 ein, z. B. %3 (%4)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/job_form.cpp" line="+27"/>
+        <source>Saw width (mm)</source>
+        <translation>Schnittbreite des Sägeblatts (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Start position (mm)</source>
+        <translation>Startposition (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Number of cuts</source>
+        <translation>Anzahl der Schnitte</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pin width (mm)</source>
+        <translation>Zinkenbreite (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cut width (mm)</source>
+        <translation>Schlitzbreite (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fit (mm)</source>
+        <translation>Passung (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Distance to move (mm)</source>
+        <translation>Verfahrweg (mm)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Minimum frequency (steps/sec.)</source>
+        <translation>Mindestfrequenz (Schritte/s)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Time to reach max. frequency (sec.)</source>
+        <translation>Zeit bis zur Höchstfrequenz (s)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Step motor driver dipswitch setting (steps/rev.)</source>
+        <translation>Treiber-DIP-Schalter (Schritte/U)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Spindle advancement (mm/ rev.)</source>
+        <translation>Spindelsteigung (mm/U)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Maximum frequency (steps/sec.)</source>
+        <translation>Höchstfrequenz (Schritte/s)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Carriage travel (mm, empty: not checked)</source>
+        <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window.cpp" line="+130"/>
+        <location line="+43"/>
+        <source>Before you begin</source>
+        <translation>Bevor Sie beginnen</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location filename="../src/app/main_window_controls.cpp" line="+143"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Kerfplanner was started again: this window stays the only one.</source>
+        <translation>Kerfplanner wurde erneut gestartet: Dieses Fenster bleibt das einzige.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Exception caught: %1</source>
+        <translation>Ausnahme abgefangen: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_controls.cpp" line="-65"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+229"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Program</source>
+        <translation>Auftrag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move</source>
+        <translation>Verfahren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+17"/>
+        <source>Press to start movement to Start position</source>
+        <translation>Drücken, um zur Startposition zu fahren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Carriage: 0.00 mm from the job&apos;s origin</source>
+        <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Use direction switch to switch direction</source>
+        <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Viewing Scale</source>
+        <translation>Anzeigegröße</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Save settings</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Made for the home workshop</source>
+        <translation>Für die Heimwerkstatt gemacht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Help and notes: see README.md</source>
+        <translation>Hilfe und Hinweise: siehe README.md</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version 5.0 2024</source>
+        <translation>Version 5.0 2024</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Free software: GNU GPL v3 or later</source>
+        <translation>Freie Software: GNU GPL v3 oder später</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Kerfplanner is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later). It comes with no warranty.</source>
+        <translation>Kerfplanner ist freie Software unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later). Es besteht keinerlei Gewährleistung.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>I know the risks involved using Kerfplanner</source>
+        <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_joint.cpp" line="+85"/>
+        <source>Board</source>
+        <translation>Brett</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A (slots as entered)</source>
+        <translation>A (wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>B (the mate)</source>
+        <translation>B (Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+192"/>
+        <source>Save cut list</source>
+        <translation>Schnittliste speichern</translation>
+    </message>
+    <message>
+        <location line="-147"/>
+        <source>Units of length</source>
+        <translation>Längeneinheit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Millimetres (mm)</source>
+        <translation>Millimeter (mm)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Inches (in)</source>
+        <translation>Zoll (in)</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>Enter a number in every field to see the joint.</source>
+        <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The motion settings give no steps per millimetre.</source>
+        <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cut list saved: %1</source>
+        <translation>Schnittliste gespeichert: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_log.cpp" line="+41"/>
+        <source>Last logged critical information: %1</source>
+        <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_moves.cpp" line="-132"/>
+        <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
+        <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
+        <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>This will cancel the current job, are you sure ?</source>
+        <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Press to start movement for next cut</source>
+        <translation>Drücken, um zum nächsten Schnitt zu fahren</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Carriage: %1 mm from the job&apos;s origin</source>
+        <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_settings.cpp" line="+78"/>
+        <source>Kerfplanner was closed during a move: %1</source>
+        <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
+        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <location line="+85"/>
+        <source>Cannot write the settings file %1: %2</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="-73"/>
+        <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
+        <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The settings file %1 was changed by another program since Kerfplanner read it. Replace it with the settings shown here?</source>
+        <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat. Durch die hier angezeigten Einstellungen ersetzen?</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <location line="+3"/>
+        <source>Settings saved</source>
+        <translation>Einstellungen gespeichert</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_sound.cpp" line="+45"/>
+        <source>%1 (not connected)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sound output</source>
+        <translation>Audioausgang</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+73"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="-71"/>
+        <source>The sound output that is cabled to the motor driver&apos;s step input</source>
+        <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The input that hears the output: a line input cabled from it, or its monitor</source>
+        <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Recorded by</source>
+        <translation>Aufgenommen von</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Check the sound path</source>
+        <translation>Audioweg prüfen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Plays a test move of %1 steps on the output (the motor turns if the driver is connected) and counts the steps the input hears</source>
+        <translation>Spielt eine Testbewegung von %1 Schritten auf dem Ausgang ab (der Motor dreht sich, wenn der Treiber angeschlossen ist) und zählt die Schritte, die der Eingang hört</translation>
+    </message>
+    <message>
+        <location line="+108"/>
+        <source>The system default output: every other program&apos;s sound on it (alerts, music, calls) also reaches the motor driver and moves the carriage. Choose the output that is cabled to the driver.</source>
+        <translation>Der Standardausgang des Systems: Jeder Ton anderer Programme darauf (Hinweistöne, Musik, Anrufe) erreicht auch den Motortreiber und bewegt den Schlitten. Wählen Sie den Ausgang, der mit dem Treiber verkabelt ist.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The sound path cannot be checked while the carriage moves or a job is in progress: press Stop first.</source>
+        <translation>Der Audioweg kann nicht geprüft werden, solange sich der Schlitten bewegt oder ein Auftrag läuft: Drücken Sie zuerst „Stopp“.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Checking: a test move of %1 steps plays on %2, recorded by %3…</source>
+        <translation>Prüfung: Eine Testbewegung von %1 Schritten wird auf %2 abgespielt und von %3 aufgenommen…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the system default output</source>
+        <translation>dem Standardausgang des Systems</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sound path check started</source>
+        <translation>Prüfung des Audiowegs gestartet</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sound path check: %1</source>
+        <translation>Prüfung des Audiowegs: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/settings_recovery.cpp" line="+90"/>
+        <source>it cannot be copied to %1: %2</source>
+        <translation>sie kann nicht nach %1 kopiert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the older copy %1 cannot be replaced</source>
+        <translation>die ältere Kopie %1 kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>it cannot be copied to %1</source>
+        <translation>sie kann nicht nach %1 kopiert werden</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The settings file %1 is not a plain file (it is a folder, a pipe, a device or a socket): no settings were read from it, and none can be saved while it stands there. Move it aside, then check the Settings tab and tick the acknowledgement again.</source>
+        <translation>Die Einstellungsdatei %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Socket): Aus ihr wurden keine Einstellungen gelesen, und solange sie dort steht, können keine gespeichert werden. Verschieben Sie sie an einen anderen Ort, prüfen Sie dann die Registerkarte „Einstellungen“ und setzen Sie das Häkchen der Bestätigung erneut.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The settings file %1 could not be read in full</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source> (it holds what is not settings)</source>
+        <translation> (sie enthält anderes als Einstellungen)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>; not read: %1</source>
+        <translation>; nicht gelesen: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>It is kept as %1.bad. </source>
+        <translation>Sie wird als %1.bad aufbewahrt. </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>It could not be kept aside: %1. </source>
+        <translation>Sie konnte nicht beiseitegelegt werden: %1. </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Check the Settings tab, then tick the acknowledgement again.</source>
+        <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
     </message>
 </context>
 <context>

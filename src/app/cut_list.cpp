@@ -31,12 +31,12 @@ QString length_text(double mm, LengthUnit unit) {
 
 const char* kind_text(PlannedStage::Kind kind) {
     switch (kind) {
-        case PlannedStage::Kind::start: return QT_TRANSLATE_NOOP("Tjoint_form", "start");
-        case PlannedStage::Kind::fill: return QT_TRANSLATE_NOOP("Tjoint_form", "fill");
-        case PlannedStage::Kind::pin: return QT_TRANSLATE_NOOP("Tjoint_form", "to next slot");
+        case PlannedStage::Kind::start: return QT_TRANSLATE_NOOP("kerf::MainWindow", "start");
+        case PlannedStage::Kind::fill: return QT_TRANSLATE_NOOP("kerf::MainWindow", "fill");
+        case PlannedStage::Kind::pin: return QT_TRANSLATE_NOOP("kerf::MainWindow", "to next slot");
         case PlannedStage::Kind::end: break;
     }
-    return QT_TRANSLATE_NOOP("Tjoint_form", "end");
+    return QT_TRANSLATE_NOOP("kerf::MainWindow", "end");
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ std::optional<QString> write_cut_list(const QString& path, const JobPlan& plan,
     });
     for (const JobPlan* board : boards) {
         if (board->stage_count() - 1 > kCutListMostStages) {
-            return QCoreApplication::translate("Tjoint_form", "The cut list holds at most %1 moves per board; board %2 of this "
+            return QCoreApplication::translate("kerf::MainWindow", "The cut list holds at most %1 moves per board; board %2 of this "
                                   "job has %3.")
                 .arg(kCutListMostStages)
                 .arg(board->inputs().board == Board::a ? QLatin1Char('A') : QLatin1Char('B'))
@@ -72,11 +72,11 @@ std::optional<QString> write_cut_list(const QString& path, const JobPlan& plan,
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QCoreApplication::translate("Tjoint_form", "Cannot write the cut list %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("kerf::MainWindow", "Cannot write the cut list %1: %2").arg(path, file.errorString());
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(kDpi);
-        pdf.setTitle(QCoreApplication::translate("Tjoint_form", "Kerfplanner cut list"));
+        pdf.setTitle(QCoreApplication::translate("kerf::MainWindow", "Kerfplanner cut list"));
         pdf.setCreator(QStringLiteral("Kerfplanner"));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         const double px = kDpi / 25.4;  // pixels per mm
@@ -86,7 +86,7 @@ std::optional<QString> write_cut_list(const QString& path, const JobPlan& plan,
             const CutListPage page = cut_list_page(board);
             pdf.setPageSize(QPageSize(page.page_mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
             if (b == 0) {
-                if (!p.begin(&pdf)) return QCoreApplication::translate("Tjoint_form", "Cannot write the cut list %1").arg(path);
+                if (!p.begin(&pdf)) return QCoreApplication::translate("kerf::MainWindow", "Cannot write the cut list %1").arg(path);
             } else {
                 pdf.newPage();
             }
@@ -99,10 +99,10 @@ std::optional<QString> write_cut_list(const QString& path, const JobPlan& plan,
             const QString unit_text = QString::fromLatin1(unit_name(unit));
             const auto len = [&](double mm) { return length_text(mm, unit) + QLatin1Char(' ') + unit_text; };
             p.drawText(QRectF(kMargin, kMargin, page.page_mm.width() - 2 * kMargin, 6), Qt::AlignLeft,
-                       QCoreApplication::translate("Tjoint_form", "Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1")
+                       QCoreApplication::translate("kerf::MainWindow", "Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1")
                            .arg(in.board == Board::a ? QLatin1Char('A') : QLatin1Char('B'))
-                           .arg(in.board == Board::a ? QCoreApplication::translate("Tjoint_form", " (slots as entered)")
-                                                     : QCoreApplication::translate("Tjoint_form", " (the mate)"))
+                           .arg(in.board == Board::a ? QCoreApplication::translate("kerf::MainWindow", " (slots as entered)")
+                                                     : QCoreApplication::translate("kerf::MainWindow", " (the mate)"))
                            .arg(len(in.saw_width), len(in.start_x))
                            .arg(in.cuts)
                            .arg(len(in.pin_width), len(in.cut_width), len(in.fit)));
@@ -117,10 +117,10 @@ std::optional<QString> write_cut_list(const QString& path, const JobPlan& plan,
             // The table of stages.
             double y = page.board_top + kBoardHeight + 20;
             const double cols[] = {kMargin, kMargin + 18, kMargin + 50, kMargin + 95, kMargin + 140};
-            const QString heads[] = {QCoreApplication::translate("Tjoint_form", "Stage"), QCoreApplication::translate("Tjoint_form", "Kind"),
-                                     QCoreApplication::translate("Tjoint_form", "Move (%1, steps)").arg(unit_text),
-                                     QCoreApplication::translate("Tjoint_form", "Position (%1)").arg(unit_text),
-                                     QCoreApplication::translate("Tjoint_form", "Slot / pass")};
+            const QString heads[] = {QCoreApplication::translate("kerf::MainWindow", "Stage"), QCoreApplication::translate("kerf::MainWindow", "Kind"),
+                                     QCoreApplication::translate("kerf::MainWindow", "Move (%1, steps)").arg(unit_text),
+                                     QCoreApplication::translate("kerf::MainWindow", "Position (%1)").arg(unit_text),
+                                     QCoreApplication::translate("kerf::MainWindow", "Slot / pass")};
             font.setBold(true);
             p.setFont(font);
             for (int c = 0; c < 5; ++c) p.drawText(QPointF(cols[c], y), heads[c]);
@@ -130,19 +130,19 @@ std::optional<QString> write_cut_list(const QString& path, const JobPlan& plan,
                 y += kRow;
                 const PlannedStage s = board.stage(n);
                 p.drawText(QPointF(cols[0], y), QString::number(n));
-                p.drawText(QPointF(cols[1], y), QCoreApplication::translate("Tjoint_form", kind_text(s.kind)));
+                p.drawText(QPointF(cols[1], y), QCoreApplication::translate("kerf::MainWindow", kind_text(s.kind)));
                 p.drawText(QPointF(cols[2], y), length_text(s.distance_mm, unit) +
                                                     QStringLiteral("  (%1)").arg(s.steps));
                 p.drawText(QPointF(cols[3], y), length_text(s.at_mm, unit));
                 p.drawText(QPointF(cols[4], y),
-                           QCoreApplication::translate("Tjoint_form", "%1 / %2 of %3").arg(s.slot_index + 1).arg(s.pass_index + 1).arg(s.passes));
+                           QCoreApplication::translate("kerf::MainWindow", "%1 / %2 of %3").arg(s.slot_index + 1).arg(s.pass_index + 1).arg(s.passes));
             }
             p.restore();
         }
         p.end();
     }
     if (!file.commit())
-        return QCoreApplication::translate("Tjoint_form", "Cannot write the cut list %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("kerf::MainWindow", "Cannot write the cut list %1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

@@ -35,26 +35,26 @@ QString field_problem(const QString& text, FieldKind kind, const QString& name,
     const bool whole = kind == FieldKind::Whole;
     if (whole ? is_whole(text) : is_decimal(text)) return {};
 
-    const QString wanted = whole ? QCoreApplication::translate("Tjoint_form", "a whole number")
-                                : QCoreApplication::translate("Tjoint_form", "a number");
+    const QString wanted = whole ? QCoreApplication::translate("kerf::MainWindow", "a whole number")
+                                : QCoreApplication::translate("kerf::MainWindow", "a number");
     const QString trimmed = text.trimmed();
     QString dotted = trimmed;
     dotted.replace(QLatin1Char(','), QLatin1Char('.'));
     QString why;
     if (trimmed.isEmpty()) {
-        why = QCoreApplication::translate("Tjoint_form", "the field is empty");
+        why = QCoreApplication::translate("kerf::MainWindow", "the field is empty");
     } else if (out_of_range(trimmed, kind) && (whole ? !is_whole(trimmed) : !is_decimal(trimmed))) {
-        why = (trimmed.startsWith(QLatin1Char('-')) ? QCoreApplication::translate("Tjoint_form", "%1 is too small")
-                                                   : QCoreApplication::translate("Tjoint_form", "%1 is too large"))
+        why = (trimmed.startsWith(QLatin1Char('-')) ? QCoreApplication::translate("kerf::MainWindow", "%1 is too small")
+                                                   : QCoreApplication::translate("kerf::MainWindow", "%1 is too large"))
                   .arg(trimmed);
     } else if (whole && is_whole(trimmed)) {
-        why = QCoreApplication::translate("Tjoint_form", "remove the space after %1").arg(trimmed);
+        why = QCoreApplication::translate("kerf::MainWindow", "remove the space after %1").arg(trimmed);
     } else if (whole && is_decimal(dotted)) {
-        why = QCoreApplication::translate("Tjoint_form", "%1 is not a whole number").arg(trimmed);
+        why = QCoreApplication::translate("kerf::MainWindow", "%1 is not a whole number").arg(trimmed);
     } else {
-        why = QCoreApplication::translate("Tjoint_form", "\"%1\" is not a number").arg(trimmed);
+        why = QCoreApplication::translate("kerf::MainWindow", "\"%1\" is not a number").arg(trimmed);
     }
-    return QCoreApplication::translate("Tjoint_form", "%1: type %2 such as %3 (%4)")
+    return QCoreApplication::translate("kerf::MainWindow", "%1: type %2 such as %3 (%4)")
         .arg(name, wanted, example, why);
 }
 

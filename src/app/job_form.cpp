@@ -15,8 +15,8 @@ namespace kerf {
 
 namespace {
 
-// The captions are translated in the window's context, where they have always been.
-constexpr char kContext[] = "Tjoint_form";
+// The captions are translated in the window's context.
+constexpr char kContext[] = "kerf::MainWindow";
 
 using U = FieldUnit;
 using R = FieldRole;
@@ -24,33 +24,33 @@ using R = FieldRole;
 // The one list of the fields. On each page from top to bottom: the Program tab, the joint's
 // bar, the Move tab, the Settings tab.
 const FormField kFields[] = {
-    {"saw_width", 0, "saw_width", QT_TRANSLATE_NOOP("Tjoint_form", "Saw width (mm)"), U::Length, "3.2",
+    {"saw_width", 0, "saw_width", QT_TRANSLATE_NOOP("kerf::MainWindow", "Saw width (mm)"), U::Length, "3.2",
      R::Job, &JobInputs::saw_width},
-    {"start_x", 5, "start_x", QT_TRANSLATE_NOOP("Tjoint_form", "Start position (mm)"), U::Length, "0",
+    {"start_x", 5, "start_x", QT_TRANSLATE_NOOP("kerf::MainWindow", "Start position (mm)"), U::Length, "0",
      R::Job, &JobInputs::start_x},
-    {"no_cuts", 4, "no_cuts", QT_TRANSLATE_NOOP("Tjoint_form", "Number of cuts"), U::Whole, "2", R::Job,
+    {"no_cuts", 4, "no_cuts", QT_TRANSLATE_NOOP("kerf::MainWindow", "Number of cuts"), U::Whole, "2", R::Job,
      nullptr, &JobInputs::cuts},
-    {"pin_width", 2, "Pin_width", QT_TRANSLATE_NOOP("Tjoint_form", "Pin width (mm)"), U::Length, "10",
+    {"pin_width", 2, "Pin_width", QT_TRANSLATE_NOOP("kerf::MainWindow", "Pin width (mm)"), U::Length, "10",
      R::Job, &JobInputs::pin_width},
-    {"cut_width", 3, "cut_width", QT_TRANSLATE_NOOP("Tjoint_form", "Cut width (mm)"), U::Length, "10",
+    {"cut_width", 3, "cut_width", QT_TRANSLATE_NOOP("kerf::MainWindow", "Cut width (mm)"), U::Length, "10",
      R::Job, &JobInputs::cut_width},
-    {"fit", 11, "fit", QT_TRANSLATE_NOOP("Tjoint_form", "Fit (mm)"), U::Length, "0", R::Job, &JobInputs::fit,
+    {"fit", 11, "fit", QT_TRANSLATE_NOOP("kerf::MainWindow", "Fit (mm)"), U::Length, "0", R::Job, &JobInputs::fit,
      nullptr, nullptr, true, true},
-    {"distance", 1, "distance", QT_TRANSLATE_NOOP("Tjoint_form", "Distance to move (mm)"), U::Length, "100",
+    {"distance", 1, "distance", QT_TRANSLATE_NOOP("kerf::MainWindow", "Distance to move (mm)"), U::Length, "100",
      R::Move},
-    {"minfreq", 6, "minfreq", QT_TRANSLATE_NOOP("Tjoint_form", "Minimum frequency (steps/sec.)"), U::Whole,
+    {"minfreq", 6, "minfreq", QT_TRANSLATE_NOOP("kerf::MainWindow", "Minimum frequency (steps/sec.)"), U::Whole,
      "50", R::Motion, nullptr, nullptr, &MotionSettings::f_min},
-    {"st_time", 10, "st_time", QT_TRANSLATE_NOOP("Tjoint_form", "Time to reach max. frequency (sec.)"),
+    {"st_time", 10, "st_time", QT_TRANSLATE_NOOP("kerf::MainWindow", "Time to reach max. frequency (sec.)"),
      U::Decimal, "0.1", R::Motion, nullptr, nullptr, &MotionSettings::t_ramp},
     {"steps_rev", 8, "steps_rev",
-     QT_TRANSLATE_NOOP("Tjoint_form", "Step motor driver dipswitch setting (steps/rev.)"), U::Whole,
+     QT_TRANSLATE_NOOP("kerf::MainWindow", "Step motor driver dipswitch setting (steps/rev.)"), U::Whole,
      "5000", R::Motion, nullptr, nullptr, &MotionSettings::steps_rev},
-    {"mm_rev", 9, "mm_rev", QT_TRANSLATE_NOOP("Tjoint_form", "Spindle advancement (mm/ rev.)"), U::Length,
+    {"mm_rev", 9, "mm_rev", QT_TRANSLATE_NOOP("kerf::MainWindow", "Spindle advancement (mm/ rev.)"), U::Length,
      "5", R::Motion, nullptr, nullptr, &MotionSettings::mm_rev},
-    {"maxfreq", 7, "maxfreq", QT_TRANSLATE_NOOP("Tjoint_form", "Maximum frequency (steps/sec.)"), U::Whole,
+    {"maxfreq", 7, "maxfreq", QT_TRANSLATE_NOOP("kerf::MainWindow", "Maximum frequency (steps/sec.)"), U::Whole,
      "10000", R::Motion, nullptr, nullptr, &MotionSettings::f_max},
     // The design text 600 is the example of its messages.
-    {"travel", 12, "travel", QT_TRANSLATE_NOOP("Tjoint_form", "Carriage travel (mm, empty: not checked)"),
+    {"travel", 12, "travel", QT_TRANSLATE_NOOP("kerf::MainWindow", "Carriage travel (mm, empty: not checked)"),
      U::Length, "600", R::Setting, nullptr, nullptr, nullptr, true, false, true},
 };
 

@@ -5,7 +5,7 @@
 #include <QSessionManager>
 #include <cstdio>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "application.h"
 #include "engine.h"
 #include "kerf_resources.h"
@@ -15,7 +15,7 @@
 
 namespace kerf {
 
-int run_program(Application& app, const std::function<void(Tjoint_form&)>& shown) {
+int run_program(Application& app, const std::function<void(kerf::MainWindow&)>& shown) {
     init_resources();
     install_translations(app);
     // Two copies would drive the same motor: a second start hands over to the first.
@@ -32,7 +32,7 @@ int run_program(Application& app, const std::function<void(Tjoint_form&)>& shown
     QuitSignals quit_signals;
     // The engine first: it outlives the window that passes the operator's requests to it.
     const Engine engine = make_engine();
-    Tjoint_form joint_form(*engine.job, engine.settings_file);
+    kerf::MainWindow joint_form(*engine.job, engine.settings_file);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &joint_form,
                      [&joint_form] { joint_form.raise_window(); });
     const auto end = [&joint_form] {

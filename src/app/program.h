@@ -8,15 +8,15 @@
 
 #include <functional>
 
-class Tjoint_form;
-
 namespace kerf {
+
+class MainWindow;
 
 class Application;
 
 // Runs the program until it ends; its exit status (128 + the signal's number after a
 // signal to end). shown, when given, is called once the
 // window is shown (tests drive the program from there).
-int run_program(Application& app, const std::function<void(Tjoint_form&)>& shown = {});
+int run_program(Application& app, const std::function<void(MainWindow&)>& shown = {});
 
 }  // namespace kerf

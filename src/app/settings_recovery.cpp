@@ -87,11 +87,11 @@ QString keep_bad_copy(const QString& path) {
     const QString copy = path + QStringLiteral(".bad");
     RegularFile file(path.toStdString());
     if (!file.ok()) {
-        return QCoreApplication::translate("Tjoint_form", "it cannot be copied to %1: %2")
+        return QCoreApplication::translate("kerf::MainWindow", "it cannot be copied to %1: %2")
             .arg(copy, translated(file.problem()));
     }
     if (QFileInfo::exists(copy) && !QFile::remove(copy))
-        return QCoreApplication::translate("Tjoint_form", "the older copy %1 cannot be replaced").arg(copy);
+        return QCoreApplication::translate("kerf::MainWindow", "the older copy %1 cannot be replaced").arg(copy);
     // Copied from the file opened above, under a name of its own until complete.
     QSaveFile out(copy);
     bool copied = out.open(QIODevice::WriteOnly);
@@ -106,7 +106,7 @@ QString keep_bad_copy(const QString& path) {
         copied = out.write(chunk, n) == n;
     }
     if (!copied || !out.commit())
-        return QCoreApplication::translate("Tjoint_form", "it cannot be copied to %1").arg(copy);
+        return QCoreApplication::translate("kerf::MainWindow", "it cannot be copied to %1").arg(copy);
     return {};
 }
 
@@ -116,22 +116,22 @@ QString settings_problem_text(const QString& path, const SettingsFileCheck& chec
     if (check.not_plain) {
         // Left as it stands: it is not the program's to move or to write over.
         return QCoreApplication::translate(
-                   "Tjoint_form",
+                   "kerf::MainWindow",
                    "The settings file %1 is not a plain file (it is a folder, a pipe, a "
                    "device or a socket): no settings were read from it, and none can be "
                    "saved while it stands there. Move it aside, then check the Settings tab "
                    "and tick the acknowledgement again.")
             .arg(path);
     }
-    QString text = QCoreApplication::translate("Tjoint_form", "The settings file %1 could not be read in full").arg(name);
-    if (check.foreign) text += QCoreApplication::translate("Tjoint_form", " (it holds what is not settings)");
+    QString text = QCoreApplication::translate("kerf::MainWindow", "The settings file %1 could not be read in full").arg(name);
+    if (check.foreign) text += QCoreApplication::translate("kerf::MainWindow", " (it holds what is not settings)");
     if (!check.unreadable.isEmpty())
-        text += QCoreApplication::translate("Tjoint_form", "; not read: %1").arg(check.unreadable.join(QStringLiteral(", ")));
+        text += QCoreApplication::translate("kerf::MainWindow", "; not read: %1").arg(check.unreadable.join(QStringLiteral(", ")));
     text += QStringLiteral(". ");
     text += copy_problem.isEmpty()
-                ? QCoreApplication::translate("Tjoint_form", "It is kept as %1.bad. ").arg(name)
-                : QCoreApplication::translate("Tjoint_form", "It could not be kept aside: %1. ").arg(copy_problem);
-    text += QCoreApplication::translate("Tjoint_form", "Check the Settings tab, then tick the acknowledgement again.");
+                ? QCoreApplication::translate("kerf::MainWindow", "It is kept as %1.bad. ").arg(name)
+                : QCoreApplication::translate("kerf::MainWindow", "It could not be kept aside: %1. ").arg(copy_problem);
+    text += QCoreApplication::translate("kerf::MainWindow", "Check the Settings tab, then tick the acknowledgement again.");
     return text;
 }
 

@@ -26,7 +26,7 @@
 
 TEST_F(WindowTest, WindowAtStart) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kerfplanner"));
     EXPECT_EQ(w.size(), QSize(447, 622));
     EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
@@ -124,7 +124,7 @@ TEST_F(WindowTest, WindowAtStart) {
 }
 
 TEST_F(WindowTest, RunButtonImageIndexIsTheMoveState) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     QSignalSpy changes(control<kerf::ImageButton>(w, "startstopbutton"), &kerf::ImageButton::imageIndexChanged);
     for (int index : {4, 1, 0}) {
         control<kerf::ImageButton>(w, "startstopbutton")->setImageIndex(index);

@@ -29,12 +29,12 @@ class DataFolderTest : public MovesTest {
         qputenv("KERF_FAULT_ERRNO", QByteArray::number(EROFS));
         qputenv("KERF_FAULT_PATH", data_dir().toUtf8());
     }
-    Tjoint_form& open_on_move_tab() {
-        Tjoint_form& w = open_moves("distance=2\n");
+    kerf::MainWindow& open_on_move_tab() {
+        kerf::MainWindow& w = open_moves("distance=2\n");
         control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
         return w;
     }
-    bool move(Tjoint_form& w, const QString& distance) {
+    bool move(kerf::MainWindow& w, const QString& distance) {
         control<TFrame1>(w, "distance")->setText(distance);
         click(control<kerf::ImageButton>(w, "homebutton"));
         return QTest::qWaitFor([&] { return w.job().state() != kerf::RunState::Preparing &&
@@ -44,7 +44,7 @@ class DataFolderTest : public MovesTest {
 };
 
 TEST_F(DataFolderTest, ARemovedDataFolderIsMadeAgainAndItsFilesAnew) {
-    Tjoint_form& w = open_on_move_tab();
+    kerf::MainWindow& w = open_on_move_tab();
     ASSERT_TRUE(move(w, QStringLiteral("2")));
     ASSERT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     ASSERT_TRUE(QDir(data_dir()).removeRecursively());
@@ -59,7 +59,7 @@ TEST_F(DataFolderTest, ARemovedDataFolderIsMadeAgainAndItsFilesAnew) {
 
 TEST_F(DataFolderTest, AReadOnlyDataFolderFailsNewMovesAndReplaysWhatItHolds) {
     if (!shim_loaded()) GTEST_SKIP() << "runs under the fault shim (ctest sets LD_PRELOAD)";
-    Tjoint_form& w = open_on_move_tab();
+    kerf::MainWindow& w = open_on_move_tab();
     ASSERT_TRUE(move(w, QStringLiteral("2")));
     ASSERT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     make_read_only();

@@ -22,7 +22,7 @@ struct Thrown {
 }  // namespace
 
 TEST_F(WindowTest, ExceptionsFromHandlersAreReportedAndTheProgramRunsOn) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const Thrown cases[] = {
         {"runtime error", [] { throw std::runtime_error("disk full"); }, "disk full"},
         {"logic error", [] { throw std::out_of_range("index 7"); }, "index 7"},
@@ -49,7 +49,7 @@ TEST_F(WindowTest, ExceptionsFromHandlersAreReportedAndTheProgramRunsOn) {
 
 TEST_F(WindowTest, FailedSaveFromTheButtonIsReportedThenWorksOnceCorrected) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     control<TFrame1>(w, "st_time")->setText(QStringLiteral("fast"));
     QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);

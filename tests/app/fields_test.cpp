@@ -69,7 +69,7 @@ const WholeCase kWholes[] = {
 }  // namespace
 
 TEST_F(WindowTest, DecimalGrammar) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     for (const DecimalCase& c : kDecimals) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         control<TFrame1>(w, "mm_rev")->setText(QString::fromLatin1(c.text));
@@ -83,7 +83,7 @@ TEST_F(WindowTest, DecimalGrammar) {
 }
 
 TEST_F(WindowTest, WholeNumberGrammar) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     for (const WholeCase& c : kWholes) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         control<TFrame1>(w, "steps_rev")->setText(QString::fromLatin1(c.text));
@@ -99,7 +99,7 @@ TEST_F(WindowTest, WholeNumberGrammar) {
 // Every field names itself, says what it accepts with an example, and says what is wrong
 // with the text: the same message on leaving the field and when a run or a save refuses it.
 TEST_F(WindowTest, CheckMessagesNameTheFieldAndWhatItAccepts) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     struct Case {
         TFrame1* field;
         const char* text;
@@ -147,7 +147,7 @@ TEST_F(WindowTest, CheckMessagesNameTheFieldAndWhatItAccepts) {
 
 TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     struct Case {
         QWidget* tab;
         TFrame1* field;
@@ -194,7 +194,7 @@ TEST_F(WindowTest, LeavingAFieldChecksItsKind) {
 
 TEST_F(WindowTest, TwoFailedChecksBeforeTheTickGiveOneWarning) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     leave_with(control<TFrame1>(w, "saw_width"), QStringLiteral("abc"));
     leave_with(control<TFrame1>(w, "Pin_width"), QStringLiteral("1,5,0"));
     EXPECT_TRUE(dialogs().isEmpty());

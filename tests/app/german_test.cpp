@@ -24,7 +24,7 @@ namespace {
 
 class GermanWindowTest : public WindowTest {
   protected:
-    Tjoint_form& open_german() {
+    kerf::MainWindow& open_german() {
         EXPECT_TRUE(kerf::install_translations(*QCoreApplication::instance(),
                                                QLocale(QLocale::German, QLocale::Germany)));
         write_ini(full_ini());
@@ -40,7 +40,7 @@ class GermanWindowTest : public WindowTest {
 }  // namespace
 
 TEST_F(GermanWindowTest, TextsAreGerman) {
-    Tjoint_form& w = open_german();
+    kerf::MainWindow& w = open_german();
     EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(0), QStringLiteral("Auftrag"));
     EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(1), QStringLiteral("Verfahren"));
     EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(2), QStringLiteral("Einstellungen"));
@@ -54,7 +54,7 @@ TEST_F(GermanWindowTest, TextsAreGerman) {
     const QString notice = control<QPlainTextEdit>(w, "Safety")->toPlainText();
     for (const char* english : {"Continue", "Make the cut now", "Program", "Move"}) {
         const QString german = QCoreApplication::translate(
-            std::string_view(english) == "Make the cut now" ? "kerf::JobController" : "Tjoint_form",
+            std::string_view(english) == "Make the cut now" ? "kerf::JobController" : "kerf::MainWindow",
             english);
         EXPECT_NE(german, QString::fromLatin1(english));
         EXPECT_TRUE(notice.contains(QStringLiteral("„") + german + QStringLiteral("“")))
@@ -83,7 +83,7 @@ TEST_F(GermanWindowTest, EnglishAgainAfterRemoval) {
                                QLocale(QLocale::German, QLocale::Germany));
     kerf::remove_translations(*QCoreApplication::instance());
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->tabText(0), QStringLiteral("Program"));
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
     EXPECT_EQ(control<kerf::ImageButton>(w, "jobquit")->text(), QStringLiteral("Stop"));
@@ -92,7 +92,7 @@ TEST_F(GermanWindowTest, EnglishAgainAfterRemoval) {
 // The texts that come from the job plan (standard C++, English patterns), the carriage's
 // count and the player reach the operator in German too.
 TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
-    Tjoint_form& w = open_german();
+    kerf::MainWindow& w = open_german();
     control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.2"));
     control<TFrame1>(w, "start_x")->setText(QStringLiteral("0"));
     control<TFrame1>(w, "no_cuts")->setText(QStringLiteral("3"));
@@ -143,7 +143,7 @@ TEST_F(GermanWindowTest, PlanAndPlayerMessagesAreGerman) {
 // (standard C++, English patterns) and reach the operator in German, the settings named as
 // the Settings tab names them.
 TEST_F(GermanWindowTest, MotionSettingsAndMoveFailuresAreGerman) {
-    Tjoint_form& w = open_german();
+    kerf::MainWindow& w = open_german();
     const QByteArray file = read_ini();
     control<TFrame1>(w, "maxfreq")->setText(QStringLiteral("30000"));
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-void set_fields(Tjoint_form& w, const char* saw, const char* start, const char* cuts, const char* pin,
+void set_fields(kerf::MainWindow& w, const char* saw, const char* start, const char* cuts, const char* pin,
                 const char* cut, const char* fit, int board) {
     control<TFrame1>(w, "saw_width")->setText(QString::fromLatin1(saw));
     control<TFrame1>(w, "start_x")->setText(QString::fromLatin1(start));
@@ -38,7 +38,7 @@ void keep_picture(const QImage& image, const char* name) {
 
 TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
     write_ini(full_ini());  // a file of the version before board, fit and units
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     EXPECT_EQ(control<QComboBox>(w, "board")->currentIndex(), 0);
     EXPECT_EQ(control<TFrame1>(w, "fit")->text(), QStringLiteral("0"));
     EXPECT_EQ(w.length_unit(), kerf::LengthUnit::mm);
@@ -53,7 +53,7 @@ TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
     EXPECT_EQ(ini_value(QStringLiteral("saw_width")), QStringLiteral("0.125984"));
 
     close_window();
-    Tjoint_form& again = open();
+    kerf::MainWindow& again = open();
     EXPECT_EQ(control<QComboBox>(again, "board")->currentIndex(), 1);
     EXPECT_EQ(again.length_unit(), kerf::LengthUnit::inch);
     EXPECT_EQ(control<TFrame1>(again, "saw_width")->text(), QStringLiteral("0.125984"));  // read, not converted again
@@ -63,7 +63,7 @@ TEST_F(WindowTest, BoardFitAndUnitsAreSavedAndOldFilesReadAsBefore) {
 
 TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     set_fields(w, "3.175", "34.925", "4", "9.525", "15.875", "0.396875", 1);
     control<TFrame1>(w, "mm_rev")->setText(QStringLiteral("1.5875"));
     control<TFrame1>(w, "steps_rev")->setText(QStringLiteral("400"));
@@ -103,7 +103,7 @@ TEST_F(WindowTest, InchesTakeFractionsAndGiveTheJobOfMillimetres) {
 // where the fingers are, none where the slots are.
 TEST_F(WindowTest, ThePreviewDrawsTheBoardBeingCutToScale) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     struct Job {
         const char *saw, *start, *cuts, *pin, *cut, *fit;
         int board;

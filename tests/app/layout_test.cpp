@@ -33,29 +33,29 @@ void pump() {
 
 // A window asked for a size twice: a large banner holds the window's least height until the
 // layout has given its room back, as a person dragging the edge would find.
-void resize_to(Tjoint_form& w, int width, int height) {
+void resize_to(kerf::MainWindow& w, int width, int height) {
     for (int i = 0; i < 2; ++i) {
         w.resize(width, height);
         pump();
     }
 }
 
-void set_scale(Tjoint_form& w, double slider) {
+void set_scale(kerf::MainWindow& w, double slider) {
     control<kerf::TrackBar>(w, "TrackBar1")->setValue(slider);
     pump();
 }
 
-int outer_width(const Tjoint_form& w) { return w.frameGeometry().width(); }
-int outer_height(const Tjoint_form& w) { return w.frameGeometry().height(); }
+int outer_width(const kerf::MainWindow& w) { return w.frameGeometry().width(); }
+int outer_height(const kerf::MainWindow& w) { return w.frameGeometry().height(); }
 
 // The height of the shown one of chart and picture, in logical units.
-double chart_area(const Tjoint_form& w) {
+double chart_area(const kerf::MainWindow& w) {
     const QWidget* shown = control<kerf::ProgressChart>(w, "ProgressChart")->isHidden() ? static_cast<QWidget*>(control<kerf::ImageView>(w, "workpiece_Image"))
                                                        : static_cast<QWidget*>(control<kerf::ProgressChart>(w, "ProgressChart"));
-    return shown->height() / static_cast<double>(w.thescale);
+    return shown->height() / static_cast<double>(w.viewing_scale());
 }
 
-bool compact(const Tjoint_form& w) { return !control<QFrame>(w, "Panel1")->isHidden(); }
+bool compact(const kerf::MainWindow& w) { return !control<QFrame>(w, "Panel1")->isHidden(); }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ TEST(EntryRowFit, AWindowNarrowedToAlmostNothingAsksForBoundedRows) {
 
 TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     TFrame1* row = control<TFrame1>(w, "steps_rev");  // the longest caption
     const QFontMetricsF metrics(kerf::design_font(row->Label1));
     const double text = metrics.horizontalAdvance(row->Label1->text());
@@ -125,7 +125,7 @@ TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
     };
     for (const auto& c : cases) {
         set_scale(w, c.slider);
-        const float s = w.thescale;
+        const float s = w.viewing_scale();
         row->rescale(static_cast<float>(c.label_width * 1.5), s);
         const double height = std::max(c.lines * (s * line + 2) + 10, 37.0);
         EXPECT_EQ(row->maximumHeight(), std::lround(height * s))
@@ -137,12 +137,12 @@ TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
 
 TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     for (const double slider : {0.0, 5.0, 10.0}) {
         set_scale(w, slider);
         for (const int width : {447, 700}) {
             resize_to(w, width, 622);
-            const double s = w.thescale;
+            const double s = w.viewing_scale();
             for (TFrame1* row :
                  {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "start_x"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "distance"),
                   control<TFrame1>(w, "minfreq"), control<TFrame1>(w, "st_time"), control<TFrame1>(w, "steps_rev"), control<TFrame1>(w, "mm_rev"), control<TFrame1>(w, "maxfreq")}) {
@@ -161,7 +161,7 @@ TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox)
 
 TEST_F(WindowTest, RunButtonsAreHalfTheWindowAtScaleOne) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     for (const int width : {447, 600, 1000}) {
         resize_to(w, width, 622);
         const double half = outer_width(w) / 2.0;
@@ -176,13 +176,13 @@ TEST_F(WindowTest, RunButtonsAreHalfTheWindowAtScaleOne) {
 
 TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
     for (const double slider : {0.0, 10.0}) {
         set_scale(w, slider);
         for (const int width : {447, 1000}) {
             resize_to(w, width, 622);
-            const double s = w.thescale;
+            const double s = w.viewing_scale();
             const double most = (outer_width(w) / s - 100) * s;
             EXPECT_LE(control<QFrame>(w, "Panel10")->width(), most + 1) << width << " slider " << slider;
             EXPECT_GE(control<QFrame>(w, "Panel10")->x(), control<kerf::ImageView>(w, "ImageControl2")->geometry().right())
@@ -196,7 +196,7 @@ TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
 
 TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const int banner_font = control<QLabel>(w, "cutlabel")->font().pixelSize();
     const QFont tab_font = control<kerf::TabControl>(w, "TabControl1")->tabBar()->font();
     const QSize callout = control<kerf::CalloutPanel>(w, "CalloutPanel1")->size();
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
     for (const auto& c : cases) {
         set_scale(w, c.slider);
         const double f = c.factor;
-        EXPECT_FLOAT_EQ(w.thescale, static_cast<float>(f));
+        EXPECT_FLOAT_EQ(w.viewing_scale(), static_cast<float>(f));
         // One control of each tab, with a fixed design size or font.
         EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->maximumHeight(), std::lround(32 * f)) << f;
         EXPECT_EQ(control<TFrame1>(w, "distance")->Ed->maximumHeight(), std::lround(32 * f)) << f;
@@ -235,7 +235,7 @@ TEST_F(WindowTest, ScaleMagnifiesTheTabsButNotTheBannerOrTheCallout) {
 
 TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::ImageView>(w, "workpiece_Image")->hide();
     control<kerf::ProgressChart>(w, "ProgressChart")->show();
     control<kerf::ProgressChart>(w, "ProgressChart")->set_title(QStringLiteral("In Position for cutting: 12 of 14 for cut: 10"));
@@ -249,7 +249,7 @@ TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
         resize_to(w, c.width, c.height);
         const kerf::ProgressChart& chart = *control<kerf::ProgressChart>(w, "ProgressChart");
         const double room = std::min(chart.width() / 400.0, chart.height() / 150.0);
-        EXPECT_DOUBLE_EQ(chart.text_scale(), std::max(1.0, std::min<double>(w.thescale, room)))
+        EXPECT_DOUBLE_EQ(chart.text_scale(), std::max(1.0, std::min<double>(w.viewing_scale(), room)))
             << c.slider << " " << c.width << "x" << c.height;
         EXPECT_LT(QFontMetricsF(chart.chart()->titleFont()).horizontalAdvance(chart.title()),
                   chart.width() - 20)
@@ -266,7 +266,7 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
     // room instead of widening the tab, where they and everything beside them would be cut.
     for (const char* ini : {"[program]\nis_checked=1\n", "[program]\n"}) {
         write_ini(ini);
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         for (const double slider : {0.0, 5.0, 10.0}) {
             set_scale(w, slider);
             resize_to(w, 447, 622);
@@ -296,7 +296,7 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
 
 TEST_F(WindowTest, ALowWindowTurnsCompactAndATallOneReturns) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     ASSERT_FALSE(compact(w));
     EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 46);
 
@@ -328,7 +328,7 @@ TEST_F(WindowTest, ALowWindowTurnsCompactAndATallOneReturns) {
 TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
     // Made taller, but not so much that the compact contents leave room below them.
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     resize_to(w, 447, 400);
     ASSERT_TRUE(compact(w));
     const int panel = control<QFrame>(w, "Panel2")->height();
@@ -340,7 +340,7 @@ TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
 
 TEST_F(WindowTest, TheProgramTabIsFittedWhileAnotherTabIsInFront) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     resize_to(w, 447, 1200);
     ASSERT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 100);  // grown
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
@@ -361,7 +361,7 @@ TEST_F(WindowTest, TheProgramTabIsFittedWhileAnotherTabIsInFront) {
 
 TEST_F(WindowTest, TheChartDuringAJobIsTheChartAreaToo) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::ImageView>(w, "workpiece_Image")->hide();
     control<kerf::ProgressChart>(w, "ProgressChart")->show();
     resize_to(w, 447, 400);
@@ -378,15 +378,15 @@ TEST_F(WindowTest, ALargeChartAreaGrowsBannerAndRunButtonsAndEnds) {
     } cases[] = {{0, 800}, {0, 1200}, {0, 1600}, {5, 1600}, {10, 1600}};
     for (const auto& c : cases) {
         write_ini(full_ini());
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         set_scale(w, c.slider);
         resize_to(w, 447, c.height);
         ASSERT_FALSE(compact(w)) << c.height;
         // Each pass halves what is left over 300.1; it ends within a pixel of it.
-        EXPECT_GT(chart_area(w), kerf::kLargeChartArea - 1.0 / w.thescale - 0.5) << c.height;
-        EXPECT_LT(chart_area(w), kerf::kLargeChartArea + 1.0 / w.thescale + 0.5) << c.height;
+        EXPECT_GT(chart_area(w), kerf::kLargeChartArea - 1.0 / w.viewing_scale() - 0.5) << c.height;
+        EXPECT_LT(chart_area(w), kerf::kLargeChartArea + 1.0 / w.viewing_scale() + 0.5) << c.height;
         EXPECT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 48) << c.height;
-        EXPECT_GT(control<QFrame>(w, "Panel2")->height(), std::lround(150 * w.thescale)) << c.height;
+        EXPECT_GT(control<QFrame>(w, "Panel2")->height(), std::lround(150 * w.viewing_scale())) << c.height;
         EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height()) << c.height;
 
         // Settled: fitting again, or the same size once more, changes nothing.
@@ -405,7 +405,7 @@ TEST_F(WindowTest, AGrownWindowMadeLowTurnsCompactAndGivesTheBannerBack) {
     // turns compact (it must not keep the standard layout and scroll it instead).
     for (const int low : {900, 400}) {
         write_ini(full_ini());
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         resize_to(w, 447, 1600);
         ASSERT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 300);
         resize_to(w, 447, low);
@@ -430,7 +430,7 @@ TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
     };
     for (const auto& sequence : sequences) {
         write_ini(full_ini());
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         for (const Step& step : sequence) {
             set_scale(w, step.slider);
             resize_to(w, 447, step.height);
@@ -446,7 +446,7 @@ TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
 
 TEST_F(WindowTest, AChartAreaBetweenTheThresholdsChangesNothing) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     resize_to(w, 447, 700);
     ASSERT_GT(chart_area(w), kerf::kSmallChartArea);
     ASSERT_LT(chart_area(w), kerf::kLargeChartArea);
@@ -461,7 +461,7 @@ TEST_F(WindowTest, ACompactLayoutWithATallChartAreaDoesNotGrowWithoutEnd) {
     // a third of the window, above 300.1; in the compact layout the chart area cannot shrink
     // when the banner grows, so growing there would never end. It stays compact at 48.
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     resize_to(w, 447, 1000);
     set_scale(w, 10);
     ASSERT_TRUE(compact(w));
@@ -485,9 +485,9 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
     };
     for (const auto& c : cases) {
         write_ini(c.ini);
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         pump();
-        EXPECT_FLOAT_EQ(w.thescale, c.factor) << c.ini;
+        EXPECT_FLOAT_EQ(w.viewing_scale(), c.factor) << c.ini;
         EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->height(), std::lround(32 * c.factor)) << c.ini;
         EXPECT_DOUBLE_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionScale(), c.factor) << c.ini;
         EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), outer_width(w) / 2.0, 0.5) << c.ini;
@@ -499,7 +499,7 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
 
 TEST_F(WindowTest, FocusOnARunButtonChangesOnlyTheCaptionColourOnTheDesktop) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const QPalette palette = control<kerf::ImageButton>(w, "startstopbutton")->palette();
     const int children = control<kerf::ImageButton>(w, "startstopbutton")->findChildren<QWidget*>().size();
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionColor(), QColor(0, 0, 0));

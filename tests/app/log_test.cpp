@@ -40,7 +40,7 @@ TEST(LogTimeStamp, DayAndMonthNamesFromTheLocaleAndColonsAlways) {
 }
 
 TEST_F(WindowTest, LogKeepsTheNewest251Lines) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     for (int call = 1; call <= 300; ++call) w.log(QStringLiteral("line %1").arg(call), false);
     const QStringList lines = log_lines();
     ASSERT_EQ(lines.size(), 251);
@@ -52,7 +52,7 @@ TEST_F(WindowTest, LogKeepsTheNewest251Lines) {
 }
 
 TEST_F(WindowTest, LogLineForm) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     EXPECT_TRUE(log_lines().isEmpty());  // emptied at creation
     w.log(QStringLiteral("Settings saved"), false);
     const QRegularExpression form(QStringLiteral("^") + kTimeStamp +
@@ -62,7 +62,7 @@ TEST_F(WindowTest, LogLineForm) {
 }
 
 TEST_F(WindowTest, CriticalLinesBecomeTheCalloutText) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());
     w.log(QStringLiteral("first problem"), true);
     const QString critical = log_lines().back();
@@ -74,14 +74,14 @@ TEST_F(WindowTest, CriticalLinesBecomeTheCalloutText) {
 }
 
 TEST_F(WindowTest, BannerClickBeforeAnyCriticalLineShowsNothing) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     w.log(QStringLiteral("nothing serious"), false);
     QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
     EXPECT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
 }
 
 TEST_F(WindowTest, CalloutShowsFadesInAndHidesAfterFiveSeconds) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     w.log(QStringLiteral("File: x not deleted, might cause problems writing new file."), true);
     ASSERT_FALSE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
     QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
@@ -109,7 +109,7 @@ TEST_F(WindowTest, CalloutShowsFadesInAndHidesAfterFiveSeconds) {
 }
 
 TEST_F(WindowTest, SecondClickResizesButDoesNotExtendTheCallout) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     w.log(QStringLiteral("problem"), true);
     QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
     control<QVariantAnimation>(w, "FloatAnimation1")->setCurrentTime(3000);
@@ -122,7 +122,7 @@ TEST_F(WindowTest, SecondClickResizesButDoesNotExtendTheCallout) {
 }
 
 TEST_F(WindowTest, CalloutEndsByItselfInRealTime) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     w.log(QStringLiteral("problem"), true);
     QTest::mouseClick(control<QLabel>(w, "cutlabel"), Qt::LeftButton);
     ASSERT_TRUE(control<kerf::CalloutPanel>(w, "CalloutPanel1")->isVisible());
@@ -131,7 +131,7 @@ TEST_F(WindowTest, CalloutEndsByItselfInRealTime) {
 
 TEST_F(WindowTest, ClicksGoThroughTheCalloutToTheControlsBelow) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     control<kerf::ImageButton>(w, "Homequit")->show();  // a manual move is running: its Stop button is there
     // A callout of 185 covers the Stop button; at this height the chart area stays below

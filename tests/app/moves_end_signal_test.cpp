@@ -42,7 +42,7 @@ TEST_F(MovesTest, ASignalToEndKeepsTheMoveCutShortForTheNextStart) {
                     kept.contains(QStringLiteral(" of 40000 steps: ")))
             << kept.toStdString();
 
-        Tjoint_form& again = open();
+        kerf::MainWindow& again = open();
         EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(),
                   QStringLiteral("Kerfplanner was closed during a move: ") + kept);
         EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once

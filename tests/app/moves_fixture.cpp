@@ -61,9 +61,9 @@ void MovesTest::write_settings(const QByteArray& extra) {
                        extra));
 }
 
-Tjoint_form& MovesTest::open_moves(const QByteArray& extra) {
+kerf::MainWindow& MovesTest::open_moves(const QByteArray& extra) {
     write_settings(extra);
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     recorder_ = new BannerRecorder(control<QLabel>(w, "cutlabel"));
     return w;
 }
@@ -79,7 +79,7 @@ void MovesTest::click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButto
 void MovesTest::set_field(TFrame1* field, const QString& text) { field->setText(text); }
 
 bool MovesTest::wait_for_cut() {
-    Tjoint_form& w = window();
+    kerf::MainWindow& w = window();
     return QTest::qWaitFor(
                [&] {
                    return control<kerf::ImageButton>(w, "startstopbutton")->imageIndex() == 1 ||
@@ -90,7 +90,7 @@ bool MovesTest::wait_for_cut() {
 }
 
 bool MovesTest::wait_for_idle() {
-    Tjoint_form& w = window();
+    kerf::MainWindow& w = window();
     return QTest::qWaitFor(
         [&] {
             return control<kerf::ImageButton>(w, "startstopbutton")->imageIndex() == 0 && control<kerf::ImageButton>(w, "homebutton")->imageIndex() == 0 &&
@@ -100,19 +100,19 @@ bool MovesTest::wait_for_idle() {
 }
 
 bool MovesTest::wait_for_playing() {
-    Tjoint_form& w = window();
+    kerf::MainWindow& w = window();
     return QTest::qWaitFor([&] { return w.job().player().state() == kerf::MediaPlayer::State::Playing; },
                            kMoveTimeoutMs);
 }
 
 bool MovesTest::wait_for_banner(const QString& prefix) {
-    Tjoint_form& w = window();
+    kerf::MainWindow& w = window();
     return QTest::qWaitFor([&] { return control<QLabel>(w, "cutlabel")->text().startsWith(prefix); }, kMoveTimeoutMs);
 }
 
 bool MovesTest::wait_for_workers() {
     if (!window_) return true;
-    Tjoint_form& w = window();
+    kerf::MainWindow& w = window();
     return QTest::qWaitFor([&] { return w.job().worker_idle(); }, kMoveTimeoutMs);
 }
 
@@ -155,7 +155,7 @@ QStringList MovesTest::planner_banners() const {
     return out;
 }
 
-std::vector<QPointF> chart_points(const Tjoint_form& w) {
+std::vector<QPointF> chart_points(const kerf::MainWindow& w) {
     const auto& points = control<kerf::ProgressChart>(w, "ProgressChart")->points();
     return std::vector<QPointF>(points.begin(), points.end());
 }

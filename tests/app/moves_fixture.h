@@ -24,7 +24,7 @@ class MovesTest : public WindowTest {
     // motion settings; extra lines are added to section "program".
     void write_settings(const QByteArray& extra = {});
     // Opens the window with write_settings(extra) and starts recording the banner.
-    Tjoint_form& open_moves(const QByteArray& extra = {});
+    kerf::MainWindow& open_moves(const QByteArray& extra = {});
 
     // Every text the banner showed, in order, each once per change.
     QStringList banners() const;
@@ -67,4 +67,4 @@ class MovesTest : public WindowTest {
 };
 
 // The chart's points, for comparisons.
-std::vector<QPointF> chart_points(const Tjoint_form& w);
+std::vector<QPointF> chart_points(const kerf::MainWindow& w);

@@ -42,7 +42,7 @@ class JobStages : public MovesTest, public testing::WithParamInterface<JobCase> 
 
 TEST_P(JobStages, RunThroughEveryStage) {
     const JobCase& c = GetParam();
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves(QByteArray("saw_width=") + c.saw + "\ncut_width=" + c.cut +
                    "\npin_width=" + c.pin + "\nno_cuts=" + c.cuts + "\nstart_x=" + c.start + "\n");
     for (std::size_t i = 0; i < c.clicks.size(); ++i) {
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     for (int i = 0; i < 5; ++i) {
         click(control<kerf::ImageButton>(w, "startstopbutton"));
@@ -245,7 +245,7 @@ TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
 }
 
 TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=0\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
@@ -268,7 +268,7 @@ TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
 }
 
 TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     for (int i = 0; i < 5; ++i) {
         click(control<kerf::ImageButton>(w, "startstopbutton"));
@@ -298,7 +298,7 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
 }
 
 TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
@@ -354,7 +354,7 @@ class Rejection : public MovesTest,
 
 TEST_P(Rejection, DialogThenBannerOnlyWithOk) {
     const auto& [c, ok] = GetParam();
-    Tjoint_form& w = open_moves(c.values);
+    kerf::MainWindow& w = open_moves(c.values);
     const QByteArray ini_before = read_ini();
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A saw width that makes many passes (a typo of 0.32 for 3.2) is asked about before the
 // first move; No is the default and starts nothing.
 TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
-    Tjoint_form& w = open_moves("saw_width=0.32\ncut_width=20\n");
+    kerf::MainWindow& w = open_moves("saw_width=0.32\ncut_width=20\n");
     const QByteArray ini_before = read_ini();
     const QString question =
         QStringLiteral("Saw width 0.32 mm: 67 passes for each slot. Is the saw width right?");
@@ -441,7 +441,7 @@ TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
 
 // A manual move longer than the carriage travel is refused; an empty travel checks nothing.
 TEST_F(MovesTest, ManualMovePastTheTravelIsRefused) {
-    Tjoint_form& w = open_moves("travel=50\ndistance=60\n");
+    kerf::MainWindow& w = open_moves("travel=50\ndistance=60\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_EQ(dialogs().size(), 1);
@@ -457,7 +457,7 @@ TEST_F(MovesTest, ManualMovePastTheTravelIsRefused) {
 // The job runs with the values it started with: its fields are closed from the first move
 // on, so that what the window shows is what the job cuts.
 TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     for (TFrame1* field : {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "start_x")})
@@ -473,7 +473,7 @@ TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
 // During a job the chart is shown under the run button: Tab must not stop on it, where the
 // focus would be held without a frame (seen after Escape and No, then Tab).
 TEST_F(MovesTest, DuringAJobTabNeverStopsOnTheChart) {
-    Tjoint_form& w = open_moves();
+    kerf::MainWindow& w = open_moves();
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::TabFocusReason);

@@ -38,7 +38,7 @@ class OneKeyPerPass : public MovesTest, public testing::WithParamInterface<KeyCa
 
 TEST_P(OneKeyPerPass, AWholeJob) {
     const KeyCase& c = GetParam();
-    Tjoint_form& w = open_moves(kThreeCuts);
+    kerf::MainWindow& w = open_moves(kThreeCuts);
     ASSERT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem1"));
     if (c.from_field) {
         control<TFrame1>(w, "saw_width")->Ed->setFocus(Qt::MouseFocusReason);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OneKeyPerPass,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovesTest, KeysWhileTheCutIsDue) {
-    Tjoint_form& w = open_moves(kThreeCuts);
+    kerf::MainWindow& w = open_moves(kThreeCuts);
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->focusPolicy() & Qt::TabFocus) << "Stop never takes the focus";
@@ -113,7 +113,7 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
 }
 
 TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {
-    Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
+    kerf::MainWindow& w = open_moves("distance=100\nmaxfreq=2000\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     control<kerf::ImageButton>(w, "homebutton")->setFocus();
     QTest::keyClick(control<kerf::ImageButton>(w, "homebutton"), Qt::Key_Return);
@@ -127,7 +127,7 @@ TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {
 
 // A window closed during a move: how far it came is kept and said at the next start.
 TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
-    Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
+    kerf::MainWindow& w = open_moves("distance=100\nmaxfreq=2000\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 4410; }, 30000));
@@ -139,7 +139,7 @@ TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
     EXPECT_GT(w.job().carriage_steps(), 0);
     close_window();
 
-    Tjoint_form& again = open();
+    kerf::MainWindow& again = open();
     EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(), QStringLiteral("Kerfplanner was closed during a move: ") + kept);
     EXPECT_EQ(log_lines().size(), 1);
     EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once

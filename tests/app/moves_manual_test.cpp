@@ -22,7 +22,7 @@ namespace {
 using State = kerf::MediaPlayer::State;
 
 TEST_F(MovesTest, ManualMoveEndsIdleWithFinishedMovement) {
-    Tjoint_form& w = open_moves("distance=2\n");
+    kerf::MainWindow& w = open_moves("distance=2\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     EXPECT_EQ(control<kerf::ImageButton>(w, "homebutton")->imageIndex(), 4);
@@ -72,7 +72,7 @@ class ManualAgain : public MovesTest, public testing::WithParamInterface<AgainCa
 
 TEST_P(ManualAgain, ReplayOrRebuild) {
     const AgainCase& c = GetParam();
-    Tjoint_form& w = open_moves("distance=2\n");
+    kerf::MainWindow& w = open_moves("distance=2\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
@@ -130,7 +130,7 @@ class ManualNoMovement
 // "Finished movement".
 TEST_P(ManualNoMovement, SaysSoOnce) {
     const auto& [distance, text] = GetParam();
-    Tjoint_form& w = open_moves(QByteArray("distance=") + distance + "\n");
+    kerf::MainWindow& w = open_moves(QByteArray("distance=") + distance + "\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
@@ -173,7 +173,7 @@ class StopIn : public MovesTest, public testing::WithParamInterface<StopCase> {}
 
 TEST_P(StopIn, State) {
     const StopCase& c = GetParam();
-    Tjoint_form& w = open_moves("distance=40\nstart_x=40\n");
+    kerf::MainWindow& w = open_moves("distance=40\nstart_x=40\n");
     // A failing move: its output is missing.
     if (c.when == When::failed)
         w.job().player().setOutputDevice(QStringLiteral("kerf-no-such-output"));
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopIn,
 TEST_F(MovesTest, StopWhilePlanningThenANewMoveAtOnce) {
     // A long move, stopped while its worker plans; the next move starts before that
     // worker has ended. It waits for it, then is planned, written and played alone.
-    Tjoint_form& w = open_moves("distance=2000\n");
+    kerf::MainWindow& w = open_moves("distance=2000\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     QTest::qWait(20);
@@ -353,7 +353,7 @@ TEST_F(MovesTest, FilesOfTheSameNameInTheSharedFolderAreLeftAlone) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(foreign);
     }
-    Tjoint_form& w = open_moves("distance=2\n");
+    kerf::MainWindow& w = open_moves("distance=2\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());

@@ -26,7 +26,7 @@ using State = kerf::MediaPlayer::State;
 // it was, and its own file complete or none. None of them may be played for another
 // distance than its own.
 TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
-    Tjoint_form& w = open_moves("distance=2\n");
+    kerf::MainWindow& w = open_moves("distance=2\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
     ASSERT_TRUE(wait_for_idle());
@@ -66,7 +66,7 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
 }
 
 TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
@@ -114,7 +114,7 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     const FaultCase& c = GetParam();
     // Long enough (a second) that the sound is cut while the server still has most of it:
     // what the server had taken before the cut plays whole, a short move would arrive.
-    Tjoint_form& w = open_moves("distance=500\nstart_x=500\n");
+    kerf::MainWindow& w = open_moves("distance=500\nstart_x=500\n");
     kerf::ImageButton* run = c.manual ? control<kerf::ImageButton>(w, "homebutton") : control<kerf::ImageButton>(w, "startstopbutton");
     kerf::ImageButton* stop = c.manual ? control<kerf::ImageButton>(w, "Homequit") : control<kerf::ImageButton>(w, "jobquit");
     const QString file = cache(c.manual ? "Home.wav" : "Start.wav");
@@ -180,7 +180,7 @@ class DamagedCache : public MovesTest, public testing::WithParamInterface<bool> 
 
 TEST_P(DamagedCache, IsBuiltAnewAndPlays) {
     const bool manual = GetParam();
-    Tjoint_form& w = open_moves("distance=5\nstart_x=5\n");
+    kerf::MainWindow& w = open_moves("distance=5\nstart_x=5\n");
     kerf::ImageButton* run = manual ? control<kerf::ImageButton>(w, "homebutton") : control<kerf::ImageButton>(w, "startstopbutton");
     const QString file = cache(manual ? "Home.wav" : "Start.wav");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(manual ? control<QWidget>(w, "TabItem3") : control<QWidget>(w, "TabItem1"));
@@ -220,7 +220,7 @@ TEST_F(MovesTest, AMoveThatCannotBeWrittenWaitsForStop) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
-    Tjoint_form& w = open_moves("start_x=5\n");
+    kerf::MainWindow& w = open_moves("start_x=5\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: ")));
     EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("blocked")));
@@ -249,7 +249,7 @@ class CloseWhile : public MovesTest, public testing::WithParamInterface<Moment> 
 
 TEST_P(CloseWhile, SilencesStopsAndLeavesNoPartialFile) {
     // A long move at slow settings, so that planning and writing take a while.
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves(GetParam() == Moment::playing
                        ? QByteArray("distance=5\n")
                        : QByteArray("distance=3000\nminfreq=50\nmaxfreq=10000\nst_time=0.1\n"
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, CloseWhile,
                          });
 
 TEST_F(MovesTest, DestroyingTheWindowDuringAMoveReleasesItsWorker) {
-    Tjoint_form& w = open_moves(
+    kerf::MainWindow& w = open_moves(
         "distance=3000\nminfreq=50\nmaxfreq=10000\nst_time=0.1\nsteps_rev=5000\nmm_rev=5\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     click(control<kerf::ImageButton>(w, "homebutton"));
@@ -302,7 +302,7 @@ TEST_F(MovesTest, DestroyingTheWindowDuringAMoveReleasesItsWorker) {
 
 TEST_F(WindowTest, SavingCreatesAMissingConfigurationFolder) {
     ASSERT_TRUE(QDir(config_dir()).removeRecursively());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
@@ -320,7 +320,7 @@ class StopThenNewMove : public MovesTest, public testing::WithParamInterface<boo
 
 TEST_P(StopThenNewMove, TheNewMoveIsPlayedOnceItsOwnFileIsReady) {
     const bool while_playing = GetParam();
-    Tjoint_form& w = open_moves("distance=40\n");
+    kerf::MainWindow& w = open_moves("distance=40\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     QStringList banner_at_play;
     QObject::connect(&w.job().player(), &kerf::MediaPlayer::stateChanged, &w, [&](State state) {

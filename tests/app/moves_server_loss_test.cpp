@@ -28,7 +28,7 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
     // A start move of 2 s of signal.
     write_ini(full_ini("minfreq=1000\nmaxfreq=2000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
                        "start_x=100\n"));
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }, 30000))
         << control<QLabel>(w, "cutlabel")->text().toStdString();

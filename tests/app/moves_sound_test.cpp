@@ -52,7 +52,7 @@ class SoundTest : public MovesTest {
 };
 
 TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
-    Tjoint_form& w =
+    kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     auto recorder = record();
     if (HasFailure()) return;
@@ -102,7 +102,7 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
 
 TEST_F(SoundTest, NothingSoundsAfterStop) {
     // About two seconds of signal.
-    Tjoint_form& w = open_moves("distance=100\nmaxfreq=2000\n");
+    kerf::MainWindow& w = open_moves("distance=100\nmaxfreq=2000\n");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     auto recorder = record();
     if (HasFailure()) return;

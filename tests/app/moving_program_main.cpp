@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "application.h"
 #include "frameUnit.h"
 #include "image_button.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Kerfplanner"));
     kerf::Application app(argc, argv);
     const QString distance = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("1000");
-    return kerf::run_program(app, [distance](Tjoint_form& w) {
+    return kerf::run_program(app, [distance](kerf::MainWindow& w) {
         w.activateWindow();
         if (!QTest::qWaitForWindowActive(&w)) {
             std::fputs("the window was not activated\n", stderr);

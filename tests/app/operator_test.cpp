@@ -23,7 +23,7 @@ namespace {
 
 TEST_F(WindowTest, ABadFieldAndAStartAtOnceGiveOneDialog) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     // The operator types into a field and clicks Start straight away: leaving the field
     // arms its warning, the click refuses the job; both are the same mistake.
     leave_with(control<TFrame1>(w, "saw_width"), QStringLiteral("abc"));
@@ -48,7 +48,7 @@ TEST_F(WindowTest, ABadFieldAndAStartAtOnceGiveOneDialog) {
 // Start. The mistake was shown once: Start repeats it on the banner, not in a second dialog.
 TEST_F(WindowTest, AWarnedMistakeIsNotShownInASecondDialog) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<TFrame1>(w, "saw_width")->Ed->setFocus();
     control<TFrame1>(w, "saw_width")->Ed->setText(QStringLiteral("1,5,0"));
     QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);
@@ -84,7 +84,7 @@ TEST_F(WindowTest, SaveRefusesWhatNoMoveCanUse) {
     };
     for (const Case& c : cases) {
         write_ini(file);
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         TFrame1* field = control<TFrame1>(w, c.field);
         SCOPED_TRACE(field->objectName().toStdString() + "=" + c.text);
         field->setText(QString::fromLatin1(c.text));
@@ -122,7 +122,7 @@ class BadSettingsFile : public WindowTest, public testing::WithParamInterface<Ba
 TEST_P(BadSettingsFile, IsReportedKeptAsideAndReviewed) {
     const BadFile& c = GetParam();
     write_ini(c.content);
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
 
     // Said on the banner and in the log, with the keys that could not be read.
     const QString report = control<QLabel>(w, "cutlabel")->text();
@@ -170,8 +170,8 @@ TEST_P(BadSettingsFile, IsReportedKeptAsideAndReviewed) {
         EXPECT_FALSE(read_ini().contains("junk"));
     }
     close_window();
-    Tjoint_form& again = open();
-    EXPECT_TRUE(again.settings_problem.isEmpty()) << again.settings_problem.toStdString();
+    kerf::MainWindow& again = open();
+    EXPECT_TRUE(again.settings_problem().isEmpty()) << again.settings_problem().toStdString();
     EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
     EXPECT_EQ(control<TFrame1>(again, "steps_rev")->text(), QStringLiteral("400"));
 }
@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AMissingFileIsAFirstStartNotAFault) {
-    Tjoint_form& w = open();
-    EXPECT_TRUE(w.settings_problem.isEmpty());
+    kerf::MainWindow& w = open();
+    EXPECT_TRUE(w.settings_problem().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(ini_path() + QStringLiteral(".bad")));
     EXPECT_TRUE(log_lines().isEmpty());
 }
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
         const std::string pipe = kerf::test::make_odd_file(kind, path);
         const fs::file_type before = fs::symlink_status(path).type();
         kerf::test::PipeWatch watch({pipe});
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         EXPECT_FALSE(watch.released()) << "the window waited on the pipe";
         EXPECT_TRUE(w.isVisible());
         const QString report = control<QLabel>(w, "cutlabel")->text();
@@ -239,7 +239,7 @@ TEST_F(WindowTest, ANameThatIsNoPlainFileIsReportedAndLeftAlone) {
 TEST_F(WindowTest, SettingsAreInTheFieldsBeforeTheWindowIsShown) {
     write_ini(full_ini("start_x=12\nno_cuts=5\n"));
     const kerf::Engine engine = kerf::make_engine();
-    Tjoint_form w(*engine.job, engine.settings_file);  // never shown, never activated
+    kerf::MainWindow w(*engine.job, engine.settings_file);  // never shown, never activated
     EXPECT_EQ(control<TFrame1>(w, "start_x")->text(), QStringLiteral("12"));
     EXPECT_EQ(control<TFrame1>(w, "no_cuts")->text(), QStringLiteral("5"));
     EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
@@ -247,7 +247,7 @@ TEST_F(WindowTest, SettingsAreInTheFieldsBeforeTheWindowIsShown) {
 
 TEST_F(WindowTest, TheLogCannotBeTypedInto) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     w.log(QStringLiteral("a line"), false);
     const QString before = control<QPlainTextEdit>(w, "LogMemo")->toPlainText();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
@@ -261,7 +261,7 @@ TEST_F(WindowTest, TheLogCannotBeTypedInto) {
 
 TEST_F(WindowTest, TheBannerShowsALongMessageWhole) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const QString text = QStringLiteral(
         "Error: The sound output kerf-no-such-output is missing. The carriage has not reached "
         "its place. Stopped after 9722 of 25000 steps: 9.72 mm of 25.00 mm.");
@@ -282,7 +282,7 @@ TEST_F(WindowTest, TheBannerShowsALongMessageWhole) {
 
 TEST_F(WindowTest, ImageButtonsShowTheirFocus) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus());
     const QImage focused = control<kerf::ImageButton>(w, "startstopbutton")->grab().toImage();

@@ -52,7 +52,7 @@ QList<QWidget*> controls_of(QWidget* content) {
 
 TEST_F(WindowTest, NoControlIsCutOffAtAnyScaleOrSize) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     for (const double slider : kSliders) {
         for (const Size size : kSizes) {
             control<kerf::TrackBar>(w, "TrackBar1")->setValue(slider);
@@ -95,7 +95,7 @@ TEST_F(WindowTest, NoControlIsCutOffAtAnyScaleOrSize) {
 // then does it change the scale. The slider shows the scale it stands at.
 TEST_F(WindowTest, TheWheelScrollsThePageUnlessTheScaleSliderHasTheFocus) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     control<kerf::TrackBar>(w, "TrackBar1")->setValue(10);
     pump();

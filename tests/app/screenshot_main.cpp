@@ -23,7 +23,7 @@
 #include <QVariantAnimation>
 #include <cstdio>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "engine.h"
 #include "application.h"
 #include "callout_panel.h"
@@ -56,7 +56,7 @@ bool save(QWidget& window, const QString& path) {
 }
 
 // Every visible tab at every scale and size, each picture of a window settled at its size.
-bool save_sizes_and_scales(Tjoint_form& window, const QString& folder, const QString& prefix) {
+bool save_sizes_and_scales(kerf::MainWindow& window, const QString& folder, const QString& prefix) {
     bool ok = true;
     // Back to rest: no callout, the picture in place of the chart, no Stop button.
     control<kerf::CalloutPanel>(window, "CalloutPanel1")->hide();
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     const kerf::Engine engine = kerf::make_engine();
-    Tjoint_form window(*engine.job, engine.settings_file);
+    kerf::MainWindow window(*engine.job, engine.settings_file);
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window)) return 2;
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
                                   "cause problems writing new file."),
                    true);
         control<kerf::TabControl>(window, "TabControl1")->setCurrentWidget(control<QWidget>(window, "TabItem3"));
-        window.cutlabelClick();
+        window.show_callout();
         control<QVariantAnimation>(window, "FloatAnimation1")->setCurrentTime(2500);
         ok &= save(window, QStringLiteral("%1/%2%3-callout.png").arg(folder, prefix).arg(n++));
     }

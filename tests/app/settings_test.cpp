@@ -35,7 +35,7 @@ QStringList existing(const QStringList& paths) {
 }  // namespace
 
 TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.20"));  // written as the field holds it
     control<TFrame1>(w, "distance")->setText(QStringLiteral(" 12.5 "));
     control<TFrame1>(w, "no_cuts")->setText(QStringLiteral("$A"));
@@ -57,18 +57,18 @@ TEST_F(WindowTest, SaveWritesAllKeysInOrderAndReadsThemBack) {
     EXPECT_EQ(ini_value(QStringLiteral("is_checked")), QStringLiteral("1"));
 
     close_window();
-    Tjoint_form& again = open();
+    kerf::MainWindow& again = open();
     EXPECT_EQ(control<TFrame1>(again, "saw_width")->text(), QStringLiteral("3.20"));
     EXPECT_EQ(control<TFrame1>(again, "distance")->text(), QStringLiteral(" 12.5 "));
     EXPECT_EQ(control<TFrame1>(again, "no_cuts")->text(), QStringLiteral("$A"));
     EXPECT_EQ(control<kerf::TrackBar>(again, "TrackBar1")->value(), 2.5);
-    EXPECT_FLOAT_EQ(again.thescale, 1.25f);
+    EXPECT_FLOAT_EQ(again.viewing_scale(), 1.25f);
     EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
 }
 
 TEST_F(WindowTest, LoadingFillsEveryFieldAndTheSnapshot) {
     write_ini(kFullFile);
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const std::pair<TFrame1*, const char*> expected[] = {
         {control<TFrame1>(w, "saw_width"), "2.8"},  {control<TFrame1>(w, "distance"), "25"}, {control<TFrame1>(w, "Pin_width"), "8"}, {control<TFrame1>(w, "cut_width"), "12"},
         {control<TFrame1>(w, "no_cuts"), "4"},      {control<TFrame1>(w, "start_x"), "7"},   {control<TFrame1>(w, "minfreq"), "60"},  {control<TFrame1>(w, "maxfreq"), "9000"},
@@ -105,14 +105,14 @@ TEST_F(WindowTest, PartialEmptyAndJunkValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_ini(c.file);
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         EXPECT_EQ(control<TFrame1>(w, "saw_width")->text(), QString::fromLatin1(c.saw_width));
         EXPECT_EQ(control<TFrame1>(w, "minfreq")->text(), QString::fromLatin1(c.minfreq));
         EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->value(), c.scale);
         // Every file here but the whole one could not be read in full: the operator reviews
         // the settings before any move.
         EXPECT_EQ(control<QCheckBox>(w, "Safety_check")->isChecked(), c.checked);
-        EXPECT_EQ(w.settings_problem.isEmpty(), c.checked);
+        EXPECT_EQ(w.settings_problem().isEmpty(), c.checked);
         close_window();
     }
 }
@@ -139,17 +139,17 @@ TEST_F(WindowTest, ValuesNoMoveCanUseAreNamed) {
         SCOPED_TRACE(c.name);
         QFile::remove(ini_path() + QStringLiteral(".bad"));
         write_ini(c.file);
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         if (c.not_read) {
-            EXPECT_TRUE(w.settings_problem.contains(QStringLiteral("not read: ") +
+            EXPECT_TRUE(w.settings_problem().contains(QStringLiteral("not read: ") +
                                                     QString::fromLatin1(c.not_read)))
-                << w.settings_problem.toStdString();
+                << w.settings_problem().toStdString();
             EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
             QFile copy(ini_path() + QStringLiteral(".bad"));
             ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
             EXPECT_EQ(copy.readAll(), c.file);
         } else {
-            EXPECT_TRUE(w.settings_problem.isEmpty()) << w.settings_problem.toStdString();
+            EXPECT_TRUE(w.settings_problem().isEmpty()) << w.settings_problem().toStdString();
             EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
             // Saved once more: one mark, one section.
             EXPECT_FALSE(w.save_settings().has_value());
@@ -165,7 +165,7 @@ TEST_F(WindowTest, ValuesNoMoveCanUseAreNamed) {
 // asks first.
 TEST_F(WindowTest, FileChangedOnDiskIsNotOverwrittenWithoutAsking) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const QByteArray edited = full_ini("saw_width=2.5\n");
     write_ini(edited);
     const auto fault = w.save_settings();
@@ -195,7 +195,7 @@ TEST_F(WindowTest, HugeSettingsFileIsNotCutShortBySaving) {
     QByteArray file = full_ini();
     while (file.size() < 1504697) file += "; a comment kept by the editor of this file\n";
     write_ini(file);
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const auto fault = w.save_settings();
     ASSERT_TRUE(fault.has_value());
     EXPECT_TRUE(fault->contains(QStringLiteral("larger than 1 MiB"))) << fault->toStdString();
@@ -206,7 +206,7 @@ TEST_F(WindowTest, HugeSettingsFileDoesNotStopTheStart) {
     QByteArray file("[program]\nminfreq=65\n");
     file.append(QByteArray(64 * 1024 * 1024, 'x'));
     write_ini(file);
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     // Whatever the reader made of it, the window is there and usable.
     EXPECT_FALSE(control<TFrame1>(w, "minfreq")->text().isNull());
     w.log(QStringLiteral("still running"), false);
@@ -217,7 +217,7 @@ TEST_F(WindowTest, SavingKeepsCommentsUnknownKeysAndOtherSections) {
     write_ini(
         "; written by hand\n[program]\n# the saw of the workshop\nsaw_width=2.8\nnote=keep me\n"
         "\n[machine]\nname=bench saw\n");
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<TFrame1>(w, "saw_width")->setText(QStringLiteral("3.0"));
     ASSERT_FALSE(w.save_settings().has_value());
     const QString text = QString::fromUtf8(read_ini());
@@ -230,7 +230,7 @@ TEST_F(WindowTest, SavingKeepsCommentsUnknownKeysAndOtherSections) {
 
 TEST_F(WindowTest, FailedCheckWritesNothing) {
     write_ini(kFullFile);
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const QStringList cached = make_cached_files();
     // New texts for every key; mm_rev, the tenth, is not a number.
     const std::pair<TFrame1*, const char*> edits[] = {
@@ -265,7 +265,7 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
         SCOPED_TRACE(c.name);
         QFile::remove(ini_path());
         if (c.file_before) write_ini(kFullFile);
-        Tjoint_form& w = open();
+        kerf::MainWindow& w = open();
         control<TFrame1>(w, "saw_width")->setText(QStringLiteral("wide"));
         EXPECT_TRUE(w.save_settings().has_value());
         if (c.file_before)
@@ -277,7 +277,7 @@ TEST_F(WindowTest, FailedFirstKeyWritesNothing) {
 }
 
 TEST_F(WindowTest, MotionSettingWrittenDifferentlyKeepsTheCache) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     const QStringList cached = make_cached_files();
     control<TFrame1>(w, "minfreq")->setText(QStringLiteral("050"));  // the same number, another text
     ASSERT_FALSE(w.save_settings().has_value());
@@ -290,7 +290,7 @@ TEST_F(WindowTest, MotionSettingWrittenDifferentlyKeepsTheCache) {
 }
 
 TEST_F(WindowTest, EachMotionSettingCountsAndOthersDoNot) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     enum Outcome { Invalidates, Keeps, Fails };
     struct Case {
         TFrame1* field;
@@ -331,7 +331,7 @@ TEST_F(WindowTest, EachMotionSettingCountsAndOthersDoNot) {
 }
 
 TEST_F(WindowTest, CachedFileThatStaysIsReportedAndTheRestGoes) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     QStringList cached = make_cached_files();
     // A folder under the name of the Fillcut file cannot be deleted as a file.
     ASSERT_TRUE(QFile::remove(cached.front()));
@@ -350,7 +350,7 @@ TEST_F(WindowTest, CachedFileThatStaysIsReportedAndTheRestGoes) {
 
 TEST_F(WindowTest, SaveButtonConfirmsAndLogsOnOk) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);
@@ -370,7 +370,7 @@ TEST_F(WindowTest, UnwritableSettingsFileIsReported) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
     ASSERT_EQ(dialogs().size(), 1);

@@ -54,7 +54,7 @@ class SoundSettingsTest : public MovesTest {
 };
 
 TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
-    Tjoint_form& w = open_moves();
+    kerf::MainWindow& w = open_moves();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     // A settings file without the key: the system default, and what that means.
     EXPECT_EQ(control<QComboBox>(w, "sound_output")->currentText(), QStringLiteral("System default"));
@@ -73,7 +73,7 @@ TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
 
     // Read back by a new window.
     close_window();
-    Tjoint_form& again = open();
+    kerf::MainWindow& again = open();
     EXPECT_EQ(again.sound_output_id(), QStringLiteral("kerf_null"));
     EXPECT_EQ(again.job().player().outputDevice(), QStringLiteral("kerf_null"));
 }
@@ -81,7 +81,7 @@ TEST_F(SoundSettingsTest, TheChoiceIsSavedAndTheSystemDefaultIsExplained) {
 // An output chosen earlier and unplugged since: the window names it, keeps it as the choice,
 // and no move starts; nothing plays on another output.
 TEST_F(SoundSettingsTest, AMissingSavedOutputIsNamedAndNeverReplaced) {
-    Tjoint_form& w = open_moves("sound_output=usb_card_gone\nsound_output_name=USB Audio\n");
+    kerf::MainWindow& w = open_moves("sound_output=usb_card_gone\nsound_output_name=USB Audio\n");
     EXPECT_EQ(control<QComboBox>(w, "sound_output")->currentText(), QStringLiteral("USB Audio (not connected)"));
     EXPECT_EQ(w.sound_output_id(), QStringLiteral("usb_card_gone"));
     EXPECT_EQ(w.job().player().outputDevice(), QStringLiteral("usb_card_gone"));
@@ -119,7 +119,7 @@ class VolumeBeforeARun : public SoundSettingsTest, public ::testing::WithParamIn
 
 TEST_P(VolumeBeforeARun, StartsOrSaysWhyNot) {
     const VolumeCase& c = GetParam();
-    Tjoint_form& w = open_moves("start_x=4\n");
+    kerf::MainWindow& w = open_moves("start_x=4\n");
     pactl(c.pactl);
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     const QString says = QString::fromUtf8(c.says);
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 // still fails with its own reason.
 TEST_F(SoundSettingsTest, WithoutASoundServerTheLogSaysSoOnce) {
     server_->kill();
-    Tjoint_form& w = open_moves();
+    kerf::MainWindow& w = open_moves();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
     for (int i = 0; i < 2; ++i) {
         click(control<kerf::ImageButton>(w, "homebutton"));
@@ -168,7 +168,7 @@ TEST_F(SoundSettingsTest, WithoutASoundServerTheLogSaysSoOnce) {
 }
 
 TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
-    Tjoint_form& w = open_moves();
+    kerf::MainWindow& w = open_moves();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     choose(control<QComboBox>(w, "sound_output"), QStringLiteral("kerf_null"));
     choose(control<QComboBox>(w, "sound_input"), QStringLiteral("kerf_null.monitor"));
@@ -187,11 +187,11 @@ TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
 }
 
 TEST_F(SoundSettingsTest, TheSelfTestWaitsForTheEndOfARun) {
-    Tjoint_form& w = open_moves("start_x=4\n");
+    kerf::MainWindow& w = open_moves("start_x=4\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(control<kerf::PushButton>(w, "sound_check_button")->isEnabled());
-    w.sound_checkClick();  // reached all the same: refused with a message, nothing runs
+    w.sound_check_clicked();  // reached all the same: refused with a message, nothing runs
     EXPECT_FALSE(w.sound_check_running());
     EXPECT_EQ(log_with(QStringLiteral("cannot be checked while")).size(), 1);
     close_dialogs();

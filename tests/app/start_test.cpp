@@ -24,7 +24,7 @@
 
 namespace {
 
-QStringList visible_tabs(const Tjoint_form& w) {
+QStringList visible_tabs(const kerf::MainWindow& w) {
     QStringList tabs;
     for (int i = 0; i < control<kerf::TabControl>(w, "TabControl1")->count(); ++i)
         if (control<kerf::TabControl>(w, "TabControl1")->isTabVisible(i)) tabs << control<kerf::TabControl>(w, "TabControl1")->widget(i)->objectName();
@@ -34,7 +34,7 @@ QStringList visible_tabs(const Tjoint_form& w) {
 }  // namespace
 
 TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     EXPECT_EQ(visible_tabs(w),
               (QStringList{QStringLiteral("TabItem2"), QStringLiteral("TabItem4")}));
     EXPECT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem4"));
@@ -48,7 +48,7 @@ TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
     for (const auto& [field, text] : defaults)
         EXPECT_EQ(field->text(), QString::fromLatin1(text)) << field->objectName().toStdString();
     EXPECT_EQ(control<kerf::TrackBar>(w, "TrackBar1")->value(), 0.0);
-    EXPECT_FLOAT_EQ(w.thescale, 1.0f);
+    EXPECT_FLOAT_EQ(w.viewing_scale(), 1.0f);
     EXPECT_FALSE(control<QCheckBox>(w, "Safety_check")->isChecked());
     EXPECT_TRUE(control<QFrame>(w, "Safety_Panel")->isVisible());
     // No cached file is known yet: each is built anew when it is first wanted.
@@ -64,8 +64,8 @@ TEST_F(WindowTest, FirstStartWithoutSettingsFile) {
 }
 
 TEST_F(WindowTest, FilesLieInTheProgramsOwnDataFolder) {
-    Tjoint_form& w = open(false);
-    EXPECT_EQ(w.IniFileName, config_dir() + QStringLiteral("/Kerfplanner.ini"));
+    kerf::MainWindow& w = open(false);
+    EXPECT_EQ(w.settings_file(), config_dir() + QStringLiteral("/Kerfplanner.ini"));
     const auto path = [&](kerf::CacheSlot slot) {
         return QString::fromStdString(w.job().cache().path(slot));
     };
@@ -81,7 +81,7 @@ TEST_F(WindowTest, FilesLieInTheProgramsOwnDataFolder) {
 
 TEST_F(WindowTest, StoredAcknowledgementStartsOnProgramTab) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     EXPECT_EQ(visible_tabs(w),
               (QStringList{QStringLiteral("TabItem1"), QStringLiteral("TabItem3"),
                            QStringLiteral("TabItem2"), QStringLiteral("TabItem4")}));
@@ -94,7 +94,7 @@ TEST_F(WindowTest, StoredAcknowledgementStartsOnProgramTab) {
 }
 
 TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     QTest::mouseClick(control<QCheckBox>(w, "Safety_check"), Qt::LeftButton, {}, QPoint(8, control<QCheckBox>(w, "Safety_check")->height() / 2));
     ASSERT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
     EXPECT_EQ(visible_tabs(w).size(), 4);
@@ -120,7 +120,7 @@ TEST_F(WindowTest, AcknowledgementSwitchesTheTabs) {
 // tab bar): a chart or a scroll area as a Tab stop holds the focus invisibly.
 TEST_F(WindowTest, TabReachesOnlyControlsThatShowTheirFocus) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     for (QWidget* tab : {control<QWidget>(w, "TabItem1"), control<QWidget>(w, "TabItem3"), control<QWidget>(w, "TabItem2"), control<QWidget>(w, "TabItem4")}) {
         SCOPED_TRACE(tab->objectName().toStdString());
         control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(tab);
@@ -139,7 +139,7 @@ TEST_F(WindowTest, TabReachesOnlyControlsThatShowTheirFocus) {
 
 TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     struct Case {
         QWidget* tab;
         QWidget* start;   // where the focus is when Enter is pressed
@@ -172,7 +172,7 @@ TEST_F(WindowTest, EnterMovesTheFocusToTheTabsTarget) {
 
 TEST_F(WindowTest, FocusedButtonPressesItselfOnEnterAndSpace) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     // Only the key handling counts here: the presses do not start a job.
     QObject::disconnect(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked, &w, nullptr);
     QSignalSpy clicks(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked);
@@ -202,7 +202,7 @@ TEST_F(WindowTest, FocusedButtonPressesItselfOnEnterAndSpace) {
 
 TEST_F(WindowTest, EnterInAnInvalidFieldLeavesItAndWarns) {
     write_ini(full_ini());
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     control<TFrame1>(w, "saw_width")->Ed->setFocus();
     control<TFrame1>(w, "saw_width")->Ed->setText(QStringLiteral("3,2,5"));
     QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);
@@ -214,7 +214,7 @@ TEST_F(WindowTest, EnterInAnInvalidFieldLeavesItAndWarns) {
 }
 
 TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));  // fixed at creation
 
     // A German operator's settings made after the start: "," is their decimal separator.
@@ -245,7 +245,7 @@ TEST_F(WindowTest, NumbersUseThePointWhateverTheLocale) {
 }
 
 TEST_F(WindowTest, TheWarningTimerIsStoppedAt100Milliseconds) {
-    Tjoint_form& w = open(false);
+    kerf::MainWindow& w = open(false);
     EXPECT_EQ(control<QTimer>(w, "showerror")->interval(), 100);
     EXPECT_FALSE(control<QTimer>(w, "showerror")->isActive());
 }

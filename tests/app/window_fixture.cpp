@@ -28,10 +28,10 @@ void WindowTest::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-Tjoint_form& WindowTest::open(bool activate) {
+kerf::MainWindow& WindowTest::open(bool activate) {
     close_window();
     engine_ = kerf::make_engine();
-    window_ = std::make_unique<Tjoint_form>(*engine_.job, engine_.settings_file);
+    window_ = std::make_unique<kerf::MainWindow>(*engine_.job, engine_.settings_file);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     if (activate) {

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "engine.h"
 #include "frameUnit.h"
 #include "tab_control.h"
@@ -39,8 +39,8 @@ class WindowTest : public ::testing::Test {
     void TearDown() override;
 
     // Makes and shows the window; with activate, the first activation loads the settings.
-    Tjoint_form& open(bool activate = true);
-    Tjoint_form& window() { return *window_; }
+    kerf::MainWindow& open(bool activate = true);
+    kerf::MainWindow& window() { return *window_; }
     // The window goes, and its engine with it (a move's worker is joined).
     void close_window();
 
@@ -72,5 +72,5 @@ class WindowTest : public ::testing::Test {
 
     std::unique_ptr<QTemporaryDir> home_;
     kerf::Engine engine_;  // outlives window_
-    std::unique_ptr<Tjoint_form> window_;
+    std::unique_ptr<kerf::MainWindow> window_;
 };

@@ -57,7 +57,7 @@ class WindowStress : public MovesTest {
 // The walk's model and its checks.
 class WindowWalk {
   public:
-    WindowWalk(Tjoint_form& w, std::uint64_t seed) : w_(w), dice_(seed) {
+    WindowWalk(kerf::MainWindow& w, std::uint64_t seed) : w_(w), dice_(seed) {
         QObject::connect(&w.job().player(), &kerf::MediaPlayer::stateChanged, &w,
                          [this](kerf::MediaPlayer::State s) {
                              if (s == kerf::MediaPlayer::State::Playing) on_playing();
@@ -93,7 +93,7 @@ class WindowWalk {
     void on_state(RunState s);
     void check_window();
 
-    Tjoint_form& w_;
+    kerf::MainWindow& w_;
     Dice dice_;
     double steps_per_mm_ = 40;
     // The model: the run's kind, the stage's distance, the job's plan.
@@ -351,7 +351,7 @@ QString WindowWalk::run(int steps) {
 QString WindowStress::walk(std::uint64_t seed, int steps) {
     WindowTest::SetUp();
     write_settings("start_x=1.5\nsaw_width=1.5\ncut_width=4\npin_width=1.5\nno_cuts=2\ndistance=1\n");
-    Tjoint_form& w = open();
+    kerf::MainWindow& w = open();
     WindowWalk walk(w, seed);
     QString failure = walk.run(steps);
     if (!failure.isEmpty()) failure += QStringLiteral("\n  steps:\n  ") + walk.trace();

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "file_paths.h"
 #include "frameUnit.h"
 #include "ini_store.h"
@@ -41,7 +41,7 @@ constexpr char kInterruptedKey[] = "interrupted_move";
 
 }  // namespace
 
-void Tjoint_form::read_settings(const kerf::IniStore& store) {
+void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
     loading_settings_ = true;
     read_joint_settings(store);
     for (const kerf::FormField& key : kerf::form_fields()) {
@@ -53,24 +53,24 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
         job_->motion_settings_loaded(*motion.settings);
 
     read_sound_settings(store);
-    Safety_check->setChecked(store.boolean("is_checked").value_or(Safety_check->isChecked()));
+    acknowledgement_->setChecked(store.boolean("is_checked").value_or(acknowledgement_->isChecked()));
 
     // A file that could not be read in full is kept aside before anything writes over it,
     // and the operator reviews the settings before any move: the acknowledgement is void.
-    kerf::SettingsFileCheck check = kerf::check_settings_file(IniFileName, store, all_keys());
+    kerf::SettingsFileCheck check = kerf::check_settings_file(settings_file_, store, all_keys());
     for (const QString& name : settings_value_faults(store))
         if (!check.unreadable.contains(name)) check.unreadable << name;
     settings_seen_ = store.content();
-    settings_problem.clear();
+    settings_problem_.clear();
     if (check.bad()) {
         // What is not a plain file is neither copied nor written over.
-        const QString copy_problem = check.not_plain ? QString() : kerf::keep_bad_copy(IniFileName);
-        settings_problem = kerf::settings_problem_text(IniFileName, check, copy_problem);
+        const QString copy_problem = check.not_plain ? QString() : kerf::keep_bad_copy(settings_file_);
+        settings_problem_ = kerf::settings_problem_text(settings_file_, check, copy_problem);
         discard_settings_file_ = check.foreign && !check.not_plain && copy_problem.isEmpty();
-        Safety_check->setChecked(false);
-        TabControl1->setCurrentWidget(TabItem2);
-        log(settings_problem, true);
-        set_banner(settings_problem, kerf::kBannerIdle);
+        acknowledgement_->setChecked(false);
+        tabs_->setCurrentWidget(settings_page_);
+        log(settings_problem_, true);
+        set_banner(settings_problem_, kerf::kBannerIdle);
     }
     loading_settings_ = false;
 
@@ -78,18 +78,18 @@ void Tjoint_form::read_settings(const kerf::IniStore& store) {
         const QString text = tr("Kerfplanner was closed during a move: %1")
                                  .arg(QString::fromStdString(*report));
         log(text, true);
-        if (settings_problem.isEmpty()) set_banner(text, kerf::kBannerIdle);
+        if (settings_problem_.isEmpty()) set_banner(text, kerf::kBannerIdle);
         keep_close_report({});  // said once
     }
 
-    TrackBar1->setValue(store.decimal("scale").value_or(0.0));
+    scale_slider_->setValue(store.decimal("scale").value_or(0.0));
     // The slider stands at its design value 1 while the window is still unscaled, so a
     // stored 1 moves nothing: apply it all the same.
-    if (thescale != kerf::viewing_scale(TrackBar1->value())) TrackBar1Tracking();
+    if (scale_ != kerf::viewing_scale(scale_slider_->value())) apply_viewing_scale();
     show_scale_value();
 }
 
-QStringList Tjoint_form::settings_value_faults(const kerf::IniStore& store) const {
+QStringList kerf::MainWindow::settings_value_faults(const kerf::IniStore& store) const {
     QStringList names;
     if (const auto which = store.text("board"); which && *which != "a" && *which != "A" &&
                                                    *which != "b" && *which != "B")
@@ -102,11 +102,11 @@ QStringList Tjoint_form::settings_value_faults(const kerf::IniStore& store) cons
     // Each motion setting alone, by the rule that refuses it.
     const auto whole = [](TFrame1* f) { return f->integer_value().value; };
     const auto decimal = [](TFrame1* f) { return f->float_value().value; };
-    const auto f_min = whole(minfreq);
-    const auto f_max = whole(maxfreq);
-    const auto ramp = decimal(st_time);
-    const auto steps = whole(steps_rev);
-    const auto mm = decimal(mm_rev);
+    const auto f_min = whole(min_frequency_);
+    const auto f_max = whole(max_frequency_);
+    const auto ramp = decimal(ramp_time_);
+    const auto steps = whole(steps_per_rev_);
+    const auto mm = decimal(mm_per_rev_);
     if (f_min && *f_min <= 0) names << QStringLiteral("minfreq");
     if (f_max && (*f_max >= 22050 || (f_min && *f_max <= *f_min))) names << QStringLiteral("maxfreq");
     if (ramp && !(*ramp >= kerf::kMinRampTime)) names << QStringLiteral("st_time");
@@ -116,18 +116,18 @@ QStringList Tjoint_form::settings_value_faults(const kerf::IniStore& store) cons
     return names;
 }
 
-bool Tjoint_form::settings_changed_on_disk() const {
-    return kerf::IniStore::current_content(utf8(IniFileName)) != settings_seen_;
+bool kerf::MainWindow::settings_changed_on_disk() const {
+    return kerf::IniStore::current_content(utf8(settings_file_)) != settings_seen_;
 }
 
-std::optional<QString> Tjoint_form::save_settings(TFrame1** bad, bool overwrite_changed) {
+std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overwrite_changed) {
     // Every field is checked before anything is written.
     if (const auto fault = kerf::first_fault(*this)) {
         if (bad) *bad = fault->field;
         return fault->message;
     }
     if (QString fault = travel_fault(); !fault.isEmpty()) {
-        if (bad) *bad = travel;
+        if (bad) *bad = travel_;
         return fault;
     }
     // Settings that no move can use are not kept: the move's own check, with its words.
@@ -138,21 +138,21 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad, bool overwrite_
         }
         if (const auto fault =
                 kerf::check_steps_per_mm(motion.settings->steps_rev / motion.settings->mm_rev)) {
-            if (bad) *bad = mm_rev;
+            if (bad) *bad = mm_per_rev_;
             return kerf::translated(*fault);
         }
     }
     try {
         // A fresh account may have no configuration folder yet.
-        kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
-        kerf::IniStore store(utf8(IniFileName));
+        kerf::ensure_folder(std::filesystem::path(utf8(settings_file_)).parent_path().string());
+        kerf::IniStore store(utf8(settings_file_));
         if (!overwrite_changed && !discard_settings_file_ && store.content() != settings_seen_) {
             if (bad) *bad = nullptr;
             return tr("The settings file %1 was changed by another program since Kerfplanner "
                       "read it; Kerfplanner has not written over it. Press \"Save settings\" "
                       "on the Settings tab to replace it with the settings shown (it asks "
                       "first), or restart Kerfplanner to use the file's.")
-                .arg(IniFileName);
+                .arg(settings_file_);
         }
         // What could not be read is kept in the .bad copy; the file is written anew.
         if (discard_settings_file_) store.clear();
@@ -163,45 +163,45 @@ std::optional<QString> Tjoint_form::save_settings(TFrame1** bad, bool overwrite_
             store.set_text(key->key, kerf::decimal_point_text(utf8(text)));
         }
         save_joint_settings(store);
-        store.set_decimal("scale", TrackBar1->value());
-        store.set_boolean("is_checked", Safety_check->isChecked());
+        store.set_decimal("scale", scale_slider_->value());
+        store.set_boolean("is_checked", acknowledgement_->isChecked());
         write_sound_settings(store);
         store.save();
         settings_seen_ = store.content();
         discard_settings_file_ = false;
     } catch (const std::exception& e) {
-        return tr("Cannot write the settings file %1: %2").arg(IniFileName, QString::fromUtf8(e.what()));
+        return tr("Cannot write the settings file %1: %2").arg(settings_file_, QString::fromUtf8(e.what()));
     }
     if (const kerf::MotionInput motion = motion_settings(); motion.settings)
         job_->motion_settings_saved(*motion.settings);
     return std::nullopt;
 }
 
-QString Tjoint_form::travel_fault() const {
-    if (travel->text().trimmed().isEmpty()) return {};
-    const auto value = travel->float_value();
+QString kerf::MainWindow::travel_fault() const {
+    if (travel_->text().trimmed().isEmpty()) return {};
+    const auto value = travel_->float_value();
     if (!value) return value.message;
     if (!(*value > 0)) {
         return tr("Carriage travel: type a length above 0, or leave the field empty to move "
                   "without this check (%1 is not above 0)")
-            .arg(travel->text().trimmed());
+            .arg(travel_->text().trimmed());
     }
     return {};
 }
 
-std::optional<double> Tjoint_form::carriage_travel() const {
-    if (!travel || !travel_fault().isEmpty() || travel->text().trimmed().isEmpty()) return std::nullopt;
-    return *travel->float_value();
+std::optional<double> kerf::MainWindow::carriage_travel() const {
+    if (!travel_ || !travel_fault().isEmpty() || travel_->text().trimmed().isEmpty()) return std::nullopt;
+    return *travel_->float_value();
 }
 
-kerf::MotionInput Tjoint_form::motion_settings() const { return kerf::read_motion(*this); }
+kerf::MotionInput kerf::MainWindow::motion_settings() const { return kerf::read_motion(*this); }
 
-void Tjoint_form::SavesetClick() {
+void kerf::MainWindow::save_clicked() {
     if (!discard_settings_file_ && settings_changed_on_disk()) {
         const QString question =
             tr("The settings file %1 was changed by another program since Kerfplanner read it. "
                "Replace it with the settings shown here?")
-                .arg(IniFileName);
+                .arg(settings_file_);
         if (message_open(question)) return;
         QMessageBox* box = kerf::show_message(
             this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
@@ -215,7 +215,7 @@ void Tjoint_form::SavesetClick() {
     save_settings_now(false);
 }
 
-void Tjoint_form::save_settings_now(bool overwrite_changed) {
+void kerf::MainWindow::save_settings_now(bool overwrite_changed) {
     TFrame1* bad = nullptr;
     if (const auto fault = save_settings(&bad, overwrite_changed)) {
         report_error(*fault, bad);
@@ -228,27 +228,27 @@ void Tjoint_form::save_settings_now(bool overwrite_changed) {
                        });
 }
 
-void Tjoint_form::save_acknowledgement() {
+void kerf::MainWindow::save_acknowledgement() {
     if (loading_settings_) return;
     // Ticking writes every setting, so the file holds what was acknowledged (and a file that
     // could not be read is replaced by what the operator has reviewed); settings that cannot
     // be kept leave the box unticked. Withdrawing writes the acknowledgement alone.
-    if (Safety_check->isChecked()) {
+    if (acknowledgement_->isChecked()) {
         TFrame1* bad = nullptr;
         if (const auto fault = save_settings(&bad)) {
             loading_settings_ = true;
-            Safety_check->setChecked(false);
-            Safety_checkChange();
+            acknowledgement_->setChecked(false);
+            show_acknowledgement();
             loading_settings_ = false;
             report_error(*fault, bad);
             return;
         }
-        settings_problem.clear();
+        settings_problem_.clear();
         return;
     }
     try {
-        kerf::ensure_folder(std::filesystem::path(utf8(IniFileName)).parent_path().string());
-        kerf::IniStore store(utf8(IniFileName));
+        kerf::ensure_folder(std::filesystem::path(utf8(settings_file_)).parent_path().string());
+        kerf::IniStore store(utf8(settings_file_));
         if (discard_settings_file_) return;  // kept aside; nothing of it is written back
         const bool seen = store.content() == settings_seen_;
         store.set_boolean("is_checked", false);
@@ -256,12 +256,12 @@ void Tjoint_form::save_acknowledgement() {
         if (seen) settings_seen_ = store.content();
     } catch (const std::exception& e) {
         report_error(tr("Cannot write the settings file %1: %2")
-                         .arg(IniFileName, QString::fromUtf8(e.what())));
+                         .arg(settings_file_, QString::fromUtf8(e.what())));
     }
 }
 
-void Tjoint_form::keep_close_report(const QString& report) {
-    kerf::IniStore store(utf8(IniFileName));
+void kerf::MainWindow::keep_close_report(const QString& report) {
+    kerf::IniStore store(utf8(settings_file_));
     // Nothing to say and nothing said before: the file stays as it is.
     if (report.isEmpty() && store.text(kInterruptedKey).value_or(std::string()).empty()) return;
     if (discard_settings_file_) return;  // a file that is not ours to write into

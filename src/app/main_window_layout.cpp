@@ -29,7 +29,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "frameUnit.h"
 #include "job_form.h"
 #include "image_button.h"
@@ -89,7 +89,6 @@ void lay_out_page(QTabWidget* tabs, QWidget* page) {
     lay_out_hidden(page);
 }
 
-
 // Fits one-line labels to their widths: their design fonts magnified by factor, all made
 // smaller by the same ratio where a text would not fit its label otherwise, so that lines
 // of one kind keep one size; never below a readable size.
@@ -144,32 +143,32 @@ class PassGuard {
 
 }  // namespace
 
-kerf::Magnifier* Tjoint_form::magnifier() {
+kerf::Magnifier* kerf::MainWindow::magnifier() {
     if (!magnifier_) {
         magnifier_ = new kerf::Magnifier(this);
-        for (QScrollArea* box : {VertScrollBox1, VertScrollBox2, VertScrollBox3, VertScrollBox4})
+        for (QScrollArea* box : {program_scroll_, settings_scroll_, move_scroll_, about_scroll_})
             magnifier_->add_area(box->widget());
     }
     return magnifier_;
 }
 
-void Tjoint_form::TrackBar1Tracking() {
-    thescale = kerf::viewing_scale(TrackBar1->value());
+void kerf::MainWindow::apply_viewing_scale() {
+    scale_ = kerf::viewing_scale(scale_slider_->value());
     show_scale_value();
-    magnifier()->set_factor(thescale);
+    magnifier()->set_factor(scale_);
     settle();
     arrange_layout();
     place_preview();  // the joint's bar holds texts of the new size
 }
 
-void Tjoint_form::show_scale_value() {
+void kerf::MainWindow::show_scale_value() {
     // As the operator reads a scale: 1.5 ×; two decimals only where the slider stands between.
-    QString text = QString::number(double(thescale), 'f', 2);
+    QString text = QString::number(double(scale_), 'f', 2);
     if (text.endsWith(QLatin1Char('0'))) text.chop(1);
     scale_value_->setText(text + QStringLiteral(" \u00d7"));
 }
 
-void Tjoint_form::arrange_layout() {
+void kerf::MainWindow::arrange_layout() {
     if (arranging_) {
         arrange_again_ = true;
         return;
@@ -182,106 +181,99 @@ void Tjoint_form::arrange_layout() {
     }
 }
 
-void Tjoint_form::arrange_pass() {
+void kerf::MainWindow::arrange_pass() {
     magnifier();
-    const double s = thescale;
+    const double s = scale_;
     const QRect outer = frameGeometry();
     const float W = static_cast<float>(outer.width() / s);
     const double window_height = outer.height();
 
     for (const kerf::FormField& field : kerf::form_fields())
-        if (!field.on_joint_bar) kerf::field_in(*this, field)->rescale(W, thescale);
+        if (!field.on_joint_bar) kerf::field_in(*this, field)->rescale(W, scale_);
 
-    kerf::set_logical_width(startstopbutton, W * 0.5, s);
-    kerf::set_logical_width(homebutton, W * 0.5, s);
+    kerf::set_logical_width(run_button_, W * 0.5, s);
+    kerf::set_logical_width(move_button_, W * 0.5, s);
     // The text panel beside the logo: as wide as W leaves beside the logo, never over it.
-    kerf::set_logical_maximum_width(Panel10, W - kerf::logical_width(ImageControl2, s), s);
+    kerf::set_logical_maximum_width(about_texts_, W - kerf::logical_width(logo_, s), s);
 
     settle();
     // The About texts: each one line, fitted to the panel once it is laid out (in front).
-    if (VertScrollBox4->isVisible()) {
-        fit_one_line({Label11}, s);
-        fit_one_line({Label12, Label13, Version, Licence}, s);
-        if (!Safety_Panel->isHidden()) fit_check_box(Safety_check, Safety_Panel, s);
+    if (about_scroll_->isVisible()) {
+        fit_one_line({title_label_}, s);
+        fit_one_line({purpose_label_, help_label_, version_label_, licence_label_}, s);
+        if (!acknowledgement_panel_->isHidden()) fit_check_box(acknowledgement_, acknowledgement_panel_, s);
     }
 
     // The chart area has a size once the tab control is laid out, that is once it is shown.
     // Its rules read the Program tab's sizes also while another tab is in front.
-    if (!TabControl1->isVisible()) return;
+    if (!tabs_->isVisible()) return;
     const auto settle_all = [this] {
         settle();
-        lay_out_page(TabControl1, TabItem1);
+        lay_out_page(tabs_, program_page_);
     };
     settle_all();
 
     // Compact: the chart area is too small for the standard layout.
     if (kerf::logical_height(chart_area(), s) < kerf::kSmallChartArea) {
-        kerf::set_logical_height(ProgressChart, window_height / 3, s);
-        kerf::set_logical_height(workpiece_Image, window_height / 3, s);
-        Panel1->show();
-        kerf::set_logical_height(HeaderToolBar, kCompactBanner, kUnmagnified);
-        kerf::set_logical_height(Panel2, window_height / 3, s);
-        kerf::set_logical_height(Panel3, window_height / 3, s);
-        kerf::set_logical_height(Panel5,
-                                 kerf::logical_height(Panel2, s) +
-                                     kerf::logical_height(workpiece_Image, s) +
-                                     kerf::logical_height(ProgressBar1, s),
+        kerf::set_logical_height(progress_chart_, window_height / 3, s);
+        kerf::set_logical_height(workpiece_picture_, window_height / 3, s);
+        compact_spacer_->show();
+        kerf::set_logical_height(banner_bar_, kCompactBanner, kUnmagnified);
+        kerf::set_logical_height(run_panel_, window_height / 3, s);
+        kerf::set_logical_height(move_panel_, window_height / 3, s);
+        kerf::set_logical_height(run_area_,
+                                 kerf::logical_height(run_panel_, s) +
+                                     kerf::logical_height(workpiece_picture_, s) +
+                                     kerf::logical_height(job_progress_, s),
                                  s);
         settle_all();
     }
 
     // Standard again: the compact contents no longer fill the tab.
-    if (!Panel1->isHidden() && kerf::logical_height(Panel1, s) > kSpacerRoom) {
-        kerf::free_logical_height(Panel5, s);
+    if (!compact_spacer_->isHidden() && kerf::logical_height(compact_spacer_, s) > kSpacerRoom) {
+        kerf::free_logical_height(run_area_, s);
         for (QWidget* area :
-             {static_cast<QWidget*>(workpiece_Image), static_cast<QWidget*>(ProgressChart)}) {
+             {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)}) {
             kerf::set_logical_height(area, kStandardChartArea, s);
             kerf::free_logical_height(area, s);
         }
-        kerf::set_logical_height(Panel2, kStandardRunPanel, s);
-        kerf::set_logical_height(Panel3, kStandardRunPanel, s);
-        Panel1->hide();
+        kerf::set_logical_height(run_panel_, kStandardRunPanel, s);
+        kerf::set_logical_height(move_panel_, kStandardRunPanel, s);
+        compact_spacer_->hide();
         settle_all();
     }
 
     // A large chart area gives its excess to the banner and the run buttons. Only the
     // standard layout lets the chart area shrink when they grow; in the compact one its
     // height is fixed and the growth would never end.
-    if (!Panel1->isHidden()) return;
+    if (!compact_spacer_->isHidden()) return;
     QWidget* source = chart_area();
     double h = kerf::logical_height(source, s);
     if (!(h > kerf::kLargeChartArea)) return;
     kerf::set_logical_height(
-        HeaderToolBar,
-        kerf::logical_height(HeaderToolBar, kUnmagnified) + (h - kerf::kLargeChartArea) / 2,
+        banner_bar_,
+        kerf::logical_height(banner_bar_, kUnmagnified) + (h - kerf::kLargeChartArea) / 2,
         kUnmagnified);
     settle_all();
     h = kerf::logical_height(source, s);
     if (h > kerf::kLargeChartArea)
         kerf::set_logical_height(
-            Panel2, kerf::logical_height(Panel2, s) + (h - kerf::kLargeChartArea) / 2, s);
-    kerf::set_logical_height(Panel3, kerf::logical_height(Panel2, s), s);
+            run_panel_, kerf::logical_height(run_panel_, s) + (h - kerf::kLargeChartArea) / 2, s);
+    kerf::set_logical_height(move_panel_, kerf::logical_height(run_panel_, s), s);
     settle_all();
 }
 
-void Tjoint_form::FormResize() { arrange_layout(); }
-
-void Tjoint_form::TabControl1Change() { arrange_layout(); }
-
-void Tjoint_form::TabControl1Resize() { arrange_layout(); }
-
-
-void TFrame1::rescale(float FutureWidth, float thescale) {
+void TFrame1::rescale(float FutureWidth, float scale) {
     const QFontMetricsF metrics(kerf::design_font(Label1));
     const kerf::EntryRowFit fit = kerf::fit_entry_row(
-        FutureWidth, thescale, static_cast<float>(metrics.horizontalAdvance(Label1->text())),
+        FutureWidth, scale, static_cast<float>(metrics.horizontalAdvance(Label1->text())),
         static_cast<float>(metrics.height()),
-        static_cast<float>(kerf::logical_height(Ed, thescale)));
-    kerf::set_logical_height(this, fit.height, thescale);
-    kerf::set_logical_width(Label1, fit.label_width, thescale);
+        static_cast<float>(kerf::logical_height(Ed, scale)));
+    kerf::set_logical_height(this, fit.height, scale);
+    kerf::set_logical_width(Label1, fit.label_width, scale);
 }
 
-QWidget* Tjoint_form::chart_area() const {
-    if (!ProgressChart->isHidden()) return ProgressChart;
-    return workpiece_Image;
+QWidget* kerf::MainWindow::chart_area() const {
+    if (!progress_chart_->isHidden()) return progress_chart_;
+    return workpiece_picture_;
 }

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "carriage_position.h"
 #include "frameUnit.h"
 #include "image_button.h"
@@ -25,7 +25,7 @@
 #include "tab_control.h"
 #include "translated_text.h"
 
-void Tjoint_form::connect_job() {
+void kerf::MainWindow::connect_job() {
     kerf::JobController* c = job_;
     connect(c, &kerf::JobController::stateChanged, this, [this] { render_run_state(); });
     connect(c, &kerf::JobController::bannerChanged, this,
@@ -34,18 +34,18 @@ void Tjoint_form::connect_job() {
             [this](const QString& text, bool critical) { log(text, critical); });
     connect(c, &kerf::JobController::progressChanged, this,
             [this](int value, int maximum) { show_progress(value, maximum); });
-    connect(c, &kerf::JobController::chartCleared, this, [this] { ProgressChart->clear(); });
+    connect(c, &kerf::JobController::chartCleared, this, [this] { progress_chart_->clear(); });
     connect(c, &kerf::JobController::chartTitleChanged, this,
-            [this](const QString& title) { ProgressChart->set_title(title); });
+            [this](const QString& title) { progress_chart_->set_title(title); });
     connect(c, &kerf::JobController::chartPointAdded, this,
-            [this](double x, double y) { ProgressChart->add_point(x, y); });
+            [this](double x, double y) { progress_chart_->add_point(x, y); });
     connect(c, &kerf::JobController::carriageChanged, this, [this](double mm) { show_carriage(mm); });
 }
 
-void Tjoint_form::report_error(const QString& message, TFrame1* field) {
+void kerf::MainWindow::report_error(const QString& message, TFrame1* field) {
     // One dialog per mistake: a warning about the same field, waiting for its timer, is
     // this one; a dialog already open with this text is not opened twice.
-    showerror->stop();
+    field_warning_timer_->stop();
     if (message_open(message)) return;
     log(message, true);
     const auto to_field = [this, field = QPointer<TFrame1>(field)] {
@@ -69,7 +69,7 @@ void Tjoint_form::report_error(const QString& message, TFrame1* field) {
 
 // ---- Requests -------------------------------------------------------------------------
 
-void Tjoint_form::startstopbuttonClick() {
+void kerf::MainWindow::run_clicked() {
     using kerf::RunState;
     const RunState state = job_->state();
     if (state == RunState::AwaitingCut && job_->kind() == kerf::RunKind::Job) {
@@ -129,7 +129,7 @@ void Tjoint_form::startstopbuttonClick() {
     start_job_now(*inputs);
 }
 
-void Tjoint_form::start_job_now(const kerf::JobInputs& inputs) {
+void kerf::MainWindow::start_job_now(const kerf::JobInputs& inputs) {
     if (job_->state() != kerf::RunState::Idle) return;
     if (const auto fault = save_settings()) {
         report_error(*fault);
@@ -145,20 +145,20 @@ void Tjoint_form::start_job_now(const kerf::JobInputs& inputs) {
     job_->start_job(inputs, *motion.settings, carriage_travel());
 }
 
-void Tjoint_form::homebuttonClick() {
+void kerf::MainWindow::move_clicked() {
     if (job_->state() != kerf::RunState::Idle) return;
-    const auto d = distance->float_value();
+    const auto d = distance_->float_value();
     if (!d) {
-        report_error(d.message, distance);
+        report_error(d.message, distance_);
         return;
     }
-    if (const auto travel = carriage_travel(); travel && std::fabs(*d) > *travel + kerf::kJobTolerance) {
+    if (const auto travel_mm = carriage_travel(); travel_mm && std::fabs(*d) > *travel_mm + kerf::kJobTolerance) {
         const kerf::LengthUnit unit = length_unit();
         report_error(tr("A move of %1 would run past the carriage travel of %2 (Settings tab). "
                         "Enter a shorter distance, or check the carriage travel.")
                          .arg(QString::fromStdString(kerf::message_length(*d, unit)),
-                              QString::fromStdString(kerf::message_length(*travel, unit))),
-                     distance);
+                              QString::fromStdString(kerf::message_length(*travel_mm, unit))),
+                     distance_);
         return;
     }
     if (const auto fault = save_settings()) {
@@ -174,10 +174,10 @@ void Tjoint_form::homebuttonClick() {
     job_->move_by(*d, *motion.settings);
 }
 
-const QString Tjoint_form::kCancelQuestion =
-    QStringLiteral(QT_TRANSLATE_NOOP("Tjoint_form", "This will cancel the current job, are you sure ?"));
+const QString kerf::MainWindow::kCancelQuestion =
+    QStringLiteral(QT_TRANSLATE_NOOP("kerf::MainWindow", "This will cancel the current job, are you sure ?"));
 
-void Tjoint_form::jobquitClick() {
+void kerf::MainWindow::stop_clicked() {
     if (job_->stop_needs_confirmation()) {
         // The job waits for the operator's cut: ask first.
         // No is the default: no key pressed on its own cancels a job.
@@ -196,7 +196,7 @@ void Tjoint_form::jobquitClick() {
     job_->stop();  // a move is being prepared or played: stop it at once
 }
 
-void Tjoint_form::end_session() {
+void kerf::MainWindow::end_session() {
     if (session_ended_) return;
     session_ended_ = true;
     // The step signal ends with the window, at once; the worker of a move in progress is
@@ -211,13 +211,13 @@ void Tjoint_form::end_session() {
 
 // ---- Rendering ------------------------------------------------------------------------
 
-void Tjoint_form::show_progress(int value, int maximum) {
-    QProgressBar* bar = job_->kind() == kerf::RunKind::Manual ? ProgressBar2 : ProgressBar1;
+void kerf::MainWindow::show_progress(int value, int maximum) {
+    QProgressBar* bar = job_->kind() == kerf::RunKind::Manual ? move_progress_ : job_progress_;
     bar->setMaximum(maximum);
     bar->setValue(value);
 }
 
-void Tjoint_form::render_run_state() {
+void kerf::MainWindow::render_run_state() {
     using kerf::RunState;
     const RunState state = job_->state();
     const kerf::RunKind kind = job_->kind();
@@ -235,34 +235,34 @@ void Tjoint_form::render_run_state() {
     };
 
     if (job_run && state == RunState::AwaitingCut) {
-        startstopbutton->setImageIndex(kerf::kImageContinue);
-        startstopbutton->setEnabled(true);
-        startstopbutton->setText(tr("Continue"));
-        startstopbutton->setHint(tr("Press to start movement for next cut"));
+        run_button_->setImageIndex(kerf::kImageContinue);
+        run_button_->setEnabled(true);
+        run_button_->setText(tr("Continue"));
+        run_button_->setHint(tr("Press to start movement for next cut"));
     } else if (job_run) {
-        moving_button(startstopbutton);
+        moving_button(run_button_);
     } else {
-        idle_button(startstopbutton);
-        startstopbutton->setHint(tr("Press to start movement to Start position"));
+        idle_button(run_button_);
+        run_button_->setHint(tr("Press to start movement to Start position"));
     }
     if (manual_run)
-        moving_button(homebutton);
+        moving_button(move_button_);
     else
-        idle_button(homebutton);
+        idle_button(move_button_);
 
-    TabControl1->setTabEnabled(TabItem1, !manual_run);
-    TabControl1->setTabEnabled(TabItem3, !job_run);
-    TabControl1->setTabEnabled(TabItem2, !job_run && !manual_run);
-    jobquit->setVisible(job_run);
-    Homequit->setVisible(manual_run);
-    ProgressChart->setVisible(job_run);
-    workpiece_Image->setVisible(!job_run);
+    tabs_->setTabEnabled(program_page_, !manual_run);
+    tabs_->setTabEnabled(move_page_, !job_run);
+    tabs_->setTabEnabled(settings_page_, !job_run && !manual_run);
+    stop_button_->setVisible(job_run);
+    move_stop_button_->setVisible(manual_run);
+    progress_chart_->setVisible(job_run);
+    workpiece_picture_->setVisible(!job_run);
     const bool locked = job_->job_fields_locked();
     for (TFrame1* field : kerf::fields_in(*this, kerf::FieldRole::Job)) field->setEnabled(!locked);
-    board->setEnabled(!locked);
-    position_label->setVisible(job_run);
+    board_->setEnabled(!locked);
+    carriage_position_->setVisible(job_run);
     // The acknowledgement is not withdrawn under a run.
-    Safety_check->setEnabled(kind == kerf::RunKind::None);
+    acknowledgement_->setEnabled(kind == kerf::RunKind::None);
 
     // After every move the run button holds the focus, so that the next key press is the
     // next stage; a Stop button never takes it.
@@ -274,17 +274,17 @@ void Tjoint_form::render_run_state() {
     rendered_state_ = state;
     rendered_kind_ = kind;
     if (was != RunState::Idle && state == RunState::Idle && was_kind == kerf::RunKind::Job)
-        TabControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+        tabs_->tabBar()->setFocus(Qt::OtherFocusReason);
     else if (was != RunState::Idle && (state == RunState::AwaitingCut || state == RunState::Idle))
         focus_run_button();
 }
 
-void Tjoint_form::focus_run_button() {
-    kerf::ImageButton* run = TabControl1->currentWidget() == TabItem3 ? homebutton : startstopbutton;
+void kerf::MainWindow::focus_run_button() {
+    kerf::ImageButton* run = tabs_->currentWidget() == move_page_ ? move_button_ : run_button_;
     if (run->isVisible() && run->isEnabled()) run->setFocus(Qt::OtherFocusReason);
 }
 
-void Tjoint_form::show_carriage(double mm) {
-    position_label->setText(tr("Carriage: %1 mm from the job's origin")
+void kerf::MainWindow::show_carriage(double mm) {
+    carriage_position_->setText(tr("Carriage: %1 mm from the job's origin")
                                 .arg(kerf::mm_text(mm)));
 }

@@ -7,14 +7,14 @@
 // names.
 //
 // Its handlers are split by topic:
-//   TabbedTemplate.cpp           creation, access states, keys, activation, exceptions
-//   TabbedTemplate_controls.cpp  the control tree
-//   TabbedTemplate_log.cpp       event log, banner, callout
-//   TabbedTemplate_fields.cpp    exit checks of the entry fields and their warning
-//   TabbedTemplate_settings.cpp  settings file and WAV cache
-//   TabbedTemplate_layout.cpp    adaptive layout and viewing scale
-//   TabbedTemplate_moves.cpp     the run buttons, Stop, and the rendering of a run
-//   TabbedTemplate_sound.cpp     the sound output, its check before a run, the self-test
+//   main_window.cpp              creation, access states, keys, activation, exceptions
+//   main_window_controls.cpp  the control tree
+//   main_window_log.cpp       event log, banner, callout
+//   main_window_fields.cpp    exit checks of the entry fields and their warning
+//   main_window_settings.cpp  settings file and WAV cache
+//   main_window_layout.cpp    adaptive layout and viewing scale
+//   main_window_moves.cpp     the run buttons, Stop, and the rendering of a run
+//   main_window_sound.cpp     the sound output, its check before a run, the self-test
 
 #include <QColor>
 #include <QRgb>
@@ -67,72 +67,94 @@ inline constexpr QRgb kBannerMoving = 0xFFFF0000;  // red: the carriage moves, d
 inline constexpr QRgb kBannerCut = 0xFF00FF00;     // green: in position, make the cut now
 // The colour of the banner's tone (an error keeps the calm colour: nothing moves).
 QRgb banner_colour(BannerTone tone);
-}  // namespace kerf
 
-class Tjoint_form : public QWidget {
+// The window: the status banner, the four tabs and the callout. It decides nothing about a
+// job: it reads the form, passes the operator's requests to the engine and renders what the
+// engine reports.
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
     // job: the engine that runs the operator's requests (it outlives the window);
     // settings_file: Kerfplanner.ini.
-    Tjoint_form(kerf::JobController& job, const QString& settings_file, QWidget* parent = nullptr);
-    ~Tjoint_form() override;
+    MainWindow(JobController& job, const QString& settings_file, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // ---- State ----------------------------------------------------------------------
-    QString IniFileName;
-    float thescale = 1.0f;
-    QString error_control;  // the warning of the field last left with a bad value
+    // The engine the window passes the operator's requests to.
+    JobController& job() { return *job_; }
+    const JobController& job() const { return *job_; }
+
+    const QString& settings_file() const { return settings_file_; }
+    // The viewing scale the tabs' contents are magnified by.
+    float viewing_scale() const { return scale_; }
     // The settings file could not be read in full when the window was made: what was
     // wrong, for the banner and the log (empty when it was read, or missing).
-    QString settings_problem;
+    const QString& settings_problem() const { return settings_problem_; }
 
-    // The run of jobs and moves.
-    kerf::JobController& job() { return *job_; }
-    const kerf::JobController& job() const { return *job_; }
-
-    // ---- Operations -----------------------------------------------------------------
-    // Creation
-    void FormCreate();
-    static void set_number_format();
-    void Safety_checkChange();
-    void FormKeyDown(QKeyEvent* event);
-    // Page Down outside a due cut; true when it was the window's.
-    bool page_down_key();
     // Another start of the program asked for this window: it comes to the front.
     void raise_window();
     // The program ends (the window closed, a signal to end, the desktop session's end):
     // the step signal stops at once, a move's worker is joined, and a move cut short is
     // kept in the settings file for the next start. Acts once.
     void end_session();
-    void FormResize();
-    void report_exception(const std::exception& error);
 
-    // Event log, banner, callout
-    void log(const QString& aMessage, bool critical);
-    void initlog();
-    void cutlabelClick();
-    void FloatAnimation1Finish();
+    // Event log and banner
+    void log(const QString& text, bool critical);
     void set_banner(const QString& text, QRgb colour);
-    void set_banner_text(const QString& text);
     QColor banner_colour() const;
-    // The banner's text whole: one line at its full size, else wrapped, else smaller.
-    void fit_banner();
+    // The callout of the last critical log line, as a click on the banner shows it.
+    void show_callout();
 
-    // Entry fields (sender: the field's edit box)
-    void check_if_float(QObject* Sender);
-    void check_if_integer(QObject* Sender);
-    void showerrorTimer();
-    // A message dialog with this text is open over the window.
-    bool message_open(const QString& text) const;
-
-    // Settings file and WAV cache
-    void read_settings(const kerf::IniStore& store);
     // Checks every field, then writes the settings file. Returns the message of the first
     // field that holds no number of its kind (nothing is written then), or of a file that
     // cannot be written.
     // A file changed on disk since it was read (by an editor, another program) is not
     // written over unless overwrite_changed: the message says so.
     std::optional<QString> save_settings(TFrame1** bad = nullptr, bool overwrite_changed = false);
-    void SavesetClick();
+    bool is_acknowledged() const;
+    LengthUnit length_unit() const;
+    // The plan of the fields as typed, or why there is none.
+    std::optional<JobPlan> plan_from_fields(QString* problem) const;
+    // The chosen output's id (empty: the system default).
+    QString sound_output_id() const;
+    void sound_check_clicked();
+    bool sound_check_running() const;
+    // Fits every tab's contents to the window's size and the viewing scale.
+    void arrange_layout();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // ---- Handlers -------------------------------------------------------------------
+    // Creation
+    void prepare();
+    static void set_number_format();
+    void show_acknowledgement();
+    void enter_key(QKeyEvent* event);
+    // Page Down outside a due cut; true when it was the window's.
+    bool page_down_key();
+    void report_exception(const std::exception& error);
+
+    // Event log, banner, callout
+    void clear_log();
+    void hide_callout();
+    void set_banner_text(const QString& text);
+    // The banner's text whole: one line at its full size, else wrapped, else smaller.
+    void fit_banner();
+
+    // Entry fields (sender: the field's edit box)
+    void check_if_float(QObject* sender_edit);
+    void check_if_integer(QObject* sender_edit);
+    void show_field_warning();
+    // A message dialog with this text is open over the window.
+    bool message_open(const QString& text) const;
+
+    // Settings file and WAV cache
+    void read_settings(const kerf::IniStore& store);
+    void save_clicked();
     void save_settings_now(bool overwrite_changed);
     // The acknowledgement was ticked or withdrawn: written to the settings file at once.
     void save_acknowledgement();
@@ -152,137 +174,126 @@ class Tjoint_form : public QWidget {
     void refresh_sound_devices();
     void read_sound_settings(const kerf::IniStore& store);
     void write_sound_settings(kerf::IniStore& store) const;
-    // The chosen output's id (empty: the system default) and the name shown for it.
-    QString sound_output_id() const;
+    // The name shown for the chosen output (empty: the system default).
     QString sound_output_name() const;
-    void sound_outputChange();
-    void sound_checkClick();
-    bool sound_check_running() const;
+    void sound_output_changed();
 
     // Layout and viewing scale
-    void arrange_layout();
-    void TrackBar1Tracking();
-    void TabControl1Change();
-    void TabControl1Resize();
+    void apply_viewing_scale();
 
     // Moves
-    void startstopbuttonClick();
+    void run_clicked();
     // Saves the settings and starts the job (its values checked and, where asked, confirmed).
     void start_job_now(const kerf::JobInputs& inputs);
-    void homebuttonClick();
-    void jobquitClick();
-    bool session_ended_ = false;
+    void move_clicked();
+    void stop_clicked();
 
-    // The joint (TabbedTemplate_joint.cpp): board, fit, units, preview, cut list.
-    kerf::LengthUnit length_unit() const;
+    // The joint (main_window_joint.cpp): board, fit, units, drawing, cut list.
     std::vector<TFrame1*> length_fields() const;
-    // The plan of the fields as typed, or why there is none.
-    std::optional<kerf::JobPlan> plan_from_fields(QString* problem) const;
     void unit_changed();
     void update_preview();
     void save_cut_list_click();
     void read_joint_settings(const kerf::IniStore& store);
     void save_joint_settings(kerf::IniStore& store) const;
 
-    // Tab access: a hidden tab is not shown in the strip; a disabled one cannot be chosen.
-    bool is_acknowledged() const;
     static const QString kCancelQuestion;
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+    // ---- State ----------------------------------------------------------------------
+    QString settings_file_;
+    float scale_ = 1.0f;
+    QString field_warning_;  // the warning of the field last left with a bad value
+    QString settings_problem_;  // see settings_problem()
+    bool session_ended_ = false;
+
     // ---- Controls (tests find them by their object names) ---------------------------
-    QWidget* Layout1 = nullptr;
-    QWidget* HeaderToolBar = nullptr;
-    QFrame* cutpanel = nullptr;
-    QLabel* cutlabel = nullptr;
-    kerf::TabControl* TabControl1 = nullptr;
-    QWidget* TabItem1 = nullptr;  // "Program"
-    QWidget* TabItem3 = nullptr;  // "Move"
-    QWidget* TabItem2 = nullptr;  // "Settings"
-    QWidget* TabItem4 = nullptr;  // "About" / "Before you begin"
+    QWidget* frame_ = nullptr;
+    QWidget* banner_bar_ = nullptr;
+    QFrame* banner_panel_ = nullptr;
+    QLabel* status_banner_ = nullptr;
+    kerf::TabControl* tabs_ = nullptr;
+    QWidget* program_page_ = nullptr;  // "Program"
+    QWidget* move_page_ = nullptr;  // "Move"
+    QWidget* settings_page_ = nullptr;  // "Settings"
+    QWidget* about_page_ = nullptr;  // "About" / "Before you begin"
 
     // Program tab
-    QScrollArea* VertScrollBox1 = nullptr;
-    TFrame1* saw_width = nullptr;
-    TFrame1* start_x = nullptr;
-    TFrame1* no_cuts = nullptr;
-    TFrame1* Pin_width = nullptr;
-    TFrame1* cut_width = nullptr;
-    QFrame* Panel5 = nullptr;
-    QFrame* Panel2 = nullptr;
-    kerf::ImageButton* startstopbutton = nullptr;
-    kerf::ImageButton* jobquit = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* position_label = nullptr;  // where the carriage is, during a job
-    kerf::ProgressChart* ProgressChart = nullptr;
-    kerf::ImageView* workpiece_Image = nullptr;
-    QFrame* Panel1 = nullptr;
-    // The joint (TabbedTemplate_joint.cpp)
-    QComboBox* board = nullptr;     // "A (slots as entered)", "B (the mate)"
-    TFrame1* fit = nullptr;
-    kerf::PushButton* save_cut_list = nullptr;
-    kerf::JointPreview* preview = nullptr;  // over the picture, or over the chart in a job
-    QFrame* joint_bar = nullptr;            // board, fit and cut list, above the preview
+    QScrollArea* program_scroll_ = nullptr;
+    TFrame1* saw_width_ = nullptr;
+    TFrame1* start_x_ = nullptr;
+    TFrame1* cuts_ = nullptr;
+    TFrame1* pin_width_ = nullptr;
+    TFrame1* cut_width_ = nullptr;
+    QFrame* run_area_ = nullptr;
+    QFrame* run_panel_ = nullptr;
+    kerf::ImageButton* run_button_ = nullptr;
+    kerf::ImageButton* stop_button_ = nullptr;
+    QProgressBar* job_progress_ = nullptr;
+    QLabel* carriage_position_ = nullptr;  // where the carriage is, during a job
+    kerf::ProgressChart* progress_chart_ = nullptr;
+    kerf::ImageView* workpiece_picture_ = nullptr;
+    QFrame* compact_spacer_ = nullptr;
+    // The joint (main_window_joint.cpp)
+    QComboBox* board_ = nullptr;     // "A (slots as entered)", "B (the mate)"
+    TFrame1* fit_ = nullptr;
+    kerf::PushButton* save_cut_list_button_ = nullptr;
+    kerf::JointPreview* joint_preview_ = nullptr;  // over the picture, or over the chart in a job
+    QFrame* joint_bar_ = nullptr;            // board, fit and cut list, above the drawing
 
     // Move tab
-    QScrollArea* VertScrollBox3 = nullptr;
-    TFrame1* distance = nullptr;
-    QFrame* Panel3 = nullptr;
-    kerf::ImageButton* homebutton = nullptr;
-    kerf::ImageButton* Homequit = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QPlainTextEdit* LogMemo = nullptr;
+    QScrollArea* move_scroll_ = nullptr;
+    TFrame1* distance_ = nullptr;
+    QFrame* move_panel_ = nullptr;
+    kerf::ImageButton* move_button_ = nullptr;
+    kerf::ImageButton* move_stop_button_ = nullptr;
+    QProgressBar* move_progress_ = nullptr;
+    QPlainTextEdit* event_log_ = nullptr;
 
     // Settings tab
-    QScrollArea* VertScrollBox2 = nullptr;
-    TFrame1* minfreq = nullptr;
-    TFrame1* st_time = nullptr;
-    TFrame1* steps_rev = nullptr;
-    TFrame1* mm_rev = nullptr;
-    TFrame1* maxfreq = nullptr;
-    TFrame1* travel = nullptr;  // the carriage's travel; empty: not checked
-    QGroupBox* GroupBox2 = nullptr;
-    kerf::TrackBar* TrackBar1 = nullptr;
-    QFrame* Panel4 = nullptr;
-    kerf::PushButton* Saveset = nullptr;
-    QComboBox* units = nullptr;  // "Millimetres (mm)", "Inches (in)"
+    QScrollArea* settings_scroll_ = nullptr;
+    TFrame1* min_frequency_ = nullptr;
+    TFrame1* ramp_time_ = nullptr;
+    TFrame1* steps_per_rev_ = nullptr;
+    TFrame1* mm_per_rev_ = nullptr;
+    TFrame1* max_frequency_ = nullptr;
+    TFrame1* travel_ = nullptr;  // the carriage's travel; empty: not checked
+    QGroupBox* scale_group_ = nullptr;
+    kerf::TrackBar* scale_slider_ = nullptr;
+    QFrame* save_panel_ = nullptr;
+    kerf::PushButton* save_button_ = nullptr;
+    QComboBox* units_ = nullptr;  // "Millimetres (mm)", "Inches (in)"
     // Settings tab: the sound output and the sound-path self-test
-    QGroupBox* SoundGroup = nullptr;
-    QComboBox* sound_output = nullptr;      // "System default" first, then the outputs
-    QLabel* sound_output_note = nullptr;    // what the choice means; volume warnings
-    QComboBox* sound_input = nullptr;       // the input that records the self-test
-    kerf::PushButton* sound_check_button = nullptr;
-    QLabel* sound_check_result = nullptr;
+    QGroupBox* sound_group_ = nullptr;
+    QComboBox* sound_output_ = nullptr;      // "System default" first, then the outputs
+    QLabel* sound_output_note_ = nullptr;    // what the choice means; volume warnings
+    QComboBox* sound_input_ = nullptr;       // the input that records the self-test
+    kerf::PushButton* sound_check_button_ = nullptr;
+    QLabel* sound_check_result_ = nullptr;
 
     // About tab
-    QScrollArea* VertScrollBox4 = nullptr;
-    QFrame* Panel9 = nullptr;
-    kerf::ImageView* ImageControl2 = nullptr;
-    QFrame* Panel10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Licence = nullptr;
-    QPlainTextEdit* Safety = nullptr;
-    QFrame* Safety_Panel = nullptr;
-    QCheckBox* Safety_check = nullptr;
+    QScrollArea* about_scroll_ = nullptr;
+    QFrame* about_head_ = nullptr;
+    kerf::ImageView* logo_ = nullptr;
+    QFrame* about_texts_ = nullptr;
+    QLabel* title_label_ = nullptr;
+    QLabel* purpose_label_ = nullptr;
+    QLabel* help_label_ = nullptr;
+    QLabel* version_label_ = nullptr;
+    QLabel* licence_label_ = nullptr;
+    QPlainTextEdit* safety_notice_ = nullptr;
+    QFrame* acknowledgement_panel_ = nullptr;
+    QCheckBox* acknowledgement_ = nullptr;
 
     // Callout, floating above the tabs
-    kerf::CalloutPanel* CalloutPanel1 = nullptr;
-    QLabel* Calloutlabel = nullptr;
-    QVariantAnimation* FloatAnimation1 = nullptr;
+    kerf::CalloutPanel* callout_ = nullptr;
+    QLabel* callout_label_ = nullptr;
+    QVariantAnimation* callout_animation_ = nullptr;
 
     // Non-visual components
-    QTimer* showerror = nullptr;
+    QTimer* field_warning_timer_ = nullptr;
 
 
-    // Layout and viewing scale (TabbedTemplate_layout.cpp)
+    // Layout and viewing scale (main_window_layout.cpp)
     kerf::Magnifier* magnifier();
     void arrange_pass();
     kerf::Magnifier* magnifier_ = nullptr;  // magnifies the four tabs' contents
@@ -294,7 +305,7 @@ class Tjoint_form : public QWidget {
     bool arranging_ = false;      // arrange_layout runs; a nested call asks for one more pass
     bool arrange_again_ = false;  // a size changed under arrange_layout: fit once more
 
-    // Runs (TabbedTemplate_moves.cpp)
+    // Runs (main_window_moves.cpp)
     void connect_job();
     // Buttons, tabs and fields as the controller's state wants them.
     void render_run_state();
@@ -320,7 +331,7 @@ class Tjoint_form : public QWidget {
     // scale, the motion settings), as the fields now show them.
     QStringList settings_value_faults(const kerf::IniStore& store) const;
 
-    // The joint (TabbedTemplate_joint.cpp)
+    // The joint (main_window_joint.cpp)
     void create_joint_bar();
     // The width the joint's bar needs for its texts on one row.
     int joint_bar_width() const;
@@ -332,7 +343,7 @@ class Tjoint_form : public QWidget {
     void place_preview();
     bool preview_host_event(QObject* watched, QEvent* event);
 
-    // Sound output and self-test (TabbedTemplate_sound.cpp)
+    // Sound output and self-test (main_window_sound.cpp)
     void create_sound_group(QWidget* content, QVBoxLayout* layout);
     void connect_sound();
     void show_output_check(const kerf::OutputVolume& result);
@@ -350,3 +361,5 @@ class Tjoint_form : public QWidget {
     void create_timers();
     void connect_handlers();
 };
+
+}  // namespace kerf

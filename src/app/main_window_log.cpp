@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "callout_panel.h"
 #include "event_log.h"
 
@@ -23,9 +23,9 @@ QRgb kerf::banner_colour(kerf::BannerTone tone) {
     return kBannerIdle;
 }
 
-void Tjoint_form::log(const QString& aMessage, bool critical) {
-    const QString line = kerf::log_line(QDateTime::currentDateTime(), QLocale::system(), aMessage);
-    QTextDocument* document = LogMemo->document();
+void kerf::MainWindow::log(const QString& text, bool critical) {
+    const QString line = kerf::log_line(QDateTime::currentDateTime(), QLocale::system(), text);
+    QTextDocument* document = event_log_->document();
     const bool empty = document->isEmpty();
     const int lines = empty ? 0 : document->blockCount();
     if (lines > kerf::kLogCapacity - 1) {
@@ -33,36 +33,36 @@ void Tjoint_form::log(const QString& aMessage, bool critical) {
         first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
         first.removeSelectedText();
     }
-    LogMemo->appendPlainText(line);
-    LogMemo->moveCursor(QTextCursor::End);
-    LogMemo->ensureCursorVisible();
-    LogMemo->verticalScrollBar()->setValue(LogMemo->verticalScrollBar()->maximum());
+    event_log_->appendPlainText(line);
+    event_log_->moveCursor(QTextCursor::End);
+    event_log_->ensureCursorVisible();
+    event_log_->verticalScrollBar()->setValue(event_log_->verticalScrollBar()->maximum());
     if (critical)
-        Calloutlabel->setText(tr("Last logged critical information: %1").arg(line));
+        callout_label_->setText(tr("Last logged critical information: %1").arg(line));
 }
 
-void Tjoint_form::initlog() { LogMemo->clear(); }
+void kerf::MainWindow::clear_log() { event_log_->clear(); }
 
-void Tjoint_form::set_banner(const QString& text, QRgb colour) {
+void kerf::MainWindow::set_banner(const QString& text, QRgb colour) {
     set_banner_text(text);
-    QPalette palette = cutpanel->palette();
+    QPalette palette = banner_panel_->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(colour));
-    cutpanel->setPalette(palette);
-    cutpanel->repaint();
+    banner_panel_->setPalette(palette);
+    banner_panel_->repaint();
 }
 
-void Tjoint_form::set_banner_text(const QString& text) {
-    cutlabel->setText(text);
+void kerf::MainWindow::set_banner_text(const QString& text) {
+    status_banner_->setText(text);
     fit_banner();
-    cutlabel->repaint();
+    status_banner_->repaint();
 }
 
-void Tjoint_form::fit_banner() {
+void kerf::MainWindow::fit_banner() {
     constexpr int kLargest = 24;
     constexpr int kSmallest = 8;
-    const QRect area = cutlabel->contentsRect();
-    const QString text = cutlabel->text();
-    QFont font = cutlabel->font();
+    const QRect area = status_banner_->contentsRect();
+    const QString text = status_banner_->text();
+    QFont font = status_banner_->font();
     if (area.width() <= 0 || area.height() <= 0) return;
     int size = kLargest;
     for (; size > kSmallest; --size) {
@@ -72,17 +72,17 @@ void Tjoint_form::fit_banner() {
         if (needed.width() <= area.width() && needed.height() <= area.height()) break;
     }
     font.setPixelSize(size);
-    if (cutlabel->font().pixelSize() != size) cutlabel->setFont(font);
+    if (status_banner_->font().pixelSize() != size) status_banner_->setFont(font);
 }
 
-QColor Tjoint_form::banner_colour() const { return cutpanel->palette().color(QPalette::Window); }
+QColor kerf::MainWindow::banner_colour() const { return banner_panel_->palette().color(QPalette::Window); }
 
-void Tjoint_form::cutlabelClick() {
-    if (Calloutlabel->text().isEmpty()) return;
-    CalloutPanel1->resize(width(), height() / 4);
-    CalloutPanel1->raise();
+void kerf::MainWindow::show_callout() {
+    if (callout_label_->text().isEmpty()) return;
+    callout_->resize(width(), height() / 4);
+    callout_->raise();
     // Turning visible starts the animation; a panel already showing only changes its size.
-    CalloutPanel1->show();
+    callout_->show();
 }
 
-void Tjoint_form::FloatAnimation1Finish() { CalloutPanel1->hide(); }
+void kerf::MainWindow::hide_callout() { callout_->hide(); }

@@ -3,7 +3,7 @@
 // Creation of the window, its access states, the Enter key, activation and the report of
 // exceptions that escape a handler.
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 
 #include <QCheckBox>
 #include <QAbstractButton>
@@ -40,13 +40,13 @@ constexpr int kClientHeight = 622;
 
 }  // namespace
 
-Tjoint_form::Tjoint_form(kerf::JobController& job, const QString& settings_file, QWidget* parent)
-    : QWidget(parent), IniFileName(settings_file), job_(&job) {
+kerf::MainWindow::MainWindow(kerf::JobController& job, const QString& settings_file, QWidget* parent)
+    : QWidget(parent), settings_file_(settings_file), job_(&job) {
     setObjectName(QStringLiteral("joint_form"));
     setWindowTitle(QStringLiteral("Kerfplanner"));
     setWindowIcon(QIcon(QStringLiteral(":/images/kerfplanner.svg")));
     create_controls();
-    FormCreate();
+    prepare();
     connect_handlers();
     connect_job();
     connect_sound();
@@ -56,29 +56,29 @@ Tjoint_form::Tjoint_form(kerf::JobController& job, const QString& settings_file,
         const QRect desk = screen->availableGeometry();
         move(desk.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
     }
-    CalloutPanel1->raise();
+    callout_->raise();
     // The settings are in the fields before the window is first shown, whether or not the
     // desktop gives it the focus.
-    read_settings(kerf::IniStore(IniFileName.toStdString()));
+    read_settings(kerf::IniStore(settings_file_.toStdString()));
 }
 
-Tjoint_form::~Tjoint_form() {
+kerf::MainWindow::~MainWindow() {
     // The engine outlives the window: nothing of it may call back into the window.
     job_->set_output_check({});
     if (auto* app = kerf::Application::instance()) app->setExceptionHandler({});
 }
 
-void Tjoint_form::connect_handlers() {
-    connect(Safety_check, &QCheckBox::toggled, this, [this] {
-        Safety_checkChange();
+void kerf::MainWindow::connect_handlers() {
+    connect(acknowledgement_, &QCheckBox::toggled, this, [this] {
+        show_acknowledgement();
         save_acknowledgement();
     });
 
-    for (QObject* banner : {static_cast<QObject*>(HeaderToolBar), static_cast<QObject*>(cutpanel),
-                            static_cast<QObject*>(cutlabel)})
+    for (QObject* banner : {static_cast<QObject*>(banner_bar_), static_cast<QObject*>(banner_panel_),
+                            static_cast<QObject*>(status_banner_)})
         banner->installEventFilter(this);
-    connect(CalloutPanel1, &kerf::CalloutPanel::finished, this,
-            [this] { FloatAnimation1Finish(); });
+    connect(callout_, &kerf::CalloutPanel::finished, this,
+            [this] { hide_callout(); });
 
     // Leaving a field with what is not a number of its kind warns at once (the fit and a
     // field that may stay empty are checked when they are used).
@@ -91,65 +91,65 @@ void Tjoint_form::connect_handlers() {
             connect(ed, &kerf::EntryEdit::exited, this, [this, ed] { check_if_float(ed); });
     }
 
-    connect(showerror, &QTimer::timeout, this, [this] { showerrorTimer(); });
+    connect(field_warning_timer_, &QTimer::timeout, this, [this] { show_field_warning(); });
 
-    connect(Saveset, &QPushButton::clicked, this, [this] { SavesetClick(); });
-    connect(startstopbutton, &QPushButton::clicked, this, [this] { startstopbuttonClick(); });
-    connect(homebutton, &QPushButton::clicked, this, [this] { homebuttonClick(); });
-    connect(jobquit, &QPushButton::clicked, this, [this] { jobquitClick(); });
-    connect(Homequit, &QPushButton::clicked, this, [this] { jobquitClick(); });
+    connect(save_button_, &QPushButton::clicked, this, [this] { save_clicked(); });
+    connect(run_button_, &QPushButton::clicked, this, [this] { run_clicked(); });
+    connect(move_button_, &QPushButton::clicked, this, [this] { move_clicked(); });
+    connect(stop_button_, &QPushButton::clicked, this, [this] { stop_clicked(); });
+    connect(move_stop_button_, &QPushButton::clicked, this, [this] { stop_clicked(); });
 
     new kerf::RunKeys(
         this, {[this] { return job_->stop_needs_confirmation(); },
                [this] { job_->continue_job(); },
                [this] { return job_->kind() != kerf::RunKind::None; },
-               [this] { jobquitClick(); },
+               [this] { stop_clicked(); },
                [this] { return page_down_key(); }});
 
-    connect(TrackBar1, &kerf::TrackBar::tracking, this, [this] { TrackBar1Tracking(); });
-    connect(TabControl1, &QTabWidget::currentChanged, this, [this] { TabControl1Change(); });
-    connect(TabControl1, &kerf::TabControl::resized, this, [this] { TabControl1Resize(); });
+    connect(scale_slider_, &kerf::TrackBar::tracking, this, [this] { apply_viewing_scale(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { arrange_layout(); });
+    connect(tabs_, &kerf::TabControl::resized, this, [this] { arrange_layout(); });
 }
 
-void Tjoint_form::FormCreate() {
+void kerf::MainWindow::prepare() {
     set_number_format();
-    thescale = 1.0f;
+    scale_ = 1.0f;
 
 
     bool is_checked = false;
     {
-        const kerf::IniStore store(IniFileName.toStdString());
+        const kerf::IniStore store(settings_file_.toStdString());
         is_checked = store.boolean("is_checked").value_or(false);
     }
     if (is_checked) {
-        TabControl1->setCurrentWidget(TabItem1);
+        tabs_->setCurrentWidget(program_page_);
     } else {
-        TabControl1->setTabVisible(TabItem1, false);
-        TabControl1->setTabVisible(TabItem3, false);
-        TabControl1->setCurrentWidget(TabItem4);
-        TabControl1->setTabText(TabItem4, tr("Before you begin"));
+        tabs_->setTabVisible(program_page_, false);
+        tabs_->setTabVisible(move_page_, false);
+        tabs_->setCurrentWidget(about_page_);
+        tabs_->setTabText(about_page_, tr("Before you begin"));
     }
 
-    initlog();
+    clear_log();
 
-    workpiece_Image->setMinimumHeight(0);
-    ProgressChart->setMinimumHeight(0);
-    Panel2->setFixedHeight(150);
-    Panel3->setFixedHeight(150);
+    workpiece_picture_->setMinimumHeight(0);
+    progress_chart_->setMinimumHeight(0);
+    run_panel_->setFixedHeight(150);
+    move_panel_->setFixedHeight(150);
 
-    jobquit->hide();
-    Homequit->hide();
-    workpiece_Image->show();
-    ProgressChart->hide();
+    stop_button_->hide();
+    move_stop_button_->hide();
+    workpiece_picture_->show();
+    progress_chart_->hide();
 
     if (auto* app = kerf::Application::instance())
         app->setExceptionHandler([this](const std::exception& error) { report_exception(error); });
 
-    Calloutlabel->clear();
+    callout_label_->clear();
     setup_joint();
 }
 
-void Tjoint_form::set_number_format() {
+void kerf::MainWindow::set_number_format() {
     // Every number is read with "." whatever the operator's regional settings: the entry
     // fields and the settings file through the program's own parser, and anything of the
     // C library or of Qt that reads or prints numbers through these defaults. Day and
@@ -158,43 +158,43 @@ void Tjoint_form::set_number_format() {
     QLocale::setDefault(QLocale::c());
 }
 
-bool Tjoint_form::is_acknowledged() const { return Safety_check->isChecked(); }
+bool kerf::MainWindow::is_acknowledged() const { return acknowledgement_->isChecked(); }
 
-void Tjoint_form::Safety_checkChange() {
-    if (Safety_check->isChecked()) {
-        TabControl1->setTabVisible(TabItem1, true);
-        TabControl1->setTabVisible(TabItem3, true);
-        TabControl1->setTabText(TabItem4, tr("About"));
-        TabControl1->setCurrentWidget(TabItem1);
+void kerf::MainWindow::show_acknowledgement() {
+    if (acknowledgement_->isChecked()) {
+        tabs_->setTabVisible(program_page_, true);
+        tabs_->setTabVisible(move_page_, true);
+        tabs_->setTabText(about_page_, tr("About"));
+        tabs_->setCurrentWidget(program_page_);
     } else {
-        TabControl1->setTabVisible(TabItem1, false);
-        TabControl1->setTabVisible(TabItem3, false);
-        TabControl1->setCurrentWidget(TabItem4);
-        TabControl1->setTabText(TabItem4, tr("Before you begin"));
+        tabs_->setTabVisible(program_page_, false);
+        tabs_->setTabVisible(move_page_, false);
+        tabs_->setCurrentWidget(about_page_);
+        tabs_->setTabText(about_page_, tr("Before you begin"));
     }
 }
 
-void Tjoint_form::FormKeyDown(QKeyEvent* event) {
+void kerf::MainWindow::enter_key(QKeyEvent* event) {
     // Reached only by keys that the focused control left unconsumed; the key stays
     // unconsumed here too. A first Enter puts the focus on the tab's run button, a second
     // presses it (the button does that itself).
     event->ignore();
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
     QWidget* target = nullptr;
-    QWidget* tab = TabControl1->currentWidget();
-    if (tab == TabItem1) target = startstopbutton;
-    if (tab == TabItem3) target = homebutton;
-    if (tab == TabItem2) target = TrackBar1;
+    QWidget* tab = tabs_->currentWidget();
+    if (tab == program_page_) target = run_button_;
+    if (tab == move_page_) target = move_button_;
+    if (tab == settings_page_) target = scale_slider_;
     if (target && target->isVisible() && target->isEnabled())
         target->setFocus(Qt::OtherFocusReason);
 }
 
-bool Tjoint_form::page_down_key() {
+bool kerf::MainWindow::page_down_key() {
     // Page Down, which foot switches send, follows Enter's rule on the Program and Move
     // tabs: from a field it puts the focus on the run button, on the run button it presses
     // it. Elsewhere (the log) it scrolls as usual.
-    QWidget* tab = TabControl1->currentWidget();
-    kerf::ImageButton* run = tab == TabItem1 ? startstopbutton : tab == TabItem3 ? homebutton : nullptr;
+    QWidget* tab = tabs_->currentWidget();
+    kerf::ImageButton* run = tab == program_page_ ? run_button_ : tab == move_page_ ? move_button_ : nullptr;
     if (!run || !run->isVisible() || !run->isEnabled()) return false;
     if (run->hasFocus()) {
         run->click();
@@ -205,7 +205,7 @@ bool Tjoint_form::page_down_key() {
     return true;
 }
 
-void Tjoint_form::raise_window() {
+void kerf::MainWindow::raise_window() {
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -213,7 +213,7 @@ void Tjoint_form::raise_window() {
     log(tr("Kerfplanner was started again: this window stays the only one."), false);
 }
 
-void Tjoint_form::report_exception(const std::exception& error) {
+void kerf::MainWindow::report_exception(const std::exception& error) {
     // A fault of the program, not of the operator's input (those are reported in the
     // operator's words where they are found).
     const QString message = QString::fromUtf8(error.what());
@@ -221,24 +221,24 @@ void Tjoint_form::report_exception(const std::exception& error) {
     kerf::show_message(this, QMessageBox::Critical, message, QMessageBox::Ok);
 }
 
-void Tjoint_form::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
+void kerf::MainWindow::keyPressEvent(QKeyEvent* event) { enter_key(event); }
 
-void Tjoint_form::resizeEvent(QResizeEvent* event) {
+void kerf::MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FormResize();
+    arrange_layout();
     fit_banner();
 }
 
-void Tjoint_form::closeEvent(QCloseEvent* event) {
+void kerf::MainWindow::closeEvent(QCloseEvent* event) {
     end_session();
     event->accept();
 }
 
-bool Tjoint_form::eventFilter(QObject* watched, QEvent* event) {
+bool kerf::MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (preview_host_event(watched, event)) return true;
-    if ((watched == HeaderToolBar || watched == cutpanel || watched == cutlabel) &&
+    if ((watched == banner_bar_ || watched == banner_panel_ || watched == status_banner_) &&
         event->type() == QEvent::MouseButtonRelease) {
-        cutlabelClick();
+        show_callout();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 // The joint's choices: the board (A as entered, B the mate), the fit, the unit of every
-// length field, the preview drawn from the fields as they are typed, and the cut list.
+// length field, the drawing from the fields as they are typed, and the cut list.
 
 #include <QComboBox>
 #include <QEvent>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "cut_list.h"
 #include "frameUnit.h"
 #include "image_view.h"
@@ -60,7 +60,7 @@ QString with_unit(QString caption, kerf::LengthUnit unit) {
 
 }  // namespace
 
-std::vector<TFrame1*> Tjoint_form::length_fields() const {
+std::vector<TFrame1*> kerf::MainWindow::length_fields() const {
     std::vector<TFrame1*> fields;
     for (const kerf::FormField& field : kerf::form_fields())
         if (field.unit == kerf::FieldUnit::Length)
@@ -68,65 +68,65 @@ std::vector<TFrame1*> Tjoint_form::length_fields() const {
     return fields;
 }
 
-kerf::LengthUnit Tjoint_form::length_unit() const {
-    return units && units->currentIndex() == 1 ? kerf::LengthUnit::inch : kerf::LengthUnit::mm;
+kerf::LengthUnit kerf::MainWindow::length_unit() const {
+    return units_ && units_->currentIndex() == 1 ? kerf::LengthUnit::inch : kerf::LengthUnit::mm;
 }
 
 // The joint's bar lies over the top of the picture (or the chart), with the drawing below
 // it: the entry rows above keep their height and the chart area its size.
-void Tjoint_form::create_joint_bar() {
-    joint_bar = new QFrame(Panel5);
-    joint_bar->setObjectName(QStringLiteral("joint_bar"));
-    joint_bar->setAutoFillBackground(true);
-    auto* layout = new QGridLayout(joint_bar);
+void kerf::MainWindow::create_joint_bar() {
+    joint_bar_ = new QFrame(run_area_);
+    joint_bar_->setObjectName(QStringLiteral("joint_bar"));
+    joint_bar_->setAutoFillBackground(true);
+    auto* layout = new QGridLayout(joint_bar_);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(0);
-    auto* board_label = new QLabel(tr("Board"), joint_bar);
+    auto* board_label = new QLabel(tr("Board"), joint_bar_);
     board_label->setObjectName(QStringLiteral("board_label"));
-    board = new QComboBox(joint_bar);
-    board->setObjectName(QStringLiteral("board"));
-    board->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
-    fit = kerf::make_field(kerf::form_field("fit"), joint_bar);
-    fit->setMinimumHeight(0);
-    fit->Ed->setFixedHeight(26);
-    save_cut_list = new kerf::PushButton(tr("Save cut list"), joint_bar);
-    save_cut_list->setObjectName(QStringLiteral("save_cut_list"));
+    board_ = new QComboBox(joint_bar_);
+    board_->setObjectName(QStringLiteral("board"));
+    board_->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
+    fit_ = kerf::make_field(kerf::form_field("fit"), joint_bar_);
+    fit_->setMinimumHeight(0);
+    fit_->Ed->setFixedHeight(26);
+    save_cut_list_button_ = new kerf::PushButton(tr("Save cut list"), joint_bar_);
+    save_cut_list_button_->setObjectName(QStringLiteral("save_cut_list"));
     arrange_joint_bar(false);
 }
 
-int Tjoint_form::joint_bar_width() const {
+int kerf::MainWindow::joint_bar_width() const {
     // Each control at the width its text needs; the fit box as its caption and a short
     // number need.
-    const auto* layout = static_cast<const QGridLayout*>(joint_bar->layout());
+    const auto* layout = static_cast<const QGridLayout*>(joint_bar_->layout());
     const QMargins m = layout->contentsMargins();
-    const auto* board_label = joint_bar->findChild<QLabel*>(QStringLiteral("board_label"));
-    const int fit_width = fit->Label1->fontMetrics().horizontalAdvance(fit->Label1->text()) + 8 +
-                          fit->Ed->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 24;
+    const auto* board_label = joint_bar_->findChild<QLabel*>(QStringLiteral("board_label"));
+    const int fit_width = fit_->Label1->fontMetrics().horizontalAdvance(fit_->Label1->text()) + 8 +
+                          fit_->Ed->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 24;
     return m.left() + m.right() + 3 * layout->horizontalSpacing() + board_label->sizeHint().width() +
-           board->sizeHint().width() + fit_width + save_cut_list->sizeHint().width();
+           board_->sizeHint().width() + fit_width + save_cut_list_button_->sizeHint().width();
 }
 
-void Tjoint_form::arrange_joint_bar(bool two_rows) {
-    auto* layout = static_cast<QGridLayout*>(joint_bar->layout());
-    auto* board_label = joint_bar->findChild<QLabel*>(QStringLiteral("board_label"));
-    for (QWidget* item : {static_cast<QWidget*>(board_label), static_cast<QWidget*>(board),
-                          static_cast<QWidget*>(fit), static_cast<QWidget*>(save_cut_list)})
+void kerf::MainWindow::arrange_joint_bar(bool two_rows) {
+    auto* layout = static_cast<QGridLayout*>(joint_bar_->layout());
+    auto* board_label = joint_bar_->findChild<QLabel*>(QStringLiteral("board_label"));
+    for (QWidget* item : {static_cast<QWidget*>(board_label), static_cast<QWidget*>(board_),
+                          static_cast<QWidget*>(fit_), static_cast<QWidget*>(save_cut_list_button_)})
         layout->removeWidget(item);
     for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 0);
     if (two_rows) {
         // Board and its choice above, the fit and the cut list below: each at a width that
         // shows its whole text.
         layout->addWidget(board_label, 0, 0);
-        layout->addWidget(board, 0, 1, 1, 3);
-        layout->addWidget(fit, 1, 0, 1, 2);
-        layout->addWidget(save_cut_list, 1, 2, 1, 2);
+        layout->addWidget(board_, 0, 1, 1, 3);
+        layout->addWidget(fit_, 1, 0, 1, 2);
+        layout->addWidget(save_cut_list_button_, 1, 2, 1, 2);
         for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
     } else {
         layout->addWidget(board_label, 0, 0);
-        layout->addWidget(board, 0, 1);
-        layout->addWidget(fit, 0, 2);
-        layout->addWidget(save_cut_list, 0, 3);
+        layout->addWidget(board_, 0, 1);
+        layout->addWidget(fit_, 0, 2);
+        layout->addWidget(save_cut_list_button_, 0, 3);
         layout->setColumnStretch(1, 2);
         layout->setColumnStretch(2, 2);
         layout->setColumnStretch(3, 1);
@@ -134,20 +134,20 @@ void Tjoint_form::arrange_joint_bar(bool two_rows) {
     joint_bar_rows_ = two_rows ? 2 : 1;
 }
 
-void Tjoint_form::create_units_row(QWidget* content, QBoxLayout* layout) {
-    layout->addWidget(choice_row("units", tr("Units of length"), units,
+void kerf::MainWindow::create_units_row(QWidget* content, QBoxLayout* layout) {
+    layout->addWidget(choice_row("units", tr("Units of length"), units_,
                                  {tr("Millimetres (mm)"), tr("Inches (in)")},
                                  content));
     // Never narrower than its longest choice: the caption gives way.
-    units->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    units_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
-void Tjoint_form::setup_joint() {
-    preview = new kerf::JointPreview(Panel5);
-    preview->setObjectName(QStringLiteral("preview"));
+void kerf::MainWindow::setup_joint() {
+    joint_preview_ = new kerf::JointPreview(run_area_);
+    joint_preview_->setObjectName(QStringLiteral("preview"));
     // The drawing lies over the picture at rest and over the chart during a job: the chart
     // gives way to it, its title is drawn with it.
-    for (QWidget* host : {static_cast<QWidget*>(workpiece_Image), static_cast<QWidget*>(ProgressChart)})
+    for (QWidget* host : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)})
         host->installEventFilter(this);
     apply_unit(length_unit());
     // The drawing follows every job field and the motion settings (its steps per mm).
@@ -155,39 +155,39 @@ void Tjoint_form::setup_joint() {
         if (field.role != kerf::FieldRole::Move)
             connect(kerf::field_in(*this, field)->Ed, &QLineEdit::textChanged, this,
                     [this] { update_preview(); });
-    connect(board, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
-    connect(units, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
-    connect(save_cut_list, &QPushButton::clicked, this, [this] { save_cut_list_click(); });
+    connect(board_, &QComboBox::currentIndexChanged, this, [this] { update_preview(); });
+    connect(units_, &QComboBox::currentIndexChanged, this, [this] { unit_changed(); });
+    connect(save_cut_list_button_, &QPushButton::clicked, this, [this] { save_cut_list_click(); });
     kerf::JobController* c = job_;
     connect(c, &kerf::JobController::stateChanged, this, [this] { update_preview(); });
     connect(c, &kerf::JobController::chartTitleChanged, this,
-            [this](const QString& title) { preview->set_title(title); });
+            [this](const QString& title) { joint_preview_->set_title(title); });
     update_preview();
 }
 
-void Tjoint_form::place_preview() {
-    if (!preview) return;
-    QWidget* host = ProgressChart->isVisible() ? static_cast<QWidget*>(ProgressChart)
-                                               : static_cast<QWidget*>(workpiece_Image);
+void kerf::MainWindow::place_preview() {
+    if (!joint_preview_) return;
+    QWidget* host = progress_chart_->isVisible() ? static_cast<QWidget*>(progress_chart_)
+                                               : static_cast<QWidget*>(workpiece_picture_);
     const QRect area = host->geometry();
     // One row where the window is wide enough for its texts, two where it is not; its rows
     // grow with the viewing scale.
     const bool two_rows = joint_bar_width() > area.width();
     if (two_rows != (joint_bar_rows_ == 2)) arrange_joint_bar(two_rows);
-    const int row = std::max(int(std::lround(kJointBarHeight * thescale)),
-                             std::max(board->sizeHint().height(), save_cut_list->sizeHint().height()));
+    const int row = std::max(int(std::lround(kJointBarHeight * scale_)),
+                             std::max(board_->sizeHint().height(), save_cut_list_button_->sizeHint().height()));
     const int bar = std::min(row * joint_bar_rows_, area.height());
-    joint_bar->setGeometry(area.x(), area.y(), area.width(), bar);
-    preview->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);
+    joint_bar_->setGeometry(area.x(), area.y(), area.width(), bar);
+    joint_preview_->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);
     const bool shown = !host->isHidden();
-    preview->setVisible(shown);
-    joint_bar->setVisible(shown);
-    preview->raise();
-    joint_bar->raise();
+    joint_preview_->setVisible(shown);
+    joint_bar_->setVisible(shown);
+    joint_preview_->raise();
+    joint_bar_->raise();
 }
 
-bool Tjoint_form::preview_host_event(QObject* watched, QEvent* event) {
-    if (!preview || (watched != workpiece_Image && watched != ProgressChart)) return false;
+bool kerf::MainWindow::preview_host_event(QObject* watched, QEvent* event) {
+    if (!joint_preview_ || (watched != workpiece_picture_ && watched != progress_chart_)) return false;
     switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Move:
@@ -201,14 +201,14 @@ bool Tjoint_form::preview_host_event(QObject* watched, QEvent* event) {
     return false;
 }
 
-void Tjoint_form::apply_unit(kerf::LengthUnit unit) {
+void kerf::MainWindow::apply_unit(kerf::LengthUnit unit) {
     for (TFrame1* field : length_fields()) {
         field->set_length_unit(unit);
         field->Label1->setText(with_unit(field->Label1->text(), unit));
     }
 }
 
-void Tjoint_form::unit_changed() {
+void kerf::MainWindow::unit_changed() {
     const kerf::LengthUnit to = length_unit();
     const kerf::LengthUnit from = to == kerf::LengthUnit::mm ? kerf::LengthUnit::inch : kerf::LengthUnit::mm;
     // Each value as the length it was, written in the new unit; a text that holds no
@@ -226,7 +226,7 @@ void Tjoint_form::unit_changed() {
     update_preview();
 }
 
-std::optional<kerf::JobPlan> Tjoint_form::plan_from_fields(QString* problem) const {
+std::optional<kerf::JobPlan> kerf::MainWindow::plan_from_fields(QString* problem) const {
     const kerf::JobRead read = kerf::read_job(*this);
     if (!read.inputs) {
         *problem = tr("Enter a number in every field to see the joint.");
@@ -256,26 +256,26 @@ std::optional<kerf::JobPlan> mate_plan(const kerf::JobPlan& plan) {
 
 }  // namespace
 
-void Tjoint_form::update_preview() {
-    if (!preview) return;
+void kerf::MainWindow::update_preview() {
+    if (!joint_preview_) return;
     const auto& running = job_->plan();
     if (running && job_->kind() == kerf::RunKind::Job) {
-        if (!preview->plan() || preview->plan()->stage_count() != running->stage_count() ||
-            preview->progress_stage() == 0)
-            preview->set_job(*running, mate_plan(*running), length_unit());
-        preview->set_progress({job_->stage_number(), job_->state() == kerf::RunState::AwaitingCut});
+        if (!joint_preview_->plan() || joint_preview_->plan()->stage_count() != running->stage_count() ||
+            joint_preview_->progress_stage() == 0)
+            joint_preview_->set_job(*running, mate_plan(*running), length_unit());
+        joint_preview_->set_progress({job_->stage_number(), job_->state() == kerf::RunState::AwaitingCut});
         return;
     }
-    preview->set_progress({});
+    joint_preview_->set_progress({});
     QString problem;
     if (const auto plan = plan_from_fields(&problem)) {
-        preview->set_job(*plan, mate_plan(*plan), length_unit());
+        joint_preview_->set_job(*plan, mate_plan(*plan), length_unit());
     } else {
-        preview->set_problem(problem);
+        joint_preview_->set_problem(problem);
     }
 }
 
-void Tjoint_form::save_cut_list_click() {
+void kerf::MainWindow::save_cut_list_click() {
     QString problem;
     const auto plan = plan_from_fields(&problem);
     if (!plan) {
@@ -293,20 +293,20 @@ void Tjoint_form::save_cut_list_click() {
     log(tr("Cut list saved: %1").arg(path), false);
 }
 
-void Tjoint_form::read_joint_settings(const kerf::IniStore& store) {
+void kerf::MainWindow::read_joint_settings(const kerf::IniStore& store) {
     // The unit first: the fields' texts are read in it. Nothing is converted.
     const auto unit = kerf::parse_unit(store.text("units").value_or("mm"));
     {
-        const QSignalBlocker blocker(units);
-        units->setCurrentIndex(unit == kerf::LengthUnit::inch ? 1 : 0);
+        const QSignalBlocker blocker(units_);
+        units_->setCurrentIndex(unit == kerf::LengthUnit::inch ? 1 : 0);
     }
     apply_unit(length_unit());
     const std::string which = store.text("board").value_or("a");
-    const QSignalBlocker blocker(board);
-    board->setCurrentIndex(which == "b" || which == "B" ? 1 : 0);
+    const QSignalBlocker blocker(board_);
+    board_->setCurrentIndex(which == "b" || which == "B" ? 1 : 0);
 }
 
-void Tjoint_form::save_joint_settings(kerf::IniStore& store) const {
+void kerf::MainWindow::save_joint_settings(kerf::IniStore& store) const {
     store.set_text("units", kerf::unit_name(length_unit()));
-    store.set_text("board", board->currentIndex() == 1 ? "b" : "a");
+    store.set_text("board", board_->currentIndex() == 1 ? "b" : "a");
 }

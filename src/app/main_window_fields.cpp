@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 // The exit checks of the entry fields. A failed check records its warning and arms the
-// showerror timer; the warning is shown from the timer's tick, never from the exit handler.
+// field warning timer; the warning is shown from the timer's tick, never from the exit handler.
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
-#include "TabbedTemplate.h"
+#include "main_window.h"
 #include "frameUnit.h"
 #include "message_dialog.h"
 
@@ -22,29 +22,29 @@ TFrame1* frame_of(QObject* sender) {
 
 }  // namespace
 
-void Tjoint_form::check_if_float(QObject* Sender) {
-    TFrame1* frame = frame_of(Sender);
+void kerf::MainWindow::check_if_float(QObject* sender_edit) {
+    TFrame1* frame = frame_of(sender_edit);
     if (!frame || frame->is_float()) return;
-    error_control = frame->float_value().message;
-    if (!showerror->isActive()) showerror->start();
+    field_warning_ = frame->float_value().message;
+    if (!field_warning_timer_->isActive()) field_warning_timer_->start();
 }
 
-void Tjoint_form::check_if_integer(QObject* Sender) {
-    TFrame1* frame = frame_of(Sender);
+void kerf::MainWindow::check_if_integer(QObject* sender_edit) {
+    TFrame1* frame = frame_of(sender_edit);
     if (!frame || frame->is_integer()) return;
-    error_control = frame->integer_value().message;
-    if (!showerror->isActive()) showerror->start();
+    field_warning_ = frame->integer_value().message;
+    if (!field_warning_timer_->isActive()) field_warning_timer_->start();
 }
 
-void Tjoint_form::showerrorTimer() {
-    showerror->stop();
+void kerf::MainWindow::show_field_warning() {
+    field_warning_timer_->stop();
     // One dialog per mistake: a refusal of Start or Save that names it is open already.
-    if (message_open(error_control)) return;
-    warned_ = error_control;
-    kerf::show_message(this, QMessageBox::Warning, error_control, QMessageBox::Ok);
+    if (message_open(field_warning_)) return;
+    warned_ = field_warning_;
+    kerf::show_message(this, QMessageBox::Warning, field_warning_, QMessageBox::Ok);
 }
 
-bool Tjoint_form::message_open(const QString& text) const {
+bool kerf::MainWindow::message_open(const QString& text) const {
     for (QMessageBox* box : findChildren<QMessageBox*>())
         if (box->isVisible() && box->text() == text) return true;
     return false;
