@@ -32,11 +32,10 @@
 #include "run_keys.h"
 #include "tab_control.h"
 #include "track_bar.h"
+#include "window_geometry.h"
 
 namespace {
 
-constexpr int kClientWidth = 447;
-constexpr int kClientHeight = 622;
 
 }  // namespace
 
@@ -51,15 +50,21 @@ kerf::MainWindow::MainWindow(kerf::JobController& job, const QString& settings_f
     connect_job();
     connect_sound();
 
-    resize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->availableGeometry();
-        move(desk.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-    }
     callout_->raise();
     // The settings are in the fields before the window is first shown, whether or not the
     // desktop gives it the focus.
-    read_settings(kerf::IniStore(settings_file_.toStdString()));
+    const kerf::IniStore store(settings_file_.toStdString());
+    // Where it was last closed, else a size that suits the screen.
+    const std::optional<QRect> remembered =
+        kerf::parse_window_geometry(store.text(kWindowGeometryKey).value_or(std::string()));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (remembered)
+        if (const QScreen* at = QGuiApplication::screenAt(remembered->center())) screen = at;
+    const QRect opens =
+        kerf::opening_geometry(remembered, screen ? screen->availableGeometry() : QRect());
+    resize(opens.size());
+    move(opens.topLeft());
+    read_settings(store);
 }
 
 kerf::MainWindow::~MainWindow() {

@@ -161,6 +161,9 @@ class MainWindow : public QWidget {
     // Closing during a move: how far it came is kept in the settings file and shown at the
     // next start.
     void keep_close_report(const QString& report);
+    // Closing: the window's size and position are kept in the settings file for the next
+    // start.
+    void keep_window_geometry();
     // The motion settings of the Settings tab, or why they cannot be used.
     kerf::MotionInput motion_settings() const;
     // The carriage's travel in mm; nothing when the field is empty (not checked) or holds
@@ -219,11 +222,6 @@ class MainWindow : public QWidget {
 
     // Program tab
     QScrollArea* program_scroll_ = nullptr;
-    TFrame1* saw_width_ = nullptr;
-    TFrame1* start_x_ = nullptr;
-    TFrame1* cuts_ = nullptr;
-    TFrame1* pin_width_ = nullptr;
-    TFrame1* cut_width_ = nullptr;
     QFrame* run_area_ = nullptr;
     QFrame* run_panel_ = nullptr;
     kerf::ImageButton* run_button_ = nullptr;

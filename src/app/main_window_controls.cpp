@@ -157,11 +157,6 @@ void kerf::MainWindow::create_program_tab() {
     for (const kerf::FormField& field : kerf::form_fields())
         if (field.role == kerf::FieldRole::Job && !field.on_joint_bar)
             layout->addWidget(kerf::make_field(field, content));
-    saw_width_ = kerf::field_in(*this, kerf::form_field("saw_width"));
-    start_x_ = kerf::field_in(*this, kerf::form_field("start_x"));
-    cuts_ = kerf::field_in(*this, kerf::form_field("no_cuts"));
-    pin_width_ = kerf::field_in(*this, kerf::form_field("pin_width"));
-    cut_width_ = kerf::field_in(*this, kerf::form_field("cut_width"));
 
     run_area_ = panel("Panel5", content);
     auto* run_area = column(run_area_);

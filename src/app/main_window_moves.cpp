@@ -207,6 +207,7 @@ void kerf::MainWindow::end_session() {
         qWarning("Kerfplanner was closed during a move: %s", qPrintable(report));
         keep_close_report(report);
     }
+    keep_window_geometry();
 }
 
 // ---- Rendering ------------------------------------------------------------------------

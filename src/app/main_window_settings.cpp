@@ -3,6 +3,7 @@
 // The settings file Kerfplanner.ini and the cache of step-signal WAV files.
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMessageBox>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "tab_control.h"
 #include "track_bar.h"
 #include "translated_text.h"
+#include "window_geometry.h"
 
 namespace {
 
@@ -257,6 +259,25 @@ void kerf::MainWindow::save_acknowledgement() {
     } catch (const std::exception& e) {
         report_error(tr("Cannot write the settings file %1: %2")
                          .arg(settings_file_, QString::fromUtf8(e.what())));
+    }
+}
+
+void kerf::MainWindow::keep_window_geometry() {
+    // Only into a settings file that was read whole: a first start has none yet (Save
+    // writes it), and a file that could not be read is not ours to add to.
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen()) return;
+    if (discard_settings_file_ || !settings_problem_.isEmpty() || settings_seen_.empty()) return;
+    if (!QFileInfo::exists(settings_file_)) return;
+    const std::string text = kerf::window_geometry_text(QRect(pos(), size()));
+    try {
+        kerf::IniStore store(utf8(settings_file_));
+        if (store.text(kWindowGeometryKey).value_or(std::string()) == text) return;
+        const bool seen = store.content() == settings_seen_;
+        store.set_text(kWindowGeometryKey, text);
+        store.save();
+        if (seen) settings_seen_ = store.content();
+    } catch (const std::exception& e) {
+        qWarning("Kerfplanner: %s", e.what());
     }
 }
 

@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 
@@ -18,6 +20,7 @@
 #include "synthesis/move.h"
 #include "tab_control.h"
 #include "window_fixture.h"
+#include "window_geometry.h"
 
 namespace {
 
@@ -296,3 +299,45 @@ TEST_F(WindowTest, ImageButtonsShowTheirFocus) {
 }
 
 }  // namespace
+
+// The window opens where it was closed, at its size; a settings file of an earlier version
+// (no geometry) opens at a size that suits the screen, and a file that could not be read is
+// not added to.
+TEST_F(WindowTest, WindowRemembersItsSizeAndPosition) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto opened = [this] {
+        const kerf::Engine engine = kerf::make_engine();
+        kerf::MainWindow w(*engine.job, engine.settings_file);
+        return QRect(w.pos(), w.size());
+    };
+    write_ini(full_ini());
+    EXPECT_EQ(opened(), kerf::opening_geometry(std::nullopt, screen));
+
+    {
+        const kerf::Engine engine = kerf::make_engine();
+        kerf::MainWindow w(*engine.job, engine.settings_file);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.resize(450, 380);
+        w.move(screen.topLeft() + QPoint(20, 10));
+        w.close();
+    }
+    EXPECT_EQ(ini_value(QStringLiteral("window_geometry")),
+              QStringLiteral("%1,%2,450,380").arg(screen.left() + 20).arg(screen.top() + 10));
+    EXPECT_EQ(opened(), QRect(screen.topLeft() + QPoint(20, 10), QSize(450, 380)));
+
+    // Every other key as it was.
+    QByteArray without = read_ini();
+    without.replace(QByteArray("window_geometry=") + ini_value(QStringLiteral("window_geometry")).toLatin1() + '\n', "");
+    EXPECT_EQ(without, full_ini());
+
+    write_ini(full_ini("maxfreq=lots\n"));
+    {
+        const kerf::Engine engine = kerf::make_engine();
+        kerf::MainWindow w(*engine.job, engine.settings_file);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.close();
+    }
+    EXPECT_EQ(ini_value(QStringLiteral("window_geometry")), QStringLiteral("<missing>"));
+}

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "frameUnit.h"
+#include "window_geometry.h"
 
 void WindowTest::SetUp() {
     home_ = std::make_unique<QTemporaryDir>();
@@ -32,6 +33,8 @@ kerf::MainWindow& WindowTest::open(bool activate) {
     close_window();
     engine_ = kerf::make_engine();
     window_ = std::make_unique<kerf::MainWindow>(*engine_.job, engine_.settings_file);
+    // The tests are written for the design size, whatever the test screen's size.
+    window_->resize(kerf::kDesignWindowSize);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     if (activate) {
