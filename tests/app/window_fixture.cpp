@@ -86,8 +86,9 @@ QByteArray WindowTest::read_ini() const {
 
 QString WindowTest::ini_value(const QString& key) const {
     const QString text = QString::fromUtf8(read_ini());
-    const QRegularExpression line(QStringLiteral("^\\s*") + QRegularExpression::escape(key) +
-                                      QStringLiteral("\\s*=\\s*(.*?)\\s*$"),
+    // Blanks only: an empty value must not take the next line's text.
+    const QRegularExpression line(QStringLiteral("^[ \\t]*") + QRegularExpression::escape(key) +
+                                      QStringLiteral("[ \\t]*=[ \\t]*(.*?)[ \\t]*$"),
                                   QRegularExpression::MultilineOption);
     const auto match = line.match(text);
     return match.hasMatch() ? match.captured(1) : QStringLiteral("<missing>");
