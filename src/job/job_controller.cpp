@@ -218,6 +218,8 @@ bool JobController::output_ready() {
         v.checked = true;
         v.message = player_.outputRefusal();
         v.ok = v.message.isEmpty();
+        if (v.ok) v.message = resampling_refusal();
+        v.ok = v.message.isEmpty();
         if (v.ok) v.message = player_.outputWarning();
     } else if (output_check_) {
         v = output_check_();
@@ -244,6 +246,26 @@ bool JobController::output_ready() {
         log(tr("Warning: %1").arg(v.message), true);
     }
     return true;
+}
+
+QString JobController::resampling_refusal() {
+    // An output that runs at another rate has the sound server convert the step signal, and
+    // the converter's filter takes away what lies near half of 44100 Hz. Measured through
+    // PipeWire at 48000 Hz: every step up to a cruise of 19000 steps/s, a quarter of them at
+    // 20000.
+    constexpr double kResampledCruiseMax = 19000;
+    const int rate = player_.outputRate();
+    if (rate <= 0 || rate == 44100) return {};
+    const MotionInput motion = motion_source_ ? motion_source_() : MotionInput{MotionSettings{}, {}};
+    if (!motion.settings || motion.settings->f_max <= kResampledCruiseMax) return {};
+    return tr("The sound output runs at %1 Hz, so the sound server converts the step signal "
+              "on its way, and the conversion loses steps near the top of the range: a maximum "
+              "frequency of %2 steps/s would not reach the motor driver whole. Set the maximum "
+              "frequency to %3 steps/s or less on the Settings tab, or choose a sound output "
+              "that runs at 44100 Hz.")
+        .arg(rate)
+        .arg(motion.settings->f_max)
+        .arg(kResampledCruiseMax);
 }
 
 void JobController::begin_stage(const PlannedStage& stage) {

@@ -53,7 +53,7 @@ constexpr auto kQuiet = std::chrono::milliseconds(60);
 MotionSettings fast(double steps_rev) {
     MotionSettings s;
     s.f_min = 1000;
-    s.f_max = 20000;
+    s.f_max = 19000;
     s.t_ramp = 0.01;
     s.steps_rev = steps_rev;  // 40 or 80 steps per mm
     s.mm_rev = 5;
