@@ -140,7 +140,7 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs, const M
         if (auto* message = std::get_if<Text>(&plan)) return translated(*message);
         made = std::get<JobPlan>(std::move(plan));
     }
-    if (!output_ready()) return last_output_fault_;
+    if (!output_ready(motion)) return last_output_fault_;
     motion_ = motion;
     player_.clear();
     kind_ = RunKind::Job;
@@ -175,7 +175,7 @@ void JobController::continue_job() {
     if (kind_ != RunKind::Job || state_ != RunState::AwaitingCut || !plan_) return;
     // Every move is checked, not only a run's first: an output muted or turned down since
     // would move nothing. The job waits for the cut it waited for.
-    if (!output_ready()) return;
+    if (!output_ready(motion_.value_or(MotionSettings{}))) return;
     ++stage_number_;
     const PlannedStage stage = plan_->stage(stage_number_);
     if (stage.kind == PlannedStage::Kind::end) {
@@ -189,7 +189,7 @@ void JobController::continue_job() {
 
 bool JobController::move_by(double distance_mm, const MotionSettings& motion) {
     if (state_ != RunState::Idle) return false;
-    if (!output_ready()) return false;
+    if (!output_ready(motion)) return false;
     motion_ = motion;
     player_.clear();
     kind_ = RunKind::Manual;
@@ -202,7 +202,7 @@ bool JobController::move_by(double distance_mm, const MotionSettings& motion) {
     return true;
 }
 
-bool JobController::output_ready() {
+bool JobController::output_ready(const MotionSettings& motion) {
     volume_warning_.clear();
     // The move would open the output anyway; opened now, it tells its state first.
     const bool was_open = player_.isOutputOpen();
@@ -214,6 +214,8 @@ bool JobController::output_ready() {
     if (watched) {
         v.checked = true;
         v.message = player_.outputRefusal();
+        v.ok = v.message.isEmpty();
+        if (v.ok) v.message = resampling_refusal(motion);
         v.ok = v.message.isEmpty();
         if (v.ok) v.message = player_.outputWarning();
     } else if (output_check_) {
@@ -241,6 +243,25 @@ bool JobController::output_ready() {
         log(tr("Warning: %1").arg(v.message), true);
     }
     return true;
+}
+
+QString JobController::resampling_refusal(const MotionSettings& motion) {
+    // An output that runs at another rate has the sound server convert the step signal, and
+    // the converter's filter takes away what lies near half of 44100 Hz. Measured through
+    // PipeWire at 48000 Hz: every step up to a cruise of 19000 steps/s, a quarter of them at
+    // 20000.
+    constexpr double kResampledCruiseMax = 19000;
+    const int rate = player_.outputRate();
+    if (rate <= 0 || rate == 44100) return {};
+    if (motion.f_max <= kResampledCruiseMax) return {};
+    return tr("The sound output runs at %1 Hz, so the sound server converts the step signal "
+              "on its way, and the conversion loses steps near the top of the range: a maximum "
+              "frequency of %2 steps/s would not reach the motor driver whole. Set the maximum "
+              "frequency to %3 steps/s or less on the Settings tab, or choose a sound output "
+              "that runs at 44100 Hz.")
+        .arg(rate)
+        .arg(motion.f_max)
+        .arg(kResampledCruiseMax);
 }
 
 void JobController::begin_stage(const PlannedStage& stage) {

@@ -151,8 +151,10 @@ class JobController : public QObject {
     void progress(int value, int maximum);
 
     // The output check; false (after saying why) when the run may not start.
-    bool output_ready();
+    bool output_ready(const MotionSettings& motion);
     void begin_stage(const PlannedStage& stage);
+    // Why the moves cannot be made through this output at these motion settings, or empty.
+    QString resampling_refusal(const MotionSettings& motion);
     // A move of distance_mm, or of exactly `steps` whole steps when they are given (a job's
     // moves), into the cached file chosen for its step count.
     void begin_move(double distance_mm, CacheSlot kind, std::optional<std::int64_t> steps,

@@ -46,6 +46,8 @@ constexpr qint64 kGapFrames = kSampleRate / 4;
 // On PipeWire the play position runs up to a few milliseconds ahead of the card: what
 // surely played is taken this much lower.
 constexpr qint64 kPipeWireMarginFrames = kSampleRate / 50;
+// How long after a changed level of the stream itself it is asked again, on PipeWire.
+constexpr pa_usec_t kInputConfirmUs = 150 * 1000;
 
 QString quoted(const QString& label) { return QStringLiteral("\u201c%1\u201d").arg(label); }
 
@@ -167,6 +169,7 @@ void PulseOutput::close_locked() {
     };
     free_event(tick_);
     free_event(settle_);
+    free_event(input_again_);
     if (connection_.context()) pa_context_set_subscribe_callback(connection_.context(), nullptr, nullptr);
     if (stream_) {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -198,11 +201,13 @@ void PulseOutput::close_locked() {
 void PulseOutput::ask_levels_locked() {
     pa_context* c = connection_.context();
     if (!c || !stream_) return;
+    // The server first: the answers come in order, and which server it is decides how the
+    // stream's own level is taken.
+    unref(pa_context_get_server_info(c, &PulseOutput::on_server, this));
     if (sink_index_ != std::uint32_t(-1))
         unref(pa_context_get_sink_info_by_index(c, sink_index_, &PulseOutput::on_sink, this));
     if (input_index_ != std::uint32_t(-1))
         unref(pa_context_get_sink_input_info(c, input_index_, &PulseOutput::on_input, this));
-    unref(pa_context_get_server_info(c, &PulseOutput::on_server, this));
 }
 
 OutputLevel PulseOutput::level() {
@@ -258,11 +263,40 @@ void PulseOutput::on_sink(pa_context*, const pa_sink_info* i, int eol, void* sel
 void PulseOutput::on_input(pa_context*, const pa_sink_input_info* i, int, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     if (!i || i->index != out->input_index_) return;
-    out->input_muted_ = i->mute != 0;
+    if (out->input_again_) return;  // being confirmed: the second answer is the one taken
+    const int percent = i->has_volume ? percent_of(i->volume) : -1;
+    const bool changed = (i->mute != 0) != out->input_muted_ || (percent < 0 ? 100 : percent) != out->input_percent_;
+    if (changed && out->pipewire_) {
+        // PipeWire tells a new stream's volume as 0 % for a moment before its own (measured:
+        // 0 %, then 100 % a few milliseconds later, on a busy machine): a changed level of
+        // the stream is taken once a second answer, a little later, says it too.
+        out->input_again_ = pa_context_rttime_new(out->connection_.context(),
+                                                  pa_rtclock_now() + kInputConfirmUs,
+                                                  &PulseOutput::on_input_again, self);
+        return;
+    }
+    out->take_input_level_locked(i);
+}
+
+void PulseOutput::on_input_again(pa_mainloop_api* api, pa_time_event* e, const timeval*, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    api->time_free(e);
+    out->input_again_ = nullptr;
+    if (pa_context* c = out->connection_.context(); c && out->stream_)
+        unref(pa_context_get_sink_input_info(c, out->input_index_, &PulseOutput::on_input_confirmed, self));
+}
+
+void PulseOutput::on_input_confirmed(pa_context*, const pa_sink_input_info* i, int, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    if (i && i->index == out->input_index_ && !out->input_again_) out->take_input_level_locked(i);
+}
+
+void PulseOutput::take_input_level_locked(const pa_sink_input_info* i) {
+    input_muted_ = i->mute != 0;
     // A stream whose volume the server does not say (or not yet) attenuates nothing.
     const int percent = i->has_volume ? percent_of(i->volume) : -1;
-    out->input_percent_ = percent < 0 ? 100 : percent;
-    out->judge_level_locked();
+    input_percent_ = percent < 0 ? 100 : percent;
+    judge_level_locked();
 }
 
 void PulseOutput::on_server(pa_context*, const pa_server_info* i, void* self) {
@@ -411,7 +445,8 @@ Progress PulseOutput::progress_locked() {
     }
     if (!feed_.active()) return p;
     take_timing_locked();
-    p.played = p.played_max = confirmed_;
+    // On PipeWire the play position may run a little ahead of the card: what surely played.
+    p.played = p.played_max = std::max<qint64>(confirmed_ - (pipewire_ ? kPipeWireMarginFrames : 0), 0);
     p.server_clock = server_played_locked();
     if (feed_.handed_all() && confirmed_ >= move_frames_) {
         p.ended = true;

@@ -125,6 +125,9 @@ class PulseOutput {
                          void* self);
     static void on_sink(pa_context* c, const pa_sink_info* i, int eol, void* self);
     static void on_input(pa_context* c, const pa_sink_input_info* i, int eol, void* self);
+    static void on_input_again(pa_mainloop_api* api, pa_time_event* e, const timeval* t, void* self);
+    static void on_input_confirmed(pa_context* c, const pa_sink_input_info* i, int eol, void* self);
+    void take_input_level_locked(const pa_sink_input_info* i);
     static void on_server(pa_context* c, const pa_server_info* i, void* self);
 
     // Asks the server where the stream's playback stands (one question at a time).
@@ -159,6 +162,7 @@ class PulseOutput {
     pa_stream* stream_ = nullptr;
     pa_time_event* tick_ = nullptr;
     pa_time_event* settle_ = nullptr;
+    pa_time_event* input_again_ = nullptr;  // a changed level of the stream, asked once more
     QString device_;
     QString label_;
     StreamFeed feed_;

@@ -118,6 +118,29 @@ std::int64_t chirp_count(double t0, double f0, double t1, double f1, double dt, 
                         remnant, oldsample, counted, sub_total_steps, stop);
 }
 
+std::int64_t complete_period(double f, double dt, double amplitude, double ddt, SampleStream& aMS,
+                             bool writeMS, std::int16_t& oldsample, bool& counted,
+                             std::int32_t& sub_total_steps) {
+    if (!(dt > 0) || !std::isfinite(dt) || !(f > 0) || !std::isfinite(ddt)) return 0;
+    double theta = std::fmod(ddt, kTwoPi);
+    if (theta < 0) theta += kTwoPi;
+    // Only a wave that has just crossed zero downwards is in the middle of its period.
+    if (theta < kPi / 2 || theta > 3 * kPi / 2) return 0;
+    PulseCounter<std::int32_t> pulses{oldsample, counted, sub_total_steps};
+    const double step = kTwoPi * f * dt;
+    std::int64_t emitted = 0;
+    for (; theta < kTwoPi; theta += step) {
+        const std::int16_t v = to_sample(std::sin(theta) * amplitude);
+        pulses.add(v);
+        if (writeMS) aMS.push_back(v);
+        ++emitted;
+    }
+    oldsample = pulses.previous;
+    counted = pulses.latch;
+    sub_total_steps = pulses.count;
+    return emitted;
+}
+
 void chirp(double t0, double f0, double t1, double f1, double dt, int formt, double phase,
            double& timebase, double amplitude, double& ddt, SampleStream& aMS,
            bool /*add_to_chart*/, bool finish_wave, bool writeMS, double& remnant,

@@ -22,6 +22,16 @@ std::int64_t chirp_count(double t0, double f0, double t1, double f1, double dt, 
 
 inline constexpr std::int64_t kStopTestSamples = 4096;
 
+// Ends a move's signal on a whole sine period. A sweep stops at a zero crossing, which may
+// be the one in the middle of a period: the last step pulse would then be a rise and a fall
+// to zero only, which a driver that takes its step from the swing below zero never sees.
+// Given the phase of the next sample (ddt, as a sweep leaves it), emits the rest of that
+// period's lower half at frequency f, and nothing when the wave stands at a period's end.
+// Counts as a sweep does (the lower half adds no pulse); returns the samples emitted.
+std::int64_t complete_period(double f, double dt, double amplitude, double ddt, SampleStream& aMS,
+                             bool writeMS, std::int16_t& oldsample, bool& counted,
+                             std::int32_t& sub_total_steps);
+
 // A sample value: v rounded to the nearest integer with ties to even, held in 16 bits
 // (values beyond the 16-bit range saturate, an undefined value gives 0).
 std::int16_t to_sample(double v);

@@ -187,6 +187,10 @@ PassResult render_pass(const Profile& p, const MotionSettings& s, double& remnan
         return res;
     }
     if (p.t_dec > kPhaseEpsilon && !phase(3, res.f_dec, p.t_dec + remnant, s.f_min)) return res;
+    // The last pulse whole: a move that stopped half way through a period gets its lower half.
+    const double f_last = p.t_dec > kPhaseEpsilon ? s.f_min : p.t_cruise > kPhaseEpsilon ? s.f_max : res.f_acc;
+    res.samples += complete_period(f_last, kSamplePeriod, kAmplitude, ddt, out, write, oldsample,
+                                   counted, res.pulses);
     return res;
 }
 

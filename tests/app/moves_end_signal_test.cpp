@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "moves_fixture.h"
@@ -38,8 +39,9 @@ TEST_F(MovesTest, ASignalToEndKeepsTheMoveCutShortForTheNextStart) {
         EXPECT_EQ(program.exitCode(), 128 + c.signal);
 
         const QString kept = ini_value(QStringLiteral("interrupted_move"));
-        EXPECT_TRUE(kept.startsWith(QStringLiteral("Stopped after ")) &&
-                    kept.contains(QStringLiteral(" of 40000 steps: ")))
+        EXPECT_TRUE(kept.contains(QRegularExpression(QStringLiteral(
+                        "^(Stopped after \\d+|The sound output cannot say exactly how far the "
+                        "move got: stopped after between \\d+ and \\d+) of 40000 steps"))))
             << kept.toStdString();
 
         kerf::MainWindow& again = open();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -57,7 +58,7 @@ void MovesTest::TearDown() {
 }
 
 void MovesTest::write_settings(const QByteArray& extra) {
-    write_ini(full_ini("minfreq=1000\nmaxfreq=20000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n" +
+    write_ini(full_ini("minfreq=1000\nmaxfreq=19000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n" +
                        extra));
 }
 
@@ -158,4 +159,13 @@ QStringList MovesTest::planner_banners() const {
 std::vector<QPointF> chart_points(const kerf::MainWindow& w) {
     const auto& points = control<kerf::ProgressChart>(w, "ProgressChart")->points();
     return std::vector<QPointF>(points.begin(), points.end());
+}
+
+bool says_stopped_after(const QString& text, std::int64_t steps, std::int64_t total) {
+    if (text.contains(QStringLiteral("Stopped after %1 of %2 steps").arg(steps).arg(total)))
+        return true;
+    const QRegularExpression between(
+        QStringLiteral("stopped after between %1 and (\\d+) of %2 steps").arg(steps).arg(total));
+    const QRegularExpressionMatch m = between.match(text);
+    return m.hasMatch() && m.captured(1).toLongLong() >= steps;
 }

@@ -68,3 +68,9 @@ class MovesTest : public WindowTest {
 
 // The chart's points, for comparisons.
 std::vector<QPointF> chart_points(const kerf::MainWindow& w);
+
+// Whether text says the move stopped after `steps` of `total` steps: exactly ("Stopped after
+// 120 of 4000 steps"), or, where the sound output cannot say exactly (PipeWire), between
+// bounds whose lower one the position counts ("stopped after between 120 and 162 of 4000
+// steps").
+bool says_stopped_after(const QString& text, std::int64_t steps, std::int64_t total);

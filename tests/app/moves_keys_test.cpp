@@ -133,9 +133,7 @@ TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 4410; }, 30000));
     w.close();
     const QString kept = ini_value(QStringLiteral("interrupted_move"));
-    EXPECT_TRUE(kept.startsWith(QStringLiteral("Stopped after %1 of 4000 steps: ")
-                                    .arg(w.job().carriage_steps())))
-        << kept.toStdString();
+    EXPECT_TRUE(says_stopped_after(kept, w.job().carriage_steps(), 4000)) << kept.toStdString();
     EXPECT_GT(w.job().carriage_steps(), 0);
     close_window();
 

@@ -127,10 +127,10 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
         w.job().player().stop();  // the sound ends, but not by the operator's Stop
         ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
         // How far it came, from the frames that played.
-        EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(
-            QStringLiteral("has not reached its place. Stopped after %1 of 20000 steps")
-                .arg(w.job().carriage_steps())))
-            << control<QLabel>(w, "cutlabel")->text().toStdString();
+        const QString said = control<QLabel>(w, "cutlabel")->text();
+        EXPECT_TRUE(said.contains(QStringLiteral("has not reached its place.")) &&
+                    says_stopped_after(said, w.job().carriage_steps(), 20000))
+            << said.toStdString();
         EXPECT_TRUE(log_with(QStringLiteral(" : Error: ")).size() == 1);
         EXPECT_TRUE(control<QLabel>(w, "Calloutlabel")->text().contains(QStringLiteral("has not reached its place")));
     }

@@ -78,10 +78,9 @@ TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
     const auto stretches = kerf::test::sound_stretches(rec, kGapFrames);
     ASSERT_EQ(stretches.size(), 8u) << "one stretch of sound per move, nothing else";
     const bool exact = kerf::test::samples_comparable();
-    // These moves cruise at 20 kHz, next to the top of what 44100 Hz carries: a resampler
-    // (PipeWire at 48000 Hz) takes the fastest steps below any driver's threshold (measured:
-    // 187 of 200 and 189 of 528 steps heard). Counted where nothing resamples.
-    if (!exact) GTEST_SKIP() << "20 kHz steps through a resampler: not counted";
+    // These moves cruise at 19 kHz, the fastest a resampler (PipeWire at 48000 Hz) lets
+    // through whole: counted as a driver does on both servers, sample for sample where
+    // nothing resamples.
     for (std::size_t i = 0; i < stretches.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i + 1) + ": " + played[int(i)].toStdString());
         const WavData file = kerf::read_wav(played[int(i)].toStdString());

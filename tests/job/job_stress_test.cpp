@@ -53,7 +53,7 @@ constexpr auto kQuiet = std::chrono::milliseconds(60);
 MotionSettings fast(double steps_rev) {
     MotionSettings s;
     s.f_min = 1000;
-    s.f_max = 20000;
+    s.f_max = 19000;
     s.t_ramp = 0.01;
     s.steps_rev = steps_rev;  // 40 or 80 steps per mm
     s.mm_rev = 5;
@@ -185,6 +185,10 @@ void Walk::make_controller() {
     if (motion_.settings) c_->motion_settings_loaded(*motion_.settings);
     QObject::connect(c_.get(), &JobController::stateChanged, c_.get(),
                      [this](RunState s) { on_state(s); });
+    if (qEnvironmentVariableIsSet("KERF_STRESS_DEBUG"))
+        QObject::connect(c_.get(), &JobController::logLine, c_.get(), [](const QString& t, bool) {
+            std::fprintf(stderr, "log: %s\n", qPrintable(t));
+        });
     QObject::connect(&c_->player(), &MediaPlayer::stateChanged, c_.get(),
                      [this](MediaPlayer::State s) { on_player(s); });
     kind_ = RunKind::None;
@@ -591,6 +595,8 @@ void Walk::check_monitor() {
         // The card's last seconds, to look at.
         const QString raw = QDir::temp().filePath(QStringLiteral("kerf-stress-card.raw"));
         const std::int64_t from = monitor_->dump(raw);
+        if (qEnvironmentVariableIsSet("KERF_STRESS_DEBUG"))
+            std::fprintf(stderr, "%s\n", qPrintable(server_.log().right(3000)));
         violation(QStringLiteral("the card played %1 pulses of a move of %2 (at frame %3; "
                                  "its last seconds from frame %4 in %5)")
                       .arg(monitor_->pulses() - h.base)

@@ -24,7 +24,7 @@ constexpr int kMoveTimeoutMs = 30000;
 MotionSettings fast() {
     MotionSettings s;
     s.f_min = 1000;
-    s.f_max = 20000;
+    s.f_max = 19000;
     s.t_ramp = 0.01;
     s.steps_rev = 200;
     s.mm_rev = 5;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "sound_server.h"
+
 
 namespace kerf::test {
 
@@ -125,26 +127,11 @@ std::chrono::steady_clock::duration CardCounter::behind_for() const {
 
 namespace {
 
-// A motor driver's input: a fall from above +kThreshold to below -kThreshold is a step (the
-// signal swings to +-30000; a resampler's ripples stay inside).
-struct DriverInput {
-    static constexpr int kThreshold = 4000;
-    bool armed = false;
-    std::int64_t count = 0;
-    void add(std::int16_t v) {
-        if (v > kThreshold) {
-            armed = true;
-        } else if (armed && v < -kThreshold) {
-            armed = false;
-            ++count;
-        }
-    }
-};
 
 }  // namespace
 
 void CardCounter::run() {
-    DriverInput counter;
+    DriverCounter counter;  // as the motor driver counts the card's output
     std::vector<std::int16_t> buffer(kFragmentFrames * 2);
     std::size_t odd = 0;  // bytes of a frame that came without the rest of it
     std::vector<char> bytes(buffer.size() * sizeof(std::int16_t));
@@ -166,7 +153,8 @@ void CardCounter::run() {
                 const std::int64_t before = counter.count;
                 counter.add(left);
                 if (counter.count != before)
-                    pulse_frames_[std::size_t(counter.count) % kPulsesKept] = first + std::int64_t(f);
+                    pulse_frames_[std::size_t(counter.count) % kPulsesKept] =
+                        first + std::int64_t(f) - DriverCounter::kDelay;
                 ring_[ring_at_] = left;
                 ring_at_ = (ring_at_ + 1) % kRingFrames;
             }

@@ -113,6 +113,9 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 20000))
         << "the move was never given up";
+    // What was on its way to the card at the report: the test card's FIFO holds up to 93 ms
+    // (PulseAudio) or 371 ms (PipeWire, which does not count it as played) ahead of the ear.
+    QTest::qWait(400);
     const std::int64_t heard_at_report = heard();
     if (resume_later) {
         // Held up for 10 s in all: what it still held of the move must not play now.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -233,11 +234,76 @@ WavData CardRecorder::finish(int settle_ms) {
     return wav;
 }
 
+namespace {
+
+// Windowed-sinc taps for the points a quarter, a half and three quarters of a sample on
+// (the sample itself passes as it is): taps[p][k] weighs the sample k - kHalfTaps + 1 places
+// from the point's left neighbour.
+struct InterpolationTaps {
+    double taps[DriverCounter::kPhases][2 * DriverCounter::kHalfTaps];
+    InterpolationTaps() {
+        constexpr int n = 2 * DriverCounter::kHalfTaps;
+        const double pi = std::acos(-1.0);
+        for (int p = 0; p < DriverCounter::kPhases; ++p) {
+            for (int k = 0; k < n; ++k) {
+                const double x = double(k - DriverCounter::kHalfTaps + 1) - double(p) / DriverCounter::kPhases;
+                const double sinc = x == 0 ? 1.0 : std::sin(pi * x) / (pi * x);
+                // Blackman window over the taps' span.
+                const double w = (x + DriverCounter::kHalfTaps) / (2.0 * DriverCounter::kHalfTaps);
+                const double window = 0.42 - 0.5 * std::cos(2 * pi * w) + 0.08 * std::cos(4 * pi * w);
+                taps[p][k] = sinc * window;
+            }
+        }
+    }
+};
+
+const InterpolationTaps& interpolation_taps() {
+    static const InterpolationTaps taps;
+    return taps;
+}
+
+}  // namespace
+
+DriverCounter::DriverCounter() { (void)interpolation_taps(); }
+
+void DriverCounter::step(double level) {
+    if (level > threshold) {
+        armed_ = true;
+    } else if (armed_ && level < -threshold) {
+        armed_ = false;
+        ++count;
+    }
+}
+
+void DriverCounter::add(std::int16_t left) {
+    constexpr int n = 2 * kHalfTaps;
+    nonzero_ += (left != 0) - (history_[at_] != 0);
+    history_[at_] = left;
+    at_ = (at_ + 1) % n;
+    // The history holds samples -n+1 .. 0 (oldest at at_); the points lie between the
+    // samples kHalfTaps-1 and kHalfTaps places back.
+    if (nonzero_ == 0) {
+        step(0);
+        return;
+    }
+    const InterpolationTaps& t = interpolation_taps();
+    for (int p = 0; p < kPhases; ++p) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k) sum += t.taps[p][k] * history_[(at_ + k) % n];
+        step(sum);
+    }
+}
+
+void DriverCounter::finish() {
+    for (int i = 0; i < 2 * kHalfTaps; ++i) add(0);
+}
+
 std::int64_t driver_pulses(const WavData& wav, int threshold) {
     DriverCounter counter;
     counter.threshold = threshold;
     for (std::size_t i = 0; wav.channels > 0 && i < wav.samples.size(); i += std::size_t(wav.channels))
         counter.add(wav.samples[i]);
+    counter.finish();
     return counter.count;
 }
 

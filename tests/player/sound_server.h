@@ -100,21 +100,35 @@ constexpr int kDriverThreshold = 4000;
 // from above +threshold to below -threshold (a rise above +threshold arms it, the next
 // fall below -threshold counts). Unlike the program's own rule (any fall after a rise), it
 // counts a resampled signal's pulses right: a resampler's ripples stay inside the threshold.
+// The driver sees the card's output, the samples as its filter joins them, not the samples
+// alone: near half the sample rate (a fast cruise) a period's samples may all miss the
+// threshold while the wave between them swings through it. The count is taken on the wave
+// rebuilt at four points a sample (band-limited interpolation), which at lower frequencies
+// counts exactly as the samples do.
 std::int64_t driver_pulses(const WavData& wav, int threshold = kDriverThreshold);
 
-// The same, fed sample by sample (for recordings counted as they arrive).
-struct DriverCounter {
+// The same, fed sample by sample (for recordings counted as they arrive). A sample is
+// counted kDelay samples after it was added (the interpolation looks that far ahead);
+// finish() counts the rest, as if silence followed.
+class DriverCounter {
+  public:
+    static constexpr int kHalfTaps = 24;
+    static constexpr int kDelay = kHalfTaps;
+    static constexpr int kPhases = 4;
+
+    DriverCounter();
+    void add(std::int16_t left);
+    void finish();
+
     int threshold = kDriverThreshold;
-    bool armed = false;
     std::int64_t count = 0;
-    void add(std::int16_t left) {
-        if (left > threshold) {
-            armed = true;
-        } else if (armed && left < -threshold) {
-            armed = false;
-            ++count;
-        }
-    }
+
+  private:
+    void step(double level);
+    bool armed_ = false;
+    double history_[2 * kHalfTaps] = {};
+    int at_ = 0;       // where the next sample goes
+    int nonzero_ = 0;  // nonzero samples in the history
 };
 
 // Records kerf_null's monitor with parecord for as long as it lives: for what records a

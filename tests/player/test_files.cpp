@@ -23,9 +23,10 @@ void put16(QByteArray& b, std::uint16_t v) {
 
 }  // namespace
 
-MoveResult write_move_file(const QString& path, double distance_mm) {
+MoveResult write_move_file(const QString& path, double distance_mm, const MotionSettings& settings) {
     MoveRequest request;
     request.distance_mm = distance_mm;
+    request.settings = settings;
     request.file = path.toStdString();
     QuietSteps steps;
     return run_move(request, steps);

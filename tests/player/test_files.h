@@ -13,8 +13,8 @@
 
 namespace kerf::test {
 
-// Plans and writes a move of distance_mm at the default motion settings.
-MoveResult write_move_file(const QString& path, double distance_mm);
+// Plans and writes a move of distance_mm (at the default motion settings unless given).
+MoveResult write_move_file(const QString& path, double distance_mm, const MotionSettings& settings = {});
 
 struct WavShape {
     std::uint16_t format = 1;  // 1: PCM

@@ -33,6 +33,26 @@ const std::string kSoundFile = "Creating sound file, PLEASE WAIT";
 const std::string kDifference = "Calculation error, more than one step difference: ";
 const std::string kOneStep = "Calculation error, one step difference: ";
 
+// The steps a motor driver takes from the signal: a driver steps on a swing from high to low
+// through its input's threshold, here a quarter of the full level either side of zero. A
+// pulse that ends half way, at zero, is no step to it. Counted on the samples, which show
+// the swing only well below half the sample rate (a card's output filter restores it at
+// higher frequencies): moves that cruise above a quarter of the rate are not counted so.
+constexpr double kDriverCountUpTo = 44100.0 / 4;
+std::int64_t driver_steps(const WavData& wav) {
+    constexpr int kThreshold = 8192;
+    std::int64_t steps = 0;
+    bool high = false;
+    for (std::size_t i = 0; i < wav.samples.size(); i += 2) {
+        if (wav.samples[i] > kThreshold) high = true;
+        else if (wav.samples[i] < -kThreshold && high) {
+            high = false;
+            ++steps;
+        }
+    }
+    return steps;
+}
+
 MoveRequest request(double distance, const std::string& file, MotionSettings s = {}) {
     MoveRequest r;
     r.distance_mm = distance;
@@ -63,6 +83,7 @@ TEST_P(MoveExact, FileHoldsTheWantedSteps) {
     ASSERT_EQ(r.end, MoveResult::End::written) << r.error;
     WavData wav = read_wav(file);
     EXPECT_EQ(count_pulses(wav), p.pulses);
+    EXPECT_EQ(driver_steps(wav), p.pulses);
     EXPECT_EQ(r.pulses, p.pulses);
     // As the sound card plays it: the silence after the file adds no pulse.
     WavData played = wav;
@@ -124,6 +145,9 @@ TEST_P(MoveExactAt, FileHoldsTheWantedSteps) {
     const auto wanted = std::int64_t(std::nearbyint(wanted_steps(p.distance, p.settings)));
     WavData wav = read_wav(dir.file("Pin.wav"));
     EXPECT_EQ(count_pulses(wav), wanted);
+    if (p.settings.f_max <= kDriverCountUpTo) {
+        EXPECT_EQ(driver_steps(wav), wanted);
+    }
     wav.samples.insert(wav.samples.end(), {0, 0});  // the silence after it
     EXPECT_EQ(count_pulses(wav), wanted);
     EXPECT_EQ(steps.count("log"), 0);

@@ -83,7 +83,8 @@ bool parse_stopped(const std::string& text, std::int64_t total_pulses, std::int6
 }
 
 TEST_F(PlayTool, PlaysEveryPulseAndSaysSo) {
-    const std::string file = make_move(20, 20000);
+    // 19 kHz: the fastest cruise a resampler (PipeWire at 48000 Hz) lets through whole.
+    const std::string file = make_move(20, 19000);
     const WavData wav = read_wav(file);
     ASSERT_EQ(count_pulses(wav), 800);
     test::CardRecorder recorder(QString::fromStdString(path("card.wav")));
@@ -165,7 +166,7 @@ TEST(PlayToolOutputLost, FailsWithoutASuccessLine) {
         const pid_t pid = server.pid();
         std::thread fault([pid, signal = c.signal] {
             std::this_thread::sleep_for(700ms);
-            ::kill(pid, signal);
+            ::kill(-pid, signal);  // the server's whole group (PipeWire is several processes)
         });
         const auto run = test::run_program(KERF_SIGNAL_TOOL, {"--play", file},
                                            {"PULSE_SERVER=" + server.server().toStdString()});
