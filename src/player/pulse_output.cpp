@@ -445,12 +445,15 @@ Progress PulseOutput::progress_locked() {
     }
     if (!feed_.active()) return p;
     take_timing_locked();
-    // On PipeWire the play position may run a little ahead of the card: what surely played.
-    p.played = p.played_max = std::max<qint64>(confirmed_ - (pipewire_ ? kPipeWireMarginFrames : 0), 0);
     p.server_clock = server_played_locked();
     if (feed_.handed_all() && confirmed_ >= move_frames_) {
+        p.played = p.played_max = confirmed_;
         p.ended = true;
     } else {
+        // On PipeWire the play position may run a little ahead of the card: what surely
+        // played, as after a stop.
+        p.played = p.played_max =
+            std::max<qint64>(confirmed_ - (pipewire_ ? kPipeWireMarginFrames : 0), 0);
         ask_timing_locked();
     }
     return p;
