@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -27,14 +28,17 @@ QString tr(const char* text) { return QCoreApplication::translate("kerf::JointLi
 constexpr qint64 kMostFileBytes = 1 << 20;
 constexpr int kMostNameLength = 100;
 
-// A length in the joint's unit as the operator would type it; with all its digits when
-// the short form would not read back to the same millimetres.
+// A length in the joint's unit as the operator would type it; with all the digits it
+// needs when the short form would not read back to the very same millimetres (a width an
+// equal layout worked out, say).
 QString length_text(double mm, LengthUnit unit) {
     const double value = from_mm(mm, unit);
-    std::string text = format_length(value, unit);
-    const auto back = parse_length(text, unit);
-    if (!back || std::fabs(to_mm(*back, unit) - mm) > 1e-9) text = format_general(value);
-    return QString::fromStdString(text);
+    const std::string typed = format_length(value, unit);
+    const auto back = parse_length(typed, unit);
+    if (back && to_mm(*back, unit) == mm) return QString::fromStdString(typed);
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(end.ptr - buffer));
 }
 
 // What stands under a path without following a link: nothing, a plain file, or anything
