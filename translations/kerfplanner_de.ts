@@ -495,18 +495,18 @@
         <translation>Audioausgang</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+69"/>
+        <location line="+8"/>
+        <location line="+73"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-71"/>
         <source>The sound output that is cabled to the motor driver&apos;s step input</source>
         <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+11"/>
         <source>The input that hears the output: a line input cabled from it, or its monitor</source>
         <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
     </message>
@@ -593,19 +593,18 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+118"/>
+        <location line="+110"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-72"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
-        <location line="+27"/>
-        <location line="+22"/>
+        <location line="+41"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
     </message>
@@ -719,6 +718,151 @@
         <location line="+3"/>
         <source>The step-signal file %1 cannot be read back: %2</source>
         <translation>Die Schrittsignaldatei %1 kann nicht zurückgelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::JointLibrary</name>
+    <message>
+        <location filename="../src/job/joint_library.cpp" line="+151"/>
+        <source>%1: is damaged: %2 (at byte %3)</source>
+        <translation>%1: ist beschädigt: %2 (bei Byte %3)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: is not a joint file of Kerfplanner</source>
+        <translation>%1: ist keine Verbindungsdatei von Kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: is damaged: it has no schema version</source>
+        <translation>%1: ist beschädigt: sie hat keine Schema-Version</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: was written by a newer Kerfplanner (schema %2); this one reads schema %3</source>
+        <translation>%1: wurde von einem neueren Kerfplanner geschrieben (Schema %2); dieses liest Schema %3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: is damaged: the field &quot;unit&quot; is neither mm nor in</source>
+        <translation>%1: ist beschädigt: das Feld „unit“ ist weder mm noch in</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <source>a text</source>
+        <translation>einen Text</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+123"/>
+        <source>a length</source>
+        <translation>eine Länge</translation>
+    </message>
+    <message>
+        <location line="-113"/>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a group of fields</source>
+        <translation>eine Gruppe von Feldern</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a choice this Kerfplanner knows</source>
+        <translation>eine Auswahl, die dieses Kerfplanner kennt</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the field &quot;%1&quot; is missing or not %2</source>
+        <translation>das Feld „%1“ fehlt oder enthält nicht %2</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <location line="+3"/>
+        <source>a list of slots</source>
+        <translation>eine Liste von Schlitzen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the joint has no name</source>
+        <translation>die Verbindung hat keinen Namen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: is damaged: %2</source>
+        <translation>%1: ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+4"/>
+        <source>%1: is too large for a joint file (more than 1 MiB)</source>
+        <translation>%1: ist zu groß für eine Verbindungsdatei (mehr als 1 MiB)</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>%1: holds the joint &quot;%2&quot;, which %3 holds too; it is not listed</source>
+        <translation>%1: enthält die Verbindung „%2“, die auch %3 enthält; sie wird nicht aufgeführt</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+22"/>
+        <location line="+44"/>
+        <source>Give the joint a name</source>
+        <translation>Geben Sie der Verbindung einen Namen</translation>
+    </message>
+    <message>
+        <location line="-57"/>
+        <location line="+60"/>
+        <source>There is no joint named &quot;%1&quot; in %2</source>
+        <translation>In %2 gibt es keine Verbindung namens „%1“</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <source>%1: holds the joint &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>%1: enthält die Verbindung „%2“, nicht „%3“</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>A joint&apos;s name has at most %1 characters</source>
+        <translation>Der Name einer Verbindung hat höchstens %1 Zeichen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: is not a plain file (a folder, a pipe, a device or a link); it is left as it is and the joint is not saved</source>
+        <translation>%1: ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Link); sie bleibt, wie sie ist, und die Verbindung wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A joint named &quot;%1&quot; is in the library already</source>
+        <translation>Eine Verbindung namens „%1“ ist schon in der Bibliothek</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cannot make the folder %1 for the joints</source>
+        <translation>Der Ordner %1 für die Verbindungen kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Cannot save the joint in %1: %2</source>
+        <translation>Die Verbindung kann nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The joint is saved as &quot;%1&quot;, but %2 cannot be removed</source>
+        <translation>Die Verbindung ist als „%1“ gespeichert, aber %2 kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1: is not a plain file (a folder, a pipe, a device or a link); it is left as it is</source>
+        <translation>%1: ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Link); sie bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot remove %1</source>
+        <translation>%1 kann nicht entfernt werden</translation>
     </message>
 </context>
 <context>
@@ -920,12 +1064,13 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+173"/>
+        <location filename="../src/job/job_plan.cpp" line="+191"/>
+        <location line="+31"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="-93"/>
+        <location line="-142"/>
         <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
         <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
     </message>
@@ -935,12 +1080,13 @@
         <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+146"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-37"/>
+        <location line="+43"/>
         <source>The fit must not be less than zero</source>
         <translation>Die Passung darf nicht kleiner als null sein</translation>
     </message>
@@ -960,12 +1106,12 @@
         <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-97"/>
         <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
         <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+102"/>
         <source>Board A&apos;s slots (cut width + fit/2) would be %1 wide, narrower than the saw (%2)</source>
         <translation>Die Schlitze von Brett A (Schlitzbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2)</translation>
     </message>
@@ -1015,17 +1161,17 @@
         <translation>Brett %1 braucht %2 Verfahrweg ab dem Start des Auftrags, und der Schlitten fährt %3 (Reiter Einstellungen). Verwenden Sie weniger Schnitte, oder prüfen Sie den Verfahrweg.</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>The first slot, open on the board&apos;s edge, is narrower than the saw: one pass cuts it %1 wide instead of %2.</source>
         <translation>Der erste Schlitz, offen an der Brettkante, ist schmaler als das Sägeblatt: ein Durchgang schneidet ihn %1 breit statt %2.</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
         <source>A slot is wider than the saw by less than half a motor step: it is cut in one pass.</source>
         <translation>Ein Schlitz ist um weniger als einen halben Motorschritt breiter als das Sägeblatt: er wird in einem Durchgang geschnitten.</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+114"/>
         <source>Moving to Start position</source>
         <translation>Fahrt zur Startposition</translation>
     </message>
@@ -1228,6 +1374,113 @@
         <location line="+31"/>
         <source>%1: read error: %2</source>
         <translation>%1: Lesefehler: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/joint_layout.cpp" line="+32"/>
+        <source>This layout makes %1 slots: a board holds at most %2 slots here. Take wider fingers or fewer of them.</source>
+        <translation>Diese Aufteilung ergibt %1 Schlitze: ein Brett fasst hier höchstens %2 Schlitze. Nehmen Sie breitere oder weniger Zinken.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>A board of %1 does not divide into fingers of %2 with a finger at both edges: take %3 (%4 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Zinken an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A board of %1 does not divide into fingers of %2 with a slot at both edges: take %3 (%4 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Schlitz an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A board of %1 does not divide into fingers of %2 with a finger at both edges: take %3 (%4 fingers) or %5 (%6 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Zinken an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder %5 (%6 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A board of %1 does not divide into fingers of %2 with a slot at both edges: take %3 (%4 fingers) or %5 (%6 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Schlitz an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder %5 (%6 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Enter a finger width above zero or a number of fingers</source>
+        <translation>Geben Sie eine Zinkenbreite über null oder eine Anzahl Zinken ein</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The finger width is not a length</source>
+        <translation>Die Zinkenbreite ist keine Länge</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>A centred board has at least 2 fingers: the part-fingers at its edges</source>
+        <translation>Ein zentriertes Brett hat mindestens 2 Zinken: die Teilzinken an seinen Kanten</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>A board of %1 is too narrow for a centred pattern of fingers of %2: it needs at least %3</source>
+        <translation>Ein Brett von %1 ist zu schmal für ein zentriertes Muster mit Zinken von %2: es braucht mindestens %3</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>With a finger at both edges a board has at least 2 fingers</source>
+        <translation>Mit einem Zinken an beiden Kanten hat ein Brett mindestens 2 Zinken</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The step is not a length</source>
+        <translation>Die Stufe ist keine Länge</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>With a step of %1 the narrowest slot or finger would be %2 wide: take a smaller step or fewer fingers</source>
+        <translation>Mit einer Stufe von %1 wäre der schmalste Schlitz oder Zinken %2 breit: nehmen Sie eine kleinere Stufe oder weniger Zinken</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+42"/>
+        <source>Enter the board&apos;s width: a length above zero</source>
+        <translation>Geben Sie die Brettbreite ein: eine Länge über null</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The joint has no slots: add at least one</source>
+        <translation>Die Verbindung hat keine Schlitze: fügen Sie mindestens einen hinzu</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Slot %1 must be wider than zero</source>
+        <translation>Schlitz %1 muss breiter als null sein</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Slot %1 (%2 to %3) lies outside the board (0 to %4)</source>
+        <translation>Schlitz %1 (%2 bis %3) liegt außerhalb des Bretts (0 bis %4)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Slots %1 and %2 touch or overlap: leave wood between them, or make them one slot</source>
+        <translation>Die Schlitze %1 und %2 berühren oder überlappen sich: lassen Sie Holz dazwischen, oder machen Sie einen Schlitz daraus</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+27"/>
+        <source>The slots leave no finger on the board</source>
+        <translation>Die Schlitze lassen keinen Zinken auf dem Brett</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Slot %1 of board %2 would be %3 wide with the fit, narrower than the saw (%4)</source>
+        <translation>Schlitz %1 von Brett %2 wäre mit der Passung %3 breit, schmaler als das Sägeblatt (%4)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A fit of %1 leaves no wood for finger %2 of board %3 (%4 wide)</source>
+        <translation>Eine Passung von %1 lässt kein Holz für Zinken %2 von Brett %3 (%4 breit)</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Board B&apos;s slot on the reference edge would be %1 wide, narrower than the saw (%2): start board A&apos;s first slot at 0 or at least %3 from the edge</source>
+        <translation>Der Schlitz von Brett B an der Bezugskante wäre %1 breit, schmaler als das Sägeblatt (%2): beginnen Sie den ersten Schlitz von Brett A bei 0 oder mindestens %3 von der Kante</translation>
     </message>
 </context>
 <context>

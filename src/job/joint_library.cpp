@@ -23,8 +23,6 @@
 namespace kerf {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("kerf::JointLibrary", text); }
-
 constexpr qint64 kMostFileBytes = 1 << 20;
 constexpr int kMostNameLength = 100;
 
@@ -60,7 +58,7 @@ class Reader {
     QString text(const QJsonObject& o, const char* key, bool required) {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined() && !required) return {};
-        if (!v.isString()) fail(key, tr("text"));
+        if (!v.isString()) fail(key, QCoreApplication::translate("kerf::JointLibrary", "a text"));
         return v.toString();
     }
     double length(const QJsonObject& o, const char* key, bool required) {
@@ -69,7 +67,7 @@ class Reader {
         const auto parsed = v.isString() ? parse_length(v.toString().toStdString(), unit_)
                                          : std::optional<double>();
         if (!parsed) {
-            fail(key, tr("length"));
+            fail(key, QCoreApplication::translate("kerf::JointLibrary", "a length"));
             return 0;
         }
         return to_mm(*parsed, unit_);
@@ -79,28 +77,28 @@ class Reader {
         if (v.isUndefined()) return 0;
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d < 0 || d > 1e6 || d != std::floor(d)) {
-            fail(key, tr("whole number"));
+            fail(key, QCoreApplication::translate("kerf::JointLibrary", "a whole number"));
             return 0;
         }
         return std::int32_t(d);
     }
     QJsonObject object(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isObject()) fail(key, tr("group of fields"));
+        if (!v.isObject()) fail(key, QCoreApplication::translate("kerf::JointLibrary", "a group of fields"));
         return v.toObject();
     }
     template <typename E>
     E name(const QJsonObject& o, const char* key, std::optional<E> (*parse)(const std::string&)) {
         const auto parsed = parse(text(o, key, true).toStdString());
         if (!parsed) {
-            fail(key, tr("choice this Kerfplanner knows"));
+            fail(key, QCoreApplication::translate("kerf::JointLibrary", "a choice this Kerfplanner knows"));
             return E{};
         }
         return *parsed;
     }
     void fail(const char* key, const QString& kind) {
         if (fault.isEmpty())
-            fault = tr("the field \"%1\" is missing or not a %2").arg(QLatin1String(key), kind);
+            fault = QCoreApplication::translate("kerf::JointLibrary", "the field \"%1\" is missing or not %2").arg(QLatin1String(key), kind);
     }
 
   private:
@@ -150,24 +148,24 @@ std::variant<JointDesign, QString> joint_from_json(const QByteArray& data, const
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError) {
-        return tr("%1: is damaged: %2 (at byte %3)")
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: is damaged: %2 (at byte %3)")
             .arg(file_name, error.errorString())
             .arg(error.offset);
     }
     const QJsonObject o = doc.object();
     if (!doc.isObject() || o.value(QStringLiteral("format")).toString() != QLatin1String(kJointFormat))
-        return tr("%1: is not a joint file of Kerfplanner").arg(file_name);
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: is not a joint file of Kerfplanner").arg(file_name);
     const QJsonValue schema = o.value(QStringLiteral("schema"));
     if (!schema.isDouble() || schema.toDouble() < 1 || schema.toDouble() != std::floor(schema.toDouble()))
-        return tr("%1: is damaged: it has no schema version").arg(file_name);
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: is damaged: it has no schema version").arg(file_name);
     if (schema.toDouble() > kJointSchema) {
-        return tr("%1: was written by a newer Kerfplanner (schema %2); this one reads schema %3")
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: was written by a newer Kerfplanner (schema %2); this one reads schema %3")
             .arg(file_name)
             .arg(schema.toDouble())
             .arg(kJointSchema);
     }
     const auto unit = parse_unit(o.value(QStringLiteral("unit")).toString().toStdString());
-    if (!unit) return tr("%1: is damaged: the field \"unit\" is neither mm nor in").arg(file_name);
+    if (!unit) return QCoreApplication::translate("kerf::JointLibrary", "%1: is damaged: the field \"unit\" is neither mm nor in").arg(file_name);
     Reader r(*unit);
     JointDesign d;
     d.unit = *unit;
@@ -192,23 +190,23 @@ std::variant<JointDesign, QString> joint_from_json(const QByteArray& data, const
         // A step may be negative: the slots or fingers shrink.
         const auto parsed = step.isString() ? parse_length(step.toString().toStdString(), *unit)
                                             : std::optional<double>();
-        if (!parsed) r.fail("step", tr("length"));
+        if (!parsed) r.fail("step", QCoreApplication::translate("kerf::JointLibrary", "a length"));
         l.step = parsed ? to_mm(*parsed, *unit) : 0;
     }
     if (r.fault.isEmpty() && l.spacing == SpacingKind::free) {
         const QJsonValue slots = spacing.value(QStringLiteral("slots"));
-        if (!slots.isArray()) r.fail("slots", tr("list of slots"));
+        if (!slots.isArray()) r.fail("slots", QCoreApplication::translate("kerf::JointLibrary", "a list of slots"));
         for (const QJsonValue& slot : slots.toArray()) {
             if (!slot.isObject()) {
-                r.fail("slots", tr("list of slots"));
+                r.fail("slots", QCoreApplication::translate("kerf::JointLibrary", "a list of slots"));
                 break;
             }
             const double from = r.length(slot.toObject(), "from", true);
             l.free_slots.push_back({from, r.length(slot.toObject(), "width", true)});
         }
     }
-    if (r.fault.isEmpty() && d.name.empty()) r.fault = tr("the joint has no name");
-    if (!r.fault.isEmpty()) return tr("%1: is damaged: %2").arg(file_name, r.fault);
+    if (r.fault.isEmpty() && d.name.empty()) r.fault = QCoreApplication::translate("kerf::JointLibrary", "the joint has no name");
+    if (!r.fault.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "%1: is damaged: %2").arg(file_name, r.fault);
     return d;
 }
 
@@ -217,11 +215,11 @@ std::variant<JointDesign, QString> read_joint_file(const QString& path) {
     RegularFile file(QFile::encodeName(path).toStdString());
     if (!file.ok()) return translated(file.problem());
     if (file.size() > kMostFileBytes)
-        return tr("%1: is too large for a joint file (more than 1 MiB)").arg(name);
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: is too large for a joint file (more than 1 MiB)").arg(name);
     std::string data;
     if (!file.read_all(data, std::size_t(kMostFileBytes) + 1)) return translated(file.problem());
     if (data.size() > std::size_t(kMostFileBytes))
-        return tr("%1: is too large for a joint file (more than 1 MiB)").arg(name);
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: is too large for a joint file (more than 1 MiB)").arg(name);
     return joint_from_json(QByteArray::fromStdString(data), name);
 }
 
@@ -265,7 +263,7 @@ JointLibrary::Listing JointLibrary::list() const {
         const QString name = QString::fromStdString(std::get<JointDesign>(read).name);
         const auto [at, added] = seen.emplace(name, info.fileName());
         if (!added) {
-            listing.problems << tr("%1: holds the joint \"%2\", which %3 holds too; it is not listed")
+            listing.problems << QCoreApplication::translate("kerf::JointLibrary", "%1: holds the joint \"%2\", which %3 holds too; it is not listed")
                                     .arg(info.fileName(), name, at->second);
             continue;
         }
@@ -277,7 +275,7 @@ JointLibrary::Listing JointLibrary::list() const {
 
 std::variant<JointDesign, QString> JointLibrary::open(const QString& name) const {
     const QString path = file_of(name);
-    if (path.isEmpty()) return tr("Give the joint a name");
+    if (path.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "Give the joint a name");
     if (standing(path) == Standing::nothing) {
         // A file renamed by hand: the joint's name is the one inside.
         const QDir dir(folder_);
@@ -286,11 +284,11 @@ std::variant<JointDesign, QString> JointLibrary::open(const QString& name) const
             if (auto* d = std::get_if<JointDesign>(&read); d && QString::fromStdString(d->name) == name.trimmed())
                 return read;
         }
-        return tr("There is no joint named \"%1\" in %2").arg(name.trimmed(), folder_);
+        return QCoreApplication::translate("kerf::JointLibrary", "There is no joint named \"%1\" in %2").arg(name.trimmed(), folder_);
     }
     auto read = read_joint_file(path);
     if (auto* d = std::get_if<JointDesign>(&read); d && QString::fromStdString(d->name) != name.trimmed()) {
-        return tr("%1: holds the joint \"%2\", not \"%3\"")
+        return QCoreApplication::translate("kerf::JointLibrary", "%1: holds the joint \"%2\", not \"%3\"")
             .arg(QFileInfo(path).fileName(), QString::fromStdString(d->name), name.trimmed());
     }
     return read;
@@ -299,29 +297,29 @@ std::variant<JointDesign, QString> JointLibrary::open(const QString& name) const
 std::optional<QString> JointLibrary::save(const JointDesign& design, bool replace) {
     JointDesign d = design;
     const QString name = QString::fromStdString(d.name).trimmed();
-    if (name.isEmpty()) return tr("Give the joint a name");
+    if (name.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "Give the joint a name");
     if (name.size() > kMostNameLength)
-        return tr("A joint's name has at most %1 characters").arg(kMostNameLength);
+        return QCoreApplication::translate("kerf::JointLibrary", "A joint's name has at most %1 characters").arg(kMostNameLength);
     d.name = name.toStdString();
     const QString path = file_of(name);
     switch (standing(path)) {
         case Standing::other:
-            return tr("%1: is not a plain file (a folder, a pipe, a device or a link); it is left "
+            return QCoreApplication::translate("kerf::JointLibrary", "%1: is not a plain file (a folder, a pipe, a device or a link); it is left "
                       "as it is and the joint is not saved")
                 .arg(path);
         case Standing::plain:
-            if (!replace) return tr("A joint named \"%1\" is in the library already").arg(name);
+            if (!replace) return QCoreApplication::translate("kerf::JointLibrary", "A joint named \"%1\" is in the library already").arg(name);
             break;
         case Standing::nothing:
             break;
     }
-    if (!QDir().mkpath(folder_)) return tr("Cannot make the folder %1 for the joints").arg(folder_);
+    if (!QDir().mkpath(folder_)) return QCoreApplication::translate("kerf::JointLibrary", "Cannot make the folder %1 for the joints").arg(folder_);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("Cannot save the joint in %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("kerf::JointLibrary", "Cannot save the joint in %1: %2").arg(path, file.errorString());
     const QByteArray json = joint_to_json(d);
     if (file.write(json) != json.size() || !file.commit())
-        return tr("Cannot save the joint in %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("kerf::JointLibrary", "Cannot save the joint in %1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 
@@ -337,24 +335,24 @@ std::optional<QString> JointLibrary::rename(const QString& name, const QString& 
     const bool same_file = file_of(to) == old_path;
     if (auto problem = save(d, same_file)) return problem;
     if (!same_file && standing(old_path) == Standing::plain && !QFile::remove(old_path))
-        return tr("The joint is saved as \"%1\", but %2 cannot be removed").arg(to, old_path);
+        return QCoreApplication::translate("kerf::JointLibrary", "The joint is saved as \"%1\", but %2 cannot be removed").arg(to, old_path);
     return std::nullopt;
 }
 
 std::optional<QString> JointLibrary::remove(const QString& name) {
     const QString path = file_of(name);
-    if (path.isEmpty()) return tr("Give the joint a name");
+    if (path.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "Give the joint a name");
     switch (standing(path)) {
         case Standing::nothing:
-            return tr("There is no joint named \"%1\" in %2").arg(name.trimmed(), folder_);
+            return QCoreApplication::translate("kerf::JointLibrary", "There is no joint named \"%1\" in %2").arg(name.trimmed(), folder_);
         case Standing::other:
-            return tr("%1: is not a plain file (a folder, a pipe, a device or a link); it is left "
+            return QCoreApplication::translate("kerf::JointLibrary", "%1: is not a plain file (a folder, a pipe, a device or a link); it is left "
                       "as it is")
                 .arg(path);
         case Standing::plain:
             break;
     }
-    if (!QFile::remove(path)) return tr("Cannot remove %1").arg(path);
+    if (!QFile::remove(path)) return QCoreApplication::translate("kerf::JointLibrary", "Cannot remove %1").arg(path);
     return std::nullopt;
 }
 
