@@ -723,7 +723,7 @@
 <context>
     <name>kerf::JointLibrary</name>
     <message>
-        <location filename="../src/job/joint_library.cpp" line="+151"/>
+        <location filename="../src/job/joint_library.cpp" line="+160"/>
         <source>%1: is damaged: %2 (at byte %3)</source>
         <translation>%1: ist beschädigt: %2 (bei Byte %3)</translation>
     </message>
@@ -748,18 +748,18 @@
         <translation>%1: ist beschädigt: das Feld „unit“ ist weder mm noch in</translation>
     </message>
     <message>
-        <location line="-107"/>
+        <location line="-115"/>
         <source>a text</source>
         <translation>einen Text</translation>
     </message>
     <message>
         <location line="+9"/>
-        <location line="+123"/>
+        <location line="+131"/>
         <source>a length</source>
         <translation>eine Länge</translation>
     </message>
     <message>
-        <location line="-113"/>
+        <location line="-121"/>
         <source>a whole number</source>
         <translation>eine ganze Zahl</translation>
     </message>
@@ -779,7 +779,7 @@
         <translation>das Feld „%1“ fehlt oder enthält nicht %2</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+105"/>
         <location line="+3"/>
         <source>a list of slots</source>
         <translation>eine Liste von Schlitzen</translation>
@@ -1426,7 +1426,7 @@
         <translation>Mit einem Zinken an beiden Kanten hat ein Brett mindestens 2 Zinken</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+30"/>
         <source>The step is not a length</source>
         <translation>Die Stufe ist keine Länge</translation>
     </message>
@@ -1437,12 +1437,17 @@
     </message>
     <message>
         <location line="+12"/>
-        <location line="+42"/>
+        <location line="+49"/>
         <source>Enter the board&apos;s width: a length above zero</source>
         <translation>Geben Sie die Brettbreite ein: eine Länge über null</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-40"/>
+        <source>Slot %1 is not a length</source>
+        <translation>Schlitz %1 ist keine Länge</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>The joint has no slots: add at least one</source>
         <translation>Die Verbindung hat keine Schlitze: fügen Sie mindestens einen hinzu</translation>
     </message>

@@ -17,6 +17,7 @@
 #include <map>
 #include <utility>
 
+#include "ini_store.h"
 #include "regular_file.h"
 #include "translated_text.h"
 
@@ -108,6 +109,14 @@ class Reader {
 }  // namespace
 
 QString joints_folder(const QString& data_folder) { return data_folder + QStringLiteral("/joints"); }
+
+QString last_joint_name(const IniStore& store) {
+    return QString::fromStdString(store.text(kLastJointKey).value_or(std::string())).trimmed();
+}
+
+void remember_last_joint(IniStore& store, const QString& name) {
+    store.set_text(kLastJointKey, name.trimmed().toStdString());
+}
 
 QByteArray joint_to_json(const JointDesign& d) {
     const LengthUnit unit = d.unit;

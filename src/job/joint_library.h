@@ -36,6 +36,12 @@ inline constexpr char kLastJointKey[] = "last_joint";
 // <data folder>/joints
 QString joints_folder(const QString& data_folder);
 
+class IniStore;
+// The joint to open at start (kLastJointKey), or an empty name; and remembering one (the
+// caller saves the store).
+QString last_joint_name(const IniStore& store);
+void remember_last_joint(IniStore& store, const QString& name);
+
 // The JSON text of a joint, and the joint of a text; file_name names the file in the
 // refusal ("<file>: ...").
 QByteArray joint_to_json(const JointDesign& design);

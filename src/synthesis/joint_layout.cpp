@@ -139,7 +139,6 @@ std::variant<Parts, Text> equal_parts(const LayoutRequest& r, const LengthText& 
                         {}};
         }
         k = finger ? 2 * std::int64_t(r.fingers) - 1 : 2 * std::int64_t(r.fingers) + 1;
-        if ((k + 1) / 2 > kMostSlots) return too_many_slots(finger ? (k - 1) / 2 : (k + 1) / 2);
     } else {
         const double share = w / r.finger_width;
         if (!(share < 2.0 * kMostSlots + 3)) return too_many_slots(std::int64_t(std::min(share / 2, 1e15)));
@@ -154,9 +153,9 @@ std::variant<Parts, Text> equal_parts(const LayoutRequest& r, const LengthText& 
             // Graduated: the parts are shared out anew, so the nearest odd count will do.
             k = std::max<std::int64_t>(3, 2 * std::llround((share - 1) / 2) + 1);
         }
-        if ((finger ? (k - 1) / 2 : (k + 1) / 2) > kMostSlots)
-            return too_many_slots(finger ? (k - 1) / 2 : (k + 1) / 2);
     }
+    if (const std::int64_t slots = finger ? (k - 1) / 2 : (k + 1) / 2; slots > kMostSlots)
+        return too_many_slots(slots);
     parts.widths.assign(std::size_t(k), w / double(k));
     return parts;
 }
@@ -202,6 +201,13 @@ std::variant<Layout, Text> lay_out(const LayoutRequest& r, const LengthText& len
     Layout layout;
     layout.board_width = r.board_width;
     if (r.spacing == SpacingKind::free) {
+        // (a value that is no number has no place in the order)
+        for (std::size_t i = 0; i < r.free_slots.size(); ++i) {
+            if (!std::isfinite(r.free_slots[i].from) || !std::isfinite(r.free_slots[i].width)) {
+                return Text{QT_TRANSLATE_NOOP("kerf::Text", "Slot %1 is not a length"),
+                            {count_text(std::int64_t(i) + 1)}};
+            }
+        }
         layout.slots = r.free_slots;
         std::stable_sort(layout.slots.begin(), layout.slots.end(),
                          [](const SlotSpan& a, const SlotSpan& b) { return a.from < b.from; });

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ini_store.h"
 #include "support/odd_files.h"
 #include "support/scratch_dir.h"
 
@@ -141,6 +142,22 @@ TEST_F(Library, RenamesAndRemoves) {
     EXPECT_NE(std::get<QString>(gone).toStdString().find("There is no joint named \"Drawer box, 6 in\""),
               std::string::npos);
     EXPECT_TRUE(library.remove(QStringLiteral("Drawer box, 6 in")).has_value());
+}
+
+// The joint opened or saved last is remembered in the settings and opens at start.
+TEST_F(Library, LastJointOpensAtStart) {
+    ASSERT_EQ(library.save(centred_box(), false), std::nullopt);
+    const std::string ini = scratch.file("Kerfplanner.ini");
+    {
+        IniStore store(ini);
+        EXPECT_EQ(last_joint_name(store), QString());
+        remember_last_joint(store, QStringLiteral("Drawer box 150"));
+        store.save();
+    }
+    const IniStore restarted(ini);
+    const auto opened = library.open(last_joint_name(restarted));
+    ASSERT_TRUE(std::holds_alternative<JointDesign>(opened));
+    EXPECT_TRUE(std::get<JointDesign>(opened) == centred_box());
 }
 
 // A file the program did not write, or that was damaged since: reported by its name with

@@ -209,6 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "The step is not a length"},
         RefusalCase{"FreeListEmpty", free_list(100, {}), "The joint has no slots: add at least one"},
         RefusalCase{"FreeSlotOfNoWidth", free_list(100, {{10, 0}}), "Slot 1 must be wider than zero"},
+        RefusalCase{"FreeSlotNotANumber", free_list(100, {{10, 5}, {NAN, 5}, {40, 5}}),
+                    "Slot 2 is not a length"},
+        // 1001 fingers with a finger at both edges are 1000 slots: still a board.
+        RefusalCase{"MostSlotsByCount", board(3000, 1001, 0, EdgeStyle::finger), ""},
+        RefusalCase{"OneSlotTooMany", board(3000, 1001, 0, EdgeStyle::slot),
+                    "This layout makes 1002 slots: a board holds at most 1000 slots here. Take "
+                    "wider fingers or fewer of them."},
         RefusalCase{"FreeSlotOffTheBoard", free_list(100, {{10, 5}, {95, 10}}),
                     "Slot 2 (95.0000 mm to 105.0000 mm) lies outside the board (0 to 100.0000 mm)"},
         RefusalCase{"FreeSlotsOverlap", free_list(100, {{10, 5}, {40, 5}, {44, 5}}),
