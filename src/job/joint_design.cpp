@@ -24,4 +24,11 @@ std::variant<JobInputs, Text> job_inputs(const JointDesign& design, Board board,
     return inputs_of_layout(std::get<Layout>(made), saw_width, design.fit, board, design.unit);
 }
 
+std::optional<Text> design_refusal(const JointDesign& design, double saw_width) {
+    auto made = job_inputs(design, Board::a, saw_width);
+    if (auto* refusal = std::get_if<Text>(&made)) return *refusal;
+    // Board A's refusal judges both boards.
+    return JobPlan::rejection(std::get<JobInputs>(made));
+}
+
 }  // namespace kerf

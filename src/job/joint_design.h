@@ -33,4 +33,8 @@ std::variant<Layout, Text> lay_out(const JointDesign& design);
 // makes no joint (the layout's refusal; whether the saw cuts it is the job plan's to say).
 std::variant<JobInputs, Text> job_inputs(const JointDesign& design, Board board, double saw_width);
 
+// Why the design cannot be cut with this saw, or nothing: the layout's refusal, or the
+// plan's for either board (a slot narrower than the saw, a fit that leaves no wood).
+std::optional<Text> design_refusal(const JointDesign& design, double saw_width);
+
 }  // namespace kerf
