@@ -282,19 +282,24 @@ JointLibrary::Listing JointLibrary::list() const {
     return listing;
 }
 
-std::variant<JointDesign, QString> JointLibrary::open(const QString& name) const {
+QString JointLibrary::path_of(const QString& name) const {
     const QString path = file_of(name);
-    if (path.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "Give the joint a name");
-    if (standing(path) == Standing::nothing) {
-        // A file renamed by hand: the joint's name is the one inside.
-        const QDir dir(folder_);
-        for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
-            auto read = read_joint_file(info.filePath());
-            if (auto* d = std::get_if<JointDesign>(&read); d && QString::fromStdString(d->name) == name.trimmed())
-                return read;
-        }
-        return QCoreApplication::translate("kerf::JointLibrary", "There is no joint named \"%1\" in %2").arg(name.trimmed(), folder_);
+    if (path.isEmpty() || standing(path) != Standing::nothing) return path;
+    // A file renamed by hand: the joint's name is the one inside.
+    const QDir dir(folder_);
+    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        auto read = read_joint_file(info.filePath());
+        if (auto* d = std::get_if<JointDesign>(&read); d && QString::fromStdString(d->name) == name.trimmed())
+            return info.filePath();
     }
+    return path;
+}
+
+std::variant<JointDesign, QString> JointLibrary::open(const QString& name) const {
+    const QString path = path_of(name);
+    if (path.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "Give the joint a name");
+    if (standing(path) == Standing::nothing)
+        return QCoreApplication::translate("kerf::JointLibrary", "There is no joint named \"%1\" in %2").arg(name.trimmed(), folder_);
     auto read = read_joint_file(path);
     if (auto* d = std::get_if<JointDesign>(&read); d && QString::fromStdString(d->name) != name.trimmed()) {
         return QCoreApplication::translate("kerf::JointLibrary", "%1: holds the joint \"%2\", not \"%3\"")
@@ -338,7 +343,7 @@ std::optional<QString> JointLibrary::rename(const QString& name, const QString& 
     JointDesign d = std::get<JointDesign>(opened);
     const QString to = new_name.trimmed();
     if (to == name.trimmed()) return std::nullopt;
-    const QString old_path = file_of(name);
+    const QString old_path = path_of(name);
     // The joint under its new name first: a failure leaves the old one as it was.
     d.name = to.toStdString();
     const bool same_file = file_of(to) == old_path;
@@ -349,7 +354,7 @@ std::optional<QString> JointLibrary::rename(const QString& name, const QString& 
 }
 
 std::optional<QString> JointLibrary::remove(const QString& name) {
-    const QString path = file_of(name);
+    const QString path = path_of(name);
     if (path.isEmpty()) return QCoreApplication::translate("kerf::JointLibrary", "Give the joint a name");
     switch (standing(path)) {
         case Standing::nothing:

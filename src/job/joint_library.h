@@ -77,6 +77,9 @@ class JointLibrary {
     QString file_of(const QString& name) const;
 
   private:
+    // The file that holds the joint: its own, or one renamed by hand that holds it.
+    QString path_of(const QString& name) const;
+
     QString folder_;
 };
 

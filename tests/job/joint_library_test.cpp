@@ -144,6 +144,22 @@ TEST_F(Library, RenamesAndRemoves) {
     EXPECT_TRUE(library.remove(QStringLiteral("Drawer box, 6 in")).has_value());
 }
 
+// A file renamed by hand still holds its joint: listed, opened, renamed into its own
+// file and removed by the name inside.
+TEST_F(Library, FileRenamedByHand) {
+    ASSERT_EQ(library.save(centred_box(), false), std::nullopt);
+    const std::string by_hand = library.folder().toStdString() + "/copy of my box.json";
+    fs::rename(file("Drawer box 150"), by_hand);
+    EXPECT_EQ(library.list().names, QStringList{QStringLiteral("Drawer box 150")});
+    ASSERT_TRUE(std::holds_alternative<JointDesign>(library.open(QStringLiteral("Drawer box 150"))));
+    ASSERT_EQ(library.rename(QStringLiteral("Drawer box 150"), QStringLiteral("Box")), std::nullopt);
+    EXPECT_FALSE(fs::exists(by_hand));
+    EXPECT_EQ(library.list().names, QStringList{QStringLiteral("Box")});
+    fs::rename(file("Box"), by_hand);
+    ASSERT_EQ(library.remove(QStringLiteral("Box")), std::nullopt);
+    EXPECT_FALSE(fs::exists(by_hand));
+}
+
 // The joint opened or saved last is remembered in the settings and opens at start.
 TEST_F(Library, LastJointOpensAtStart) {
     ASSERT_EQ(library.save(centred_box(), false), std::nullopt);
