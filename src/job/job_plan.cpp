@@ -151,7 +151,56 @@ std::int64_t ceil_steps(double mm, double steps_per_mm) {
     return std::llrint(std::ceil(snapped_steps(mm, steps_per_mm)));
 }
 
+std::vector<SlotSpan> designed_slots(const JobInputs& in) {
+    if (!in.slots.empty()) return in.slots;
+    return classic_slots({in.start_x, in.cuts, in.pin_width, in.cut_width});
+}
+
+double designed_board_width(const JobInputs& in) {
+    if (!in.slots.empty()) return in.board_width;
+    return classic_board_width({in.start_x, in.cuts, in.pin_width, in.cut_width});
+}
+
+JobInputs inputs_of_layout(const Layout& layout, double saw_width, double fit, Board board,
+                           LengthUnit unit) {
+    JobInputs in;
+    in.saw_width = saw_width;
+    in.fit = fit;
+    in.board = board;
+    in.unit = unit;
+    if (layout.classic) {
+        in.start_x = layout.classic->start_x;
+        in.cuts = layout.classic->cuts;
+        in.pin_width = layout.classic->pin_width;
+        in.cut_width = layout.classic->cut_width;
+    }
+    if (!layout.classic_exact) {
+        in.slots = layout.slots;
+        in.board_width = layout.board_width;
+    }
+    return in;
+}
+
+namespace {
+
+// The refusal of a joint given as a slot list.
+std::optional<Text> slot_list_rejection(const JobInputs& in) {
+    const auto len = [&](double mm) { return message_length(mm, in.unit); };
+    if (!(in.saw_width >= kJobTolerance)) {
+        return Text{
+            QT_TRANSLATE_NOOP("kerf::Text", "Please do not enter numbers less than or equal zero"),
+            {}};
+    }
+    if (!(in.fit >= 0) || !std::isfinite(in.fit))
+        return Text{QT_TRANSLATE_NOOP("kerf::Text", "The fit must not be less than zero"), {}};
+    if (auto message = check_slot_list(in.slots, in.board_width, len)) return message;
+    return check_saw(in.slots, in.board_width, in.saw_width, in.fit, len);
+}
+
+}  // namespace
+
 std::optional<Text> JobPlan::rejection(const JobInputs& in) {
+    if (!in.slots.empty()) return slot_list_rejection(in);
     const auto len = [&](double mm) { return message_length(mm, in.unit); };
     // The fit counts only once it is a valid one; a bad fit has its own message below.
     const double fit = in.fit > 0 && std::isfinite(in.fit) ? in.fit : 0;
@@ -252,7 +301,7 @@ std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_
                                       "and the motion settings."),
                     {len(in.saw_width), len(1 / steps_per_mm)}};
     }
-    const double far = in.start_x + double(in.cuts) * (in.cut_width + in.pin_width) + in.fit;
+    const double far = designed_board_width(in) + in.fit;
     if (!(far * steps_per_mm <= kMostSteps)) {
         return Text{QT_TRANSLATE_NOOP("kerf::Text",
                                       "The joint reaches %1 from the start: too far to be "
@@ -277,21 +326,22 @@ std::variant<JobPlan, Text> JobPlan::make(const JobInputs& in, double steps_per_
 }
 
 JobPlan::JobPlan(const JobInputs& inputs, double steps_per_mm)
-    : inputs_(inputs), steps_per_mm_(steps_per_mm) {
+    : inputs_(inputs),
+      steps_per_mm_(steps_per_mm),
+      designed_(designed_slots(inputs)),
+      board_width_(designed_board_width(inputs)) {
     saw_steps_ = std::llrint(std::floor(snapped_steps(inputs_.saw_width, steps_per_mm_)));
-    const std::int64_t count = std::int64_t(inputs_.cuts) + (has_edge_slot_b() ? 1 : 0);
-    slots_.reserve(std::size_t(count));
-    first_stage_.reserve(std::size_t(count) + 1);
+    slots_ = geometry();
+    first_stage_.reserve(slots_.size() + 1);
     std::int64_t stage = 1;
     bool merged = false;
-    for (std::int64_t i = 0; i < count; ++i) {
-        SlotGeometry g = geometry(i);
+    for (SlotGeometry& g : slots_) {
         g.first_steps = g.edge ? 0 : round_steps(g.left, steps_per_mm_);
         g.last_steps = round_steps(g.right - inputs_.saw_width, steps_per_mm_);
-        if (inputs_.board == Board::b && i + 1 == count) {
-            // The last slot of board B runs off the board's end: no flake may stay there.
+        if (g.runs_off) {
+            // A slot open on the board's far end: no flake may stay there.
             g.last_steps = std::max(g.last_steps,
-                                    ceil_steps(board_length() - inputs_.saw_width, steps_per_mm_));
+                                    ceil_steps(board_width_ - inputs_.saw_width, steps_per_mm_));
         }
         // A slot as wide as the saw within half a step: one pass (a second one would saw
         // the same place again). An edge slot narrower than the saw is one pass at 0.
@@ -314,7 +364,6 @@ JobPlan::JobPlan(const JobInputs& inputs, double steps_per_mm)
         most_passes_ = std::max(most_passes_, moves + 1);
         first_stage_.push_back(stage);
         stage += moves + 1;
-        slots_.push_back(g);
     }
     first_stage_.push_back(stage);
     if (merged) {
@@ -325,38 +374,49 @@ JobPlan::JobPlan(const JobInputs& inputs, double steps_per_mm)
     }
 }
 
-bool JobPlan::has_edge_slot_b() const {
-    return inputs_.board == Board::b && inputs_.start_x - inputs_.fit / 4 > kJobTolerance;
-}
-
-SlotGeometry JobPlan::geometry(std::int64_t index) const {
+std::vector<SlotGeometry> JobPlan::geometry() const {
     const double quarter = inputs_.fit / 4;
-    const double pitch = inputs_.cut_width + inputs_.pin_width;
-    SlotGeometry g;
+    const std::vector<SlotSpan>& a = designed_;
+    std::vector<SlotGeometry> out;
+    if (a.empty()) return out;
+    // Board A's first slot is open on the reference edge when the fit reaches the edge,
+    // its last on the far end when it reaches the board's end.
+    const bool a_open = a.front().from - quarter <= kJobTolerance;
+    const bool a_open_far = a.back().to() >= board_width_ - kJobTolerance;
     if (inputs_.board == Board::a) {
-        const double nominal = inputs_.start_x + double(index) * pitch;
-        g.left = nominal - quarter;
-        g.right = nominal + inputs_.cut_width + quarter;
-        if (index == 0 && g.left <= kJobTolerance) {
-            g.left = 0;
-            g.edge = true;
+        out.reserve(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SlotGeometry g;
+            g.left = a[i].from - quarter;
+            g.right = a[i].to() + quarter;
+            if (i == 0 && a_open) {
+                g.left = 0;
+                g.edge = true;
+            }
+            g.runs_off = i + 1 == a.size() && a_open_far;
+            out.push_back(g);
         }
-        return g;
+        return out;
     }
-    if (has_edge_slot_b()) {
-        if (index == 0) {
-            g.left = 0;
-            g.right = inputs_.start_x + quarter;
-            g.edge = true;
-            return g;
-        }
-        --index;
+    // Board B: where board A has its fingers.
+    out.reserve(a.size() + 1);
+    if (!a_open) {
+        SlotGeometry g;
+        g.left = 0;
+        g.right = a.front().from + quarter;
+        g.edge = true;
+        out.push_back(g);
     }
-    // Board A's finger after its slot index.
-    const double a_slot = inputs_.start_x + double(index) * pitch;
-    g.left = a_slot + inputs_.cut_width - quarter;
-    g.right = a_slot + pitch + quarter;
-    return g;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool last = i + 1 == a.size();
+        if (last && a_open_far) break;
+        SlotGeometry g;
+        g.left = a[i].to() - quarter;
+        g.right = (last ? board_width_ : a[i + 1].from) + quarter;
+        g.runs_off = last;
+        out.push_back(g);
+    }
+    return out;
 }
 
 std::int64_t JobPlan::slot_count() const { return std::int64_t(slots_.size()); }
@@ -364,10 +424,6 @@ std::int64_t JobPlan::slot_count() const { return std::int64_t(slots_.size()); }
 SlotGeometry JobPlan::slot(std::int64_t index) const {
     if (slots_.empty()) return {};
     return slots_[std::size_t(std::clamp<std::int64_t>(index, 0, slot_count() - 1))];
-}
-
-double JobPlan::board_length() const {
-    return inputs_.start_x + double(inputs_.cuts) * (inputs_.cut_width + inputs_.pin_width);
 }
 
 double JobPlan::reach_mm() const {

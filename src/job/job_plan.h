@@ -18,13 +18,17 @@
 // counts, so rounding errors never add up: every kerf edge lies within half a step of
 // where the geometry puts it, and the last slot of board B reaches the board's end.
 //
-// Board A has its slots as entered: the first at the start position, each cut width wide,
-// a pin width apart. Board B, its mate, has its slots where board A has its fingers: one
-// on the edge when board A starts with a finger (start position above zero), one after
-// each of board A's slots, the last where board A's last finger (pin width) ends the
-// board. Both are measured from the same reference edge. The fit widens every slot of
-// either board by half its value, a quarter on each side, so a finger sits in its mate's
-// slot with the fit's play. A slot open on the board's edge is cut from position 0.
+// Board A has its slots as entered: either the five fields (the first slot at the start
+// position, each cut width wide, a pin width apart, on a board that ends with a finger of
+// pin width) or a list of slots of any spacing on a board of a given width (a layout from
+// the board, graduated or free spacing: joint_layout.h). Board B, its mate, has its slots
+// where board A has its fingers: one on the edge when board A starts with a finger, one
+// after each of board A's slots but one that reaches the board's end, the last running
+// off the board's end. Both are measured from the same reference edge. The fit widens
+// every slot of either board by half its value, a quarter on each side, so a finger sits
+// in its mate's slot with the fit's play. A slot open on the reference edge is cut from
+// position 0; a slot open on the board's far end is cut past it (no flake stays there).
+// The fields are one kind of slot list: every spacing goes through the same plan.
 //
 // A job is refused, before any cut, when either board of the joint cannot be cut with
 // the saw and the fit: the operator learns it before board A is cut, not after.
@@ -35,6 +39,7 @@
 #include <variant>
 #include <vector>
 
+#include "joint_layout.h"
 #include "numbers.h"
 #include "text.h"
 
@@ -49,7 +54,7 @@ struct FillPlan {
 };
 
 // The most slots a board may have: a joint of more cuts is refused.
-inline constexpr std::int32_t kMostCuts = 1000;
+inline constexpr std::int32_t kMostCuts = kMostSlots;
 // More passes than this in one slot are asked about before the job starts.
 inline constexpr std::int64_t kPassesToAsk = 40;
 
@@ -94,7 +99,21 @@ struct JobInputs {
     Board board = Board::a;
     double fit = 0;  // play between a finger and its mate's slot
     LengthUnit unit = LengthUnit::mm;  // the operator's unit: the messages speak it
+    // A joint of any spacing: board A's slots as designed (before the fit), left to right,
+    // on a board of board_width. Empty: the slots of the fields above (start, cuts, pin and
+    // cut width), which are then the joint.
+    std::vector<SlotSpan> slots = {};
+    double board_width = 0;
 };
+
+// The inputs of a joint laid out from the board: the five fields where they are the joint
+// (classic_exact), the slot list otherwise.
+JobInputs inputs_of_layout(const Layout& layout, double saw_width, double fit, Board board,
+                           LengthUnit unit);
+
+// Board A's slots of the inputs (the list, or the fields' slots) and the board's width.
+std::vector<SlotSpan> designed_slots(const JobInputs& inputs);
+double designed_board_width(const JobInputs& inputs);
 
 // A length for a message in the operator's unit, with its name: "3.20 mm", "3.175 mm",
 // "0.125 in". Two decimals of mm (three of inches) or as many more as the value needs, up
@@ -118,6 +137,7 @@ struct SlotGeometry {
     double left = 0;    // an edge slot's is 0
     double right = 0;
     bool edge = false;  // open on the board's edge at 0: only its right edge matters
+    bool runs_off = false;  // open on the board's far end: cut at least to the end
     FillPlan fill;      // the fill moves that widen the first kerf to the slot
     std::int64_t first_steps = 0;  // the target of the first pass
     std::int64_t last_steps = 0;   // and of the last
@@ -198,8 +218,9 @@ class JobPlan {
     // The board's slots, left to right.
     std::int64_t slot_count() const;
     SlotGeometry slot(std::int64_t index) const;
-    // The length of the joint: board A's slots and fingers from the reference edge.
-    double board_length() const;
+    // The length of the joint: the board's width (with the five fields, board A's slots
+    // and fingers from the reference edge).
+    double board_length() const { return board_width_; }
     // The steps from the origin at which pass `pass` of slot `index` saws.
     std::int64_t target_steps(std::int64_t index, std::int64_t pass) const;
     SlotReached reached(std::int64_t index) const;
@@ -213,11 +234,13 @@ class JobPlan {
 
   private:
     JobPlan(const JobInputs& inputs, double steps_per_mm);
-    bool has_edge_slot_b() const;
-    SlotGeometry geometry(std::int64_t index) const;
+    // The board's slots as the geometry puts them, before the steps.
+    std::vector<SlotGeometry> geometry() const;
 
     JobInputs inputs_;
     double steps_per_mm_ = 0;
+    std::vector<SlotSpan> designed_;  // board A's slots as designed
+    double board_width_ = 0;
     std::int64_t saw_steps_ = 0;  // the longest advance within a slot
     std::vector<SlotGeometry> slots_;
     std::vector<std::int64_t> first_stage_;  // per slot, and one past the last

@@ -19,6 +19,7 @@ namespace {
 
 struct LoadedModule {
     std::vector<Command> commands;
+    JointReaderEntry read_joint = nullptr;
     std::string problem;  // why there are none
 };
 
@@ -45,7 +46,14 @@ LoadedModule load_module() {
     static_assert(sizeof entry == sizeof symbol);
     std::memcpy(&entry, &symbol, sizeof entry);
     entry(ModuleHost{KERF_VERSION, interrupt_flag()}, loaded.commands, loaded.problem);
-    if (!loaded.problem.empty()) loaded.commands.clear();
+    if (!loaded.problem.empty()) {
+        loaded.commands.clear();
+        return loaded;
+    }
+    if (void* reader = ::dlsym(handle, kJointReaderEntry)) {
+        static_assert(sizeof loaded.read_joint == sizeof reader);
+        std::memcpy(&loaded.read_joint, &reader, sizeof reader);
+    }
 #endif
     return loaded;
 }
@@ -133,6 +141,19 @@ Command list_devices_description() {
         "  the exit status is 2.\n";
     c.examples = {std::string(kProgram) + " --list-devices"};
     return c;
+}
+
+std::optional<std::string> read_joint_through_module(const std::string& path, JointDesign& design) {
+    const LoadedModule& loaded = module();
+    if (!loaded.read_joint) {
+        return "joint files cannot be read: " +
+               (loaded.problem.empty() ? std::string("the tool's module has no reader of them")
+                                       : loaded.problem);
+    }
+    std::string problem;
+    loaded.read_joint(path, design, problem);
+    if (problem.empty()) return std::nullopt;
+    return problem;
 }
 
 std::vector<Command> player_commands() {

@@ -12,9 +12,11 @@
 // the module and runs its command of the same name. When the module cannot be loaded, they
 // say why and end with status 1.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "joint_design.h"
 #include "tool.h"
 
 namespace kerf::tool {
@@ -30,6 +32,11 @@ Command list_devices_description();
 
 // Every command of the module, as the tool's table lists them.
 std::vector<Command> player_commands();
+
+// Reads a joint file of the program's library (JSON, read with Qt) through the module:
+// fills design, or returns why it cannot (the file's problem, or a tool without the
+// module).
+std::optional<std::string> read_joint_through_module(const std::string& path, JointDesign& design);
 
 // --- between the tool and the module ---------------------------------------------------
 
@@ -50,5 +57,11 @@ struct ModuleHost {
 // empty and sets problem to why it cannot.
 using PlayerModuleEntry = void (*)(const ModuleHost& host, std::vector<Command>& commands,
                                    std::string& problem);
+
+// The module's reader of joint files, of type JointReaderEntry: fills design, or sets
+// problem to why the file holds no joint.
+inline constexpr const char* kJointReaderEntry = "kerf_read_joint";
+using JointReaderEntry = void (*)(const std::string& path, JointDesign& design,
+                                  std::string& problem);
 
 }  // namespace kerf::tool

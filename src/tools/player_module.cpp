@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 // The player module's one entry: the commands that play, for the tool's table.
 
+#include "joint_library.h"
 #include "play_command.h"
 #include "player_commands.h"
 
@@ -24,4 +25,17 @@ extern "C" __attribute__((visibility("default"))) void kerf_player_commands(
     // tool's Ctrl-C, not the copy's.
     use_interrupt_flag(host.interrupted);
     commands = {play_command(), check_command(), list_devices_command()};
+}
+
+// Reads a joint file of the program's library for --plan --joint.
+extern "C" __attribute__((visibility("default"))) void kerf_read_joint(const std::string& path,
+                                                                      kerf::JointDesign& design,
+                                                                      std::string& problem) {
+    [[maybe_unused]] constexpr kerf::tool::JointReaderEntry checked = &kerf_read_joint;
+    auto read = kerf::read_joint_file(QString::fromLocal8Bit(path.c_str()));
+    if (auto* message = std::get_if<QString>(&read)) {
+        problem = message->toStdString();
+        return;
+    }
+    design = std::get<kerf::JointDesign>(std::move(read));
 }

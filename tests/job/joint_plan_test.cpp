@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "job_plan.h"
+#include "joint_design.h"
 #include "numbers.h"
 #include "synthesis/move.h"
 #include "synthesis/planner.h"
@@ -376,6 +377,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "Saw width 3.30 mm is bigger than cut width 3.20 mm: board A's slots cannot "
                     "be cut"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A joint designed from the board: refused in the operator's words before anything is cut.
+TEST(JointDesign, RefusedBeforeAnyCut) {
+    struct Case {
+        const char* name;
+        double board_width, finger_width;
+        EdgeStyle edges;
+        double saw, fit;
+        LengthUnit unit;
+        const char* message;  // "" when it can be cut
+    };
+    const Case cases[] = {
+        {"Centred", 150, 12, EdgeStyle::centred, 3.2, 0.1, LengthUnit::mm, ""},
+        {"SawWiderThanASlot", 150, 12, EdgeStyle::centred, 13, 0.1, LengthUnit::mm,
+         "Slot 1 of board A would be 12.05 mm wide with the fit, narrower than the saw (13.00 mm)"},
+        {"InInches", 152.4, 25.4, EdgeStyle::centred, 30, 0, LengthUnit::inch,
+         "Slot 1 of board A would be 1.000 in wide with the fit, narrower than the saw (1.1811 in)"},
+        {"DoesNotDivide", 150, 7, EdgeStyle::finger, 3.2, 0, LengthUnit::mm,
+         "A board of 150.00 mm does not divide into fingers of 7.00 mm with a finger at both "
+         "edges: take 7.1429 mm (11 fingers) or 6.5217 mm (12 fingers), or centre the pattern"},
+        // Where the five fields are the joint, the fields' own message.
+        {"FieldsNarrowerThanTheSaw", 150, 10, EdgeStyle::finger, 12, 0, LengthUnit::mm,
+         "Saw width 12.00 mm is bigger than cut width 10.00 mm: board A's slots cannot be cut"},
+        {"FitLeavesNoWood", 150, 12, EdgeStyle::centred, 3.2, 24, LengthUnit::mm,
+         "A fit of 24.00 mm leaves no wood for finger 1 of board B (0.00 mm wide)"},
+    };
+    for (const Case& c : cases) {
+        JointDesign d;
+        d.layout.board_width = c.board_width;
+        d.layout.finger_width = c.finger_width;
+        d.layout.edges = c.edges;
+        d.fit = c.fit;
+        d.unit = c.unit;
+        const auto refusal = design_refusal(d, c.saw);
+        EXPECT_EQ(refusal ? refusal->english() : std::string(), c.message) << c.name;
+    }
+}
 
 }  // namespace
 }  // namespace kerf

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "job_plan.h"
+#include "joint_layout.h"
 #include "numbers.h"
 
 namespace kerf {
@@ -323,6 +325,185 @@ TEST(JointProperty, RandomJobsLeaveNoWallNoLostFitNoDrift) {
     EXPECT_EQ(failed, 0);
     // The generator must make mostly jobs that run: refusals test nothing here.
     EXPECT_LT(counts.refused * 2, counts.jobs);
+}
+
+// ---- Every spacing: the slots the designer drew, cut within half a step ---------------
+
+// The slots of one board as drawn from board A's designed slots: board A's widened by
+// half the fit, board B's where board A has its fingers. open: at the reference edge (cut
+// from 0); runs_off: open on the far end (cut at least to the board's end).
+struct DrawnSlot {
+    Interval at;
+    bool open = false;
+    bool runs_off = false;
+};
+
+std::vector<DrawnSlot> drawn_slots(const std::vector<SlotSpan>& a, double width, Board board,
+                                   double fit) {
+    const double q = fit / 4;
+    const double tol = 1e-5;
+    const bool open = a.front().from - q <= tol;
+    const bool open_far = a.back().to() >= width - tol;
+    std::vector<DrawnSlot> out;
+    if (board == Board::a) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const bool first_open = i == 0 && open;
+            out.push_back({{first_open ? 0 : a[i].from - q, a[i].to() + q},
+                           first_open,
+                           i + 1 == a.size() && open_far});
+        }
+        return out;
+    }
+    if (!open) out.push_back({{0, a.front().from + q}, true, false});
+    for (std::size_t i = 0; i + 1 < a.size(); ++i)
+        out.push_back({{a[i].to() - q, a[i + 1].from + q}, false, false});
+    if (!open_far) out.push_back({{a.back().to() - q, width + q}, false, true});
+    return out;
+}
+
+// A random joint of one spacing kind, typed in mm with two decimals.
+LayoutRequest random_layout(std::mt19937_64& rng, double saw, int kind) {
+    const auto uniform = [&](double low, double high) {
+        return std::round(std::uniform_real_distribution<double>(low, high)(rng) * 100) / 100;
+    };
+    LayoutRequest r;
+    const EdgeStyle edges[] = {EdgeStyle::finger, EdgeStyle::slot, EdgeStyle::centred};
+    r.edges = edges[rng() % 3];
+    const double part = uniform(saw * 1.3, saw * 5);
+    const int fingers = 2 + int(rng() % 12);
+    switch (kind) {
+        case 0:  // equal, from a number of fingers
+            r.board_width = uniform(part * 3, part * 30);
+            r.fingers = fingers;
+            break;
+        case 1:  // equal, from a finger width: centred, or a board of a whole number of parts
+            r.finger_width = part;
+            r.board_width = r.edges == EdgeStyle::centred ? uniform(part * 3, part * 30)
+                                                          : part * double(2 * fingers + 1);
+            break;
+        case 2:  // graduated
+            r.spacing = SpacingKind::graduated;
+            r.board_width = part * double(2 * fingers + 1);
+            r.fingers = fingers;
+            r.grows = rng() % 2 ? Grows::slots : Grows::fingers;
+            r.grows_from = rng() % 2 ? GrowsFrom::edge : GrowsFrom::centre;
+            r.step = uniform(-part / 8, part / 4);
+            break;
+        default: {  // a free list: fingers and slots of any width, either edge open or not
+            r.spacing = SpacingKind::free;
+            double at = rng() % 3 == 0 ? 0 : uniform(saw * 1.2, saw * 6);
+            const int slots = 1 + int(rng() % 15);
+            for (int i = 0; i < slots; ++i) {
+                const double width = uniform(saw * 1.2, saw * 6);
+                r.free_slots.push_back({at, width});
+                at += width + uniform(saw * 1.2, saw * 6);
+            }
+            r.board_width = rng() % 3 == 0 ? r.free_slots.back().to() : at;
+            std::shuffle(r.free_slots.begin(), r.free_slots.end(), rng);
+            break;
+        }
+    }
+    return r;
+}
+
+TEST(JointProperty, EverySpacingCutsItsDesignedSlots) {
+    const std::int64_t jobs = env_number("KERF_JOINT_JOBS", 1000);
+    const std::uint64_t first_seed = std::uint64_t(env_number("KERF_JOINT_SEED", 1));
+    const double spms[] = {25, 40, 1000, 200.0 / 1.5875, 5000.0 / 3.175, 3.5};
+    const char* kinds[] = {"equal by count", "equal by width", "graduated", "free"};
+    std::int64_t refused = 0, failed = 0, checked_slots = 0, same_as_fields = 0;
+    for (std::int64_t job = 0; job < jobs; ++job) {
+        const std::uint64_t seed = first_seed + std::uint64_t(job);
+        std::mt19937_64 rng(seed);
+        const int kind = int(job % 4);
+        const double spm = spms[rng() % std::size(spms)];
+        const double saw = std::round(std::uniform_real_distribution<double>(1.5, 5)(rng) * 100) / 100;
+        const double fit = rng() % 3 == 0 ? 0 : std::round(std::uniform_real_distribution<double>(0, 0.8)(rng) * 100) / 100;
+        const LayoutRequest request = random_layout(rng, saw, kind);
+        const auto laid = lay_out(request, [](double mm) { return std::to_string(mm); });
+        std::vector<std::string> faults;
+        const auto fault = [&](const std::string& text) { faults.push_back(text); };
+        if (const Text* refusal = std::get_if<Text>(&laid)) {
+            ++refused;
+            // Graduated steps and tight free lists may be refused; an equal layout of a
+            // board made for it never is.
+            if (kind < 2) fault("layout refused: " + refusal->english());
+        } else {
+            const Layout& layout = std::get<Layout>(laid);
+            for (const Board board : {Board::a, Board::b}) {
+                const JobInputs in = inputs_of_layout(layout, saw, fit, board, LengthUnit::mm);
+                auto made = JobPlan::make(in, spm);
+                if (const Text* refusal = std::get_if<Text>(&made)) {
+                    // Both boards are judged together: board B is never refused alone.
+                    if (board == Board::a) ++refused;
+                    if (board == Board::b) fault("board B refused: " + refusal->english());
+                    break;
+                }
+                const JobPlan plan = std::get<JobPlan>(std::move(made));
+                const Sawn sawn = saw_board(plan);
+                for (const std::string& f : sawn.faults) fault(f);
+                const std::vector<DrawnSlot> want =
+                    drawn_slots(layout.slots, layout.board_width, board, fit);
+                const char* name = board == Board::a ? "A" : "B";
+                if (sawn.cuts.size() != want.size()) {
+                    fault(std::string("board ") + name + ": " + std::to_string(sawn.cuts.size()) +
+                          " cuts for " + std::to_string(want.size()) + " slots");
+                    continue;
+                }
+                const double half = 0.5 / spm + 1e-9;
+                for (std::size_t i = 0; i < want.size(); ++i) {
+                    const Interval& got = sawn.cuts[i];
+                    Interval w = want[i].at;
+                    if (want[i].open) w.right = std::max(w.right, saw);
+                    bool bad = want[i].open ? got.left != 0 : std::fabs(got.left - w.left) > half;
+                    if (want[i].runs_off) {
+                        bad = bad || got.right < layout.board_width - 1e-9 ||
+                              got.right > std::max(w.right + half, layout.board_width + 1 / spm) + 1e-9;
+                    } else {
+                        bad = bad || std::fabs(got.right - w.right) > half;
+                    }
+                    ++checked_slots;
+                    if (bad) {
+                        std::ostringstream f;
+                        f.precision(10);
+                        f << "board " << name << " slot " << i + 1 << ": [" << got.left << ", "
+                          << got.right << "] for [" << w.left << ", " << w.right << "]";
+                        fault(f.str());
+                    }
+                }
+                // Where the five fields are the joint, they plan the very same moves.
+                if (layout.classic_exact) {
+                    JobInputs listed = in;
+                    listed.slots = layout.slots;
+                    listed.board_width = layout.board_width;
+                    auto other = JobPlan::make(listed, spm);
+                    bool same = std::holds_alternative<JobPlan>(other);
+                    if (same) {
+                        const JobPlan& p = std::get<JobPlan>(other);
+                        same = p.stage_count() == plan.stage_count();
+                        for (std::int64_t n = 1; same && n < plan.stage_count(); ++n)
+                            same = p.stage(n).at_steps == plan.stage(n).at_steps;
+                    }
+                    if (!same) fault("the fields and the slot list plan different moves");
+                    ++same_as_fields;
+                }
+            }
+        }
+        if (!faults.empty()) {
+            ++failed;
+            if (failed <= 20) {
+                std::string all;
+                for (const std::string& f : faults) all += "\n  " + f;
+                ADD_FAILURE() << "seed " << seed << " (" << kinds[kind] << ", saw " << saw
+                              << ", fit " << fit << ", steps/mm " << spm << ")" << all;
+            }
+        }
+    }
+    std::cout << "spacings: " << jobs << " jobs (" << refused << " refused, " << failed
+              << " failing), " << checked_slots << " slots checked, " << same_as_fields
+              << " boards also planned from the fields\n";
+    EXPECT_EQ(failed, 0);
+    EXPECT_LT(refused * 2, jobs);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "process.h"
+#include "support/scratch_dir.h"
 #include "tool.h"
 
 namespace kerf::tool {
@@ -218,6 +221,176 @@ INSTANTIATE_TEST_SUITE_P(
         WoodCase{"LargestCutsInHex", "--saw 3.2 --start 0 --cuts $7FFFFFFF --pin 10 --cut 10",
                  {"Number of cuts 2147483647: a board holds at most 1000 slots here."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A joint from the board, a free list of slots, a saved joint -----------------------
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+// A layout whose fields are the joint plans exactly the moves of the fields.
+TEST(PlanCommand, LayoutThatIsTheFieldsPlansTheirMoves) {
+    const std::pair<const char*, const char*> same[] = {
+        {"--saw 3.2 --board-width 90 --fingers 5 --fit 0.2 --steps-rev 200 --mm-rev 8",
+         "--saw 3.2 --start 10 --cuts 4 --pin 10 --cut 10 --fit 0.2 --steps-rev 200 --mm-rev 8"},
+        {"--saw 3.2 --board-width 150 --finger 10 --edges centred --board b",
+         "--saw 3.2 --start 10 --cuts 7 --pin 10 --cut 10 --board b"},
+        {"--units in --saw 1/8 --board-width 4-1/2 --finger 1/2 --board b",
+         "--units in --saw 1/8 --start 1/2 --cuts 4 --pin 1/2 --cut 1/2 --board b"},
+    };
+    for (const auto& [layout, fields] : same) {
+        const Outcome a = plan(words(layout));
+        const Outcome b = plan(words(fields));
+        ASSERT_EQ(a.status, kExitOk) << layout << "\n" << a.err;
+        EXPECT_EQ(a.out, b.out) << layout;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WoodworkersChecks,
+    testing::Values(
+        // Centred on a 150 mm board: six slots of 12 mm, 9 mm part-fingers at both edges;
+        // board B's slots are its fingers, open on both edges.
+        WoodCase{"CentredBoardA", "--saw 3.2 --board-width 150 --finger 12 --edges centred",
+                 {"slot=1 from=9.0000 to=21.0000\n", "slot=6 from=129.0000 to=141.0000\n"},
+                 {"slot=7"}},
+        WoodCase{"CentredBoardB", "--saw 3.2 --board-width 150 --finger 12 --edges centred --board b",
+                 {"slot=1 from=0.0000 to=9.0000\n", "slot=2 from=21.0000 to=33.0000\n",
+                  "slot=7 from=141.0000 to=150.0000\n"},
+                 {"slot=8"}},
+        // A slot at both edges: board A's last slot is cut to the board's end, board B
+        // ends with a finger.
+        WoodCase{"SlotEdgesBoardA", "--saw 3.2 --board-width 90 --fingers 4 --edges slot",
+                 {"slot=1 from=0.0000 to=10.0000\n", "slot=5 from=80.0000 to=90.0000\n"}},
+        WoodCase{"SlotEdgesBoardB", "--saw 3.2 --board-width 90 --fingers 4 --edges slot --board b",
+                 {"slot=1 from=10.0000 to=20.0000\n", "slot=4 from=70.0000 to=80.0000\n"},
+                 {"slot=5"}},
+        WoodCase{"CentredByCountInInches",
+                 "--units in --saw 1/8 --board-width 6 --fingers 7 --edges centred",
+                 {"slot=1 from=0.2500 to=0.7500\n", "slot=6 from=5.2500 to=5.7500\n"}},
+        WoodCase{"DoesNotDivide", "--saw 3.2 --board-width 150 --finger 7",
+                 {"A board of 150.00 mm does not divide into fingers of 7.00 mm with a finger at "
+                  "both edges: take 7.1429 mm (11 fingers) or 6.5217 mm (12 fingers), or centre "
+                  "the pattern"}},
+        WoodCase{"SlotNarrowerThanTheSaw", "--saw 13 --board-width 150 --finger 12 --edges centred",
+                 {"Slot 1 of board A would be 12.00 mm wide with the fit, narrower than the saw "
+                  "(13.00 mm)"}},
+        // Where the five fields are the joint, their messages speak of the fields.
+        WoodCase{"FieldsNarrowerThanTheSaw", "--saw 12 --board-width 90 --fingers 5",
+                 {"Saw width 12.00 mm is bigger than cut width 10.00 mm"}},
+        WoodCase{"FingersAndFingerWidth", "--saw 3.2 --board-width 90 --fingers 5 --finger 10",
+                 {"--fingers cannot be used with --finger"}},
+        WoodCase{"NeitherFingersNorWidth", "--saw 3.2 --board-width 90", {"--fingers N or --finger W is missing"}},
+        WoodCase{"NoFingers", "--saw 3.2 --board-width 90 --fingers 0",
+                 {"--fingers: the number of fingers must be 1 or more"}},
+        WoodCase{"FieldsAndBoard", "--saw 3.2 --cuts 4 --board-width 90 --fingers 5",
+                 {"--cuts cannot be used with --board-width"}},
+        WoodCase{"UnknownEdges", "--saw 3.2 --board-width 90 --fingers 5 --edges dovetail",
+                 {"--edges: 'dovetail' is neither finger, slot nor centred"}},
+        WoodCase{"BoardWidthMissing", "--saw 3.2 --fingers 5", {"--board-width W is missing"}},
+        WoodCase{"SawMissing", "--board-width 90 --fingers 5", {"--saw W is missing"}},
+        WoodCase{"FieldMissing", "--saw 3.2 --start 0 --cuts 2 --pin 10",
+                 {"--cut C is missing (or give the board: --board-width)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A free list from a file: comments, any order, inch fractions; bad lines by number.
+TEST(PlanCommand, FreeListOfSlots) {
+    test::ScratchDir scratch;
+    const auto file = [&](const std::string& name, const std::string& text) {
+        std::ofstream(scratch.file(name)) << text;
+        return scratch.file(name);
+    };
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<std::string> holds;  // in the output, or in the message when refused
+    };
+    const Case cases[] = {
+        {"--saw 3.2 --board-width 100 --slots " +
+             file("mm.txt", "# drawer front\n60 5.5   # the narrow one\n\n0 10\n30 12.5\n"),
+         kExitOk,
+         {"slot=1 from=0.0000 to=10.0000\n", "slot=2 from=30.0000 to=42.5000\n",
+          "slot=3 from=60.0000 to=65.5000\n"}},
+        {"--saw 3.2 --board-width 100 --board b --slots " + file("b.txt", "0 10\n30 12.5\n60 5.5\n"),
+         kExitOk,
+         {"slot=1 from=10.0000 to=30.0000\n", "slot=3 from=65.5000 to=100.0000\n"}},
+        {"--units in --saw 1/8 --board-width 4 --slots " + file("in.txt", "1 3/8 1/2\n2-1/2 0.75\n"),
+         kExitOk,
+         {"slot=1 from=1.3750 to=1.8750\n", "slot=2 from=2.5000 to=3.2500\n"}},
+        {"--saw 3.2 --board-width 100 --slots " + file("bad.txt", "0 10\n30\n"), kExitBadArguments,
+         {"line 2: give a slot as FROM WIDTH, two lengths in mm"}},
+        {"--saw 3.2 --board-width 100 --slots " + file("overlap.txt", "0 10\n8 10\n"),
+         kExitBadArguments,
+         {"Slots 1 and 2 touch or overlap"}},
+        {"--saw 3.2 --board-width 100 --slots " + file("empty.txt", "# nothing yet\n"),
+         kExitBadArguments,
+         {"The joint has no slots: add at least one"}},
+        {"--saw 3.2 --board-width 100 --fingers 5 --slots " + file("x.txt", "0 10\n"),
+         kExitBadArguments,
+         {"--fingers cannot be used with --slots"}},
+        {"--saw 3.2 --board-width 100 --slots " + scratch.file("missing.txt"), kExitFileError,
+         {"missing.txt: cannot open"}},
+        {"--saw 3.2 --board-width 100 --slots " + scratch.path().string(), kExitFileError,
+         {"is a folder, not a file"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = plan(words(c.args));
+        EXPECT_EQ(o.status, c.status) << c.args << "\n" << o.err;
+        for (const std::string& text : c.holds)
+            EXPECT_NE((c.status == kExitOk ? o.out : o.err).find(text), std::string::npos)
+                << c.args << "\n" << o.out << o.err;
+    }
+}
+
+// A joint saved by the program: the real tool reads it through its module.
+TEST(PlanCommand, SavedJoint) {
+    test::ScratchDir scratch;
+    const auto joint = [&](const std::string& name, const std::string& saw, const std::string& fit) {
+        std::ofstream(scratch.file(name))
+            << "{\n  \"format\": \"kerfplanner-joint\",\n  \"schema\": 1,\n"
+               "  \"name\": \"Drawer box\",\n  \"note\": \"\",\n  \"unit\": \"mm\",\n"
+               "  \"board_width\": \"150\",\n"
+               "  \"layout\": {\"edges\": \"centred\", \"finger_width\": \"12\"},\n"
+               "  \"spacing\": {\"kind\": \"equal\"},\n"
+            << (saw.empty() ? "" : "  \"saw_width\": \"" + saw + "\",\n") << "  \"fit\": \"" << fit
+            << "\"\n}\n";
+        return scratch.file(name);
+    };
+    const std::string box = joint("box.json", "3.2", "0.1");
+    const test::ProcessResult typed = test::run_signal_tool(
+        words("--plan --saw 3.2 --board-width 150 --finger 12 --edges centred --fit 0.1 --board b"));
+    ASSERT_EQ(typed.exit_status, kExitOk) << typed.err;
+    const test::ProcessResult saved = test::run_signal_tool({"--plan", "--joint", box, "--board", "b"});
+    ASSERT_EQ(saved.exit_status, kExitOk) << saved.err;
+    EXPECT_EQ(saved.out, typed.out);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        // The saw of the day overrides the one kept with the joint.
+        {{"--plan", "--joint", box, "--saw", "13"}, kExitBadArguments,
+         "Slot 1 of board A would be 12.05 mm wide with the fit, narrower than the saw (13.00 mm)"},
+        {{"--plan", "--joint", joint("nosaw.json", "", "0")}, kExitBadArguments,
+         "--saw W is missing: the joint keeps no saw width"},
+        {{"--plan", "--joint", box, "--cuts", "3"}, kExitBadArguments, "--joint cannot be used with --cuts"},
+        {{"--plan", "--joint", box, "--fit", "0.2"}, kExitBadArguments, "--joint cannot be used with --fit"},
+        {{"--plan", "--joint", joint("damaged.json", "3.2", "0,1")}, kExitFileError,
+         "damaged.json: is damaged: the field \"fit\" is missing or not a length"},
+        {{"--plan", "--joint", scratch.file("none.json")}, kExitFileError, "none.json: cannot open"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult o = test::run_signal_tool(c.args);
+        EXPECT_EQ(o.exit_status, c.status) << c.message << "\n" << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
 
 }  // namespace
 }  // namespace kerf::tool
