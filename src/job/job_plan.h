@@ -94,6 +94,7 @@ struct JobInputs {
     Board board = Board::a;
     double fit = 0;  // play between a finger and its mate's slot
     LengthUnit unit = LengthUnit::mm;  // the operator's unit: the messages speak it
+    bool operator==(const JobInputs&) const = default;
 };
 
 // A length for a message in the operator's unit, with its name: "3.20 mm", "3.175 mm",
