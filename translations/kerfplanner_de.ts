@@ -495,18 +495,18 @@
         <translation>Audioausgang</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+69"/>
+        <location line="+8"/>
+        <location line="+73"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-71"/>
         <source>The sound output that is cabled to the motor driver&apos;s step input</source>
         <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+11"/>
         <source>The input that hears the output: a line input cabled from it, or its monitor</source>
         <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
     </message>
@@ -593,19 +593,18 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+118"/>
+        <location line="+110"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-72"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
-        <location line="+27"/>
-        <location line="+22"/>
+        <location line="+41"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
     </message>
@@ -1228,6 +1227,96 @@
         <location line="+31"/>
         <source>%1: read error: %2</source>
         <translation>%1: Lesefehler: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/job/calibration.cpp" line="+31"/>
+        <source>The steps per revolution and the lead-screw advance must be numbers above zero before a move can be measured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No move has been made to measure: move the carriage by a known distance first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The measured distance must be a number above zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The carriage moved %1 by the program&apos;s count and %2 by your measurement, %3 % apart: more than a lead screw is off. Check the measurement, and that the motor did not stall or lose steps, then move and measure again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The joint&apos;s only slot is open on the board&apos;s edge: a test slot pair needs a slot with two walls. Enter 2 cuts or a start position.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Enter the measured slot width, the finger width, or how much too tight or too loose the test joint is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A measured width must be a number above zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>How tight the joint is must be a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The slot says the saw cuts %1 wider than entered, the finger says %2: they should agree. Measure both again (the slot of board A, the finger of board B that goes into it).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The test cut says the saw cuts %1 where %2 is entered: more than a saw&apos;s error. Check the measurement and the widths the test pair was cut with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The test joint had a play of %1; %2 less would be a fit below zero. Check the measurement.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>The calibration history in the settings file cannot be read (%1): it is kept as it is, and corrections are applied without being added to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/job/job_progress.cpp" line="+156"/>
+        <source>The settings file holds an open job that cannot be read (%1): it cannot be resumed. The file keeps it as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The open job was planned for %1 steps per revolution and a lead-screw advance of %2 mm per revolution; the Settings tab now says %3 and %4 mm. Set them back to resume the job, or start it over.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The open job in the settings file is not one this program planned (%1): it cannot be resumed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The job has no pass %1: it has %2 passes in all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Pass %1 of slot %2 lies %3 behind the carriage: the job only goes on forward, at the pass the carriage stands at or a later one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/job/run_key_settle.cpp" line="+47"/>
+        <source>The key came less than %1 s after the carriage arrived and did nothing: make the cut, release the key, and press it again for the next move.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

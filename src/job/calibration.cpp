@@ -29,8 +29,9 @@ std::variant<LeadScrewCorrection, Text> correct_lead_screw(double steps_rev, dou
                                                            double measured_mm, LengthUnit unit) {
     if (!positive(steps_rev) || !positive(mm_rev)) {
         return Text{QT_TRANSLATE_NOOP("kerf::Text",
-                                      "The steps per revolution and the lead-screw advance must "
-                                      "be numbers above zero before a move can be measured"),
+                                      "\"Step motor driver dipswitch setting (steps/rev.)\" and "
+                                      "\"Spindle advancement (mm/ rev.)\" must be numbers above "
+                                      "zero before a move can be measured"),
                     {}};
     }
     if (steps_played <= 0) {

@@ -163,13 +163,14 @@ std::variant<JobPlan, Text> plan_of(const JobProgress& p, std::int32_t steps_rev
                                     double mm_rev_now) {
     const double mm_rev_off = std::fabs(mm_rev_now - p.mm_rev);
     if (steps_rev_now != p.steps_rev || !(mm_rev_off <= 1e-9 * std::fabs(p.mm_rev))) {
-        return Text{QT_TRANSLATE_NOOP(
-                        "kerf::Text",
-                        "The open job was planned for %1 steps per revolution and a lead-screw "
-                        "advance of %2 mm per revolution; the Settings tab now says %3 and %4 mm. "
-                        "Set them back to resume the job, or start it over."),
-                    {std::to_string(p.steps_rev), format_general(p.mm_rev),
-                     std::to_string(steps_rev_now), format_general(mm_rev_now)}};
+        return Text{QT_TRANSLATE_NOOP("kerf::Text",
+                                      "The open job was planned for %1 steps per revolution and "
+                                      "a spindle advancement of %2; the Settings tab now says %3 "
+                                      "and %4 (\"Step motor driver dipswitch setting (steps/rev.)\", "
+                                      "\"Spindle advancement (mm/ rev.)\"). Set them back to resume "
+                                      "the job, or start it over."),
+                    {std::to_string(p.steps_rev), message_length(p.mm_rev, p.inputs.unit),
+                     std::to_string(steps_rev_now), message_length(mm_rev_now, p.inputs.unit)}};
     }
     auto made = JobPlan::make(p.inputs, p.steps_per_mm());
     if (auto* why = std::get_if<Text>(&made)) return *why;

@@ -76,7 +76,7 @@ TEST(LeadScrew, RefusesWhatNoScrewExplains) {
         {"not a number", 800, 5, 16000, std::nan(""), "above zero"},
         {"a quarter off: a typo or lost steps", 800, 5, 16000, 75, "stall"},
         {"ten times: a decimal point", 800, 5, 16000, 1000.7, "stall"},
-        {"no advance set", 800, 0, 16000, 100, "lead-screw advance"},
+        {"no advance set", 800, 0, 16000, 100, "Spindle advancement"},
     };
     for (const Case& c : cases) {
         const auto made = correct_lead_screw(c.steps_rev, c.mm_rev, c.steps, c.measured,

@@ -131,7 +131,7 @@ TEST(JobProgress, PlanOfRefusesWhatThePlanCannotHaveLeft) {
     no_joint.inputs.saw_width = 20;
     const std::vector<Case> cases = {
         {"steps per revolution changed", good, 400, kMmRev, "400"},
-        {"lead-screw advance changed", good, kStepsRev, 8.01, "8.01"},
+        {"lead-screw advance changed", good, kStepsRev, 8.01, "8.01 mm"},
         {"slot outside the job", far_slot, kStepsRev, kMmRev, "job/slot"},
         {"pass outside the slot", far_pass, kStepsRev, kMmRev, "job/pass"},
         {"carriage behind the pass before", behind, kStepsRev, kMmRev, "job/carriage_steps"},
