@@ -1230,93 +1230,93 @@
     </message>
     <message>
         <location filename="../src/job/calibration.cpp" line="+31"/>
-        <source>The steps per revolution and the lead-screw advance must be numbers above zero before a move can be measured</source>
-        <translation type="unfinished"></translation>
+        <source>&quot;Step motor driver dipswitch setting (steps/rev.)&quot; and &quot;Spindle advancement (mm/ rev.)&quot; must be numbers above zero before a move can be measured</source>
+        <translation>„Treiber-DIP-Schalter (Schritte/U)“ und „Spindelsteigung (mm/U)“ müssen Zahlen über null sein, bevor eine Fahrt gemessen werden kann</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>No move has been made to measure: move the carriage by a known distance first</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde keine Fahrt gemacht, die sich messen ließe: Fahren Sie den Schlitten zuerst um eine bekannte Strecke</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>The measured distance must be a number above zero</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gemessene Strecke muss eine Zahl über null sein</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>The carriage moved %1 by the program&apos;s count and %2 by your measurement, %3 % apart: more than a lead screw is off. Check the measurement, and that the motor did not stall or lose steps, then move and measure again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schlitten fuhr nach der Zählung des Programms %1 und nach Ihrer Messung %2, %3 % Unterschied: mehr, als eine Spindel abweicht. Prüfen Sie die Messung und ob der Motor stehen blieb oder Schritte verlor; dann fahren und messen Sie erneut.</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>The joint&apos;s only slot is open on the board&apos;s edge: a test slot pair needs a slot with two walls. Enter 2 cuts or a start position.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der einzige Schlitz der Verbindung ist zur Brettkante offen: Ein Probeschnitt braucht einen Schlitz mit zwei Wänden. Geben Sie 2 Schnitte oder eine Startposition ein.</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>Enter the measured slot width, the finger width, or how much too tight or too loose the test joint is</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie die gemessene Schlitzbreite oder Zinkenbreite ein, oder um wie viel die Probeverbindung zu stramm oder zu locker ist</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>A measured width must be a number above zero</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine gemessene Breite muss eine Zahl über null sein</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>How tight the joint is must be a number</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie stramm die Verbindung ist, muss eine Zahl sein</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>The slot says the saw cuts %1 wider than entered, the finger says %2: they should agree. Measure both again (the slot of board A, the finger of board B that goes into it).</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach dem Schlitz schneidet das Sägeblatt %1 breiter als eingegeben, nach dem Zinken %2: Beide sollten übereinstimmen. Messen Sie beide erneut (den Schlitz von Brett A und den Zinken von Brett B, der hineingehört).</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The test cut says the saw cuts %1 where %2 is entered: more than a saw&apos;s error. Check the measurement and the widths the test pair was cut with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach dem Probeschnitt schneidet das Sägeblatt %1, eingegeben ist %2: mehr, als ein Sägeblatt abweicht. Prüfen Sie die Messung und die Breiten, mit denen das Probepaar geschnitten wurde.</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>The test joint had a play of %1; %2 less would be a fit below zero. Check the measurement.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Probeverbindung hatte %1 Spiel; %2 weniger ergäbe eine Passung unter null. Prüfen Sie die Messung.</translation>
     </message>
     <message>
         <location line="+57"/>
         <source>The calibration history in the settings file cannot be read (%1): it is kept as it is, and corrections are applied without being added to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Verlauf der Kalibrierungen in der Einstellungsdatei kann nicht gelesen werden (%1): Er bleibt, wie er ist, und Korrekturen werden angewandt, ohne in ihn aufgenommen zu werden.</translation>
     </message>
     <message>
         <location filename="../src/job/job_progress.cpp" line="+156"/>
         <source>The settings file holds an open job that cannot be read (%1): it cannot be resumed. The file keeps it as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei enthält einen offenen Auftrag, der nicht gelesen werden kann (%1): Er kann nicht fortgesetzt werden. Die Datei behält ihn, wie er ist.</translation>
     </message>
     <message>
         <location line="+10"/>
-        <source>The open job was planned for %1 steps per revolution and a lead-screw advance of %2 mm per revolution; the Settings tab now says %3 and %4 mm. Set them back to resume the job, or start it over.</source>
-        <translation type="unfinished"></translation>
+        <source>The open job was planned for %1 steps per revolution and a spindle advancement of %2; the Settings tab now says %3 and %4 (&quot;Step motor driver dipswitch setting (steps/rev.)&quot;, &quot;Spindle advancement (mm/ rev.)&quot;). Set them back to resume the job, or start it over.</source>
+        <translation>Der offene Auftrag wurde für %1 Schritte je Umdrehung und eine Spindelsteigung von %2 geplant; die Registerkarte Einstellungen sagt jetzt %3 und %4 („Treiber-DIP-Schalter (Schritte/U)“, „Spindelsteigung (mm/U)“). Stellen Sie die Werte zurück, um den Auftrag fortzusetzen, oder beginnen Sie ihn neu.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>The open job in the settings file is not one this program planned (%1): it cannot be resumed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der offene Auftrag in der Einstellungsdatei wurde nicht von diesem Programm geplant (%1): Er kann nicht fortgesetzt werden.</translation>
     </message>
     <message>
         <location line="+33"/>
         <source>The job has no pass %1: it has %2 passes in all.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Auftrag hat keinen Durchgang %1: Er hat insgesamt %2 Durchgänge.</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Pass %1 of slot %2 lies %3 behind the carriage: the job only goes on forward, at the pass the carriage stands at or a later one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchgang %1 von Schlitz %2 liegt %3 hinter dem Schlitten: Der Auftrag geht nur vorwärts weiter, beim Durchgang, an dem der Schlitten steht, oder einem späteren.</translation>
     </message>
     <message>
         <location filename="../src/job/run_key_settle.cpp" line="+47"/>
         <source>The key came less than %1 s after the carriage arrived and did nothing: make the cut, release the key, and press it again for the next move.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Taste kam weniger als %1 s nach dem Ankommen des Schlittens und bewirkte nichts: Sägen Sie, lassen Sie die Taste los und drücken Sie sie für die nächste Fahrt erneut.</translation>
     </message>
 </context>
 <context>
