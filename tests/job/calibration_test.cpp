@@ -159,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         Joint{"a thin-kerf blade cutting wide", {3.2, 5, 3, 10, 10, Board::a, 0.4}, 25, 3.35},
         Joint{"a blade cutting narrow", {3.2, 5, 3, 10, 10, Board::a, 0.4}, 25, 3.05},
         Joint{"first slot on the edge", {3.0, 0, 3, 12, 8, Board::a, 0}, 160, 3.12},
+        // Edges half a step off the grid: the fingers differ by a step, the one measured
+        // must be the one in the test slot.
+        Joint{"first slot on the edge, edges between steps", {3.0, 0, 4, 10.03, 7.93, Board::a, 0.4},
+              25, 3.12},
         Joint{"entered for board B, in inches",
               {3.175, 6.35, 4, 12.7, 12.7, Board::b, 0.254, LengthUnit::inch}, 157.48, 3.3}));
 
