@@ -53,13 +53,32 @@ endif()
 if(TARGET kerfplanner)
     install(TARGETS kerfplanner RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     _kerf_man_page(kerfplanner)
-    install(FILES "${_kerf_linux}/${KERF_APP_ID}.desktop"
-            DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+    # The desktop entry's second action opens the manual where it is installed: the prefix is
+    # known when it is installed (cpack installs under /usr, cmake --install under --prefix),
+    # so the entry is written then.
+    install(CODE "
+        set(_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+        file(READ \"${_kerf_linux}/${KERF_APP_ID}.desktop.in\" _entry)
+        string(REPLACE \"@KERF_MANUAL_FILE@\"
+               \"\${_prefix}/${CMAKE_INSTALL_DATADIR}/doc/kerfplanner/manual/index.html\"
+               _entry \"\${_entry}\")
+        file(WRITE
+             \"\$ENV{DESTDIR}\${_prefix}/${CMAKE_INSTALL_DATADIR}/applications/${KERF_APP_ID}.desktop\"
+             \"\${_entry}\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}\${_prefix}/${CMAKE_INSTALL_DATADIR}/applications/${KERF_APP_ID}.desktop\")")
     install(FILES "${PROJECT_SOURCE_DIR}/resources/images/kerfplanner.svg"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
             RENAME "${KERF_APP_ID}.svg")
     install(FILES "${_kerf_linux}/${KERF_APP_ID}.metainfo.xml"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    # The operator's manual, with the pictures it shows, where the window finds it
+    # (src/settings: manual_file) and the desktop's help viewers look.
+    install(FILES "${PROJECT_SOURCE_DIR}/docs/manual/index.html"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/kerfplanner/manual")
+    install(FILES "${PROJECT_SOURCE_DIR}/docs/screenshots/program.png"
+                  "${PROJECT_SOURCE_DIR}/docs/screenshots/settings.png"
+                  "${PROJECT_SOURCE_DIR}/docs/screenshots/preview-b-fit.png"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/kerfplanner/screenshots")
 endif()
 
 if(_kerf_man_outputs)

@@ -104,6 +104,7 @@ struct JobInputs {
     // cut width), which are then the joint.
     std::vector<SlotSpan> slots = {};
     double board_width = 0;
+    bool operator==(const JobInputs&) const = default;
 };
 
 // The inputs of a joint laid out from the board: the five fields where they are the joint

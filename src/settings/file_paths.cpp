@@ -53,4 +53,17 @@ void ensure_folder(const std::string& dir) {
     }
 }
 
+std::optional<std::string> manual_file(const std::string& program_dir) {
+    const std::filesystem::path candidates[] = {
+        std::filesystem::path(program_dir) / KERF_MANUAL_FROM_BIN,
+        std::filesystem::path(KERF_SOURCE_MANUAL),
+    };
+    for (const auto& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.lexically_normal().string();
+    }
+    return std::nullopt;
+}
+
 }  // namespace kerf

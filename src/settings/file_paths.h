@@ -3,6 +3,7 @@
 #pragma once
 // Where the settings file and the cached step-signal files live.
 
+#include <optional>
 #include <string>
 
 namespace kerf {
@@ -28,6 +29,12 @@ inline constexpr const char* kAppFolderName = "Kerfplanner";
 // Kerfplanner. The files never lie in data_home itself, where files of their general
 // names may belong to another program.
 std::string step_signal_folder(const std::string& data_home);
+
+// The operator's manual (an HTML file): the one installed with the program, found from the
+// folder the program runs from (<prefix>/bin to <prefix>/share/doc/kerfplanner/manual/,
+// whatever the prefix), else the one in the source tree the program was built from (a
+// program run from its build folder). Nothing when neither is there.
+std::optional<std::string> manual_file(const std::string& program_dir);
 
 // Creates the folder (and its parents) when it is missing; throws std::runtime_error
 // with the folder's name and the reason when it cannot.

@@ -317,6 +317,18 @@ void IniStore::set_decimal(const std::string& key, double value) {
     set_text(key, format_general(value));
 }
 
+void IniStore::remove(const std::string& key) {
+    // A key may stand more than once in the section; reading takes its last line, so every
+    // one of them goes, or an earlier value would come back.
+    for (std::size_t at = impl_->find(key); at != std::string::npos; at = impl_->find(key)) {
+        // An unterminated last line keeps the file without a final line break as it was.
+        if (at + 1 == impl_->lines.size() && at > 0 && impl_->lines[at].end.empty())
+            impl_->lines[at - 1].end.clear();
+        impl_->lines.erase(impl_->lines.begin() + std::ptrdiff_t(at));
+        impl_->index();
+    }
+}
+
 void IniStore::save() {
     if (!impl_->complete) {
         fail(path_, "it is larger than 1 MiB, more than Kerfplanner reads of a settings file; "

@@ -34,6 +34,8 @@ public:
     void set_text(const std::string& key, const std::string& value);
     void set_boolean(const std::string& key, bool value);  // "1" / "0"
     void set_decimal(const std::string& key, double value);  // format_general
+    // Takes a key of section "program" out (every line that sets it); nothing else changes.
+    void remove(const std::string& key);
 
     // Forgets everything read from the file: the next save() writes only the keys set
     // after this (for a file that could not be read, kept aside elsewhere).

@@ -123,3 +123,29 @@ TEST(EnsureFolder, FailsWithTheFolderNamed) {
 
 }  // namespace
 }  // namespace kerf
+
+namespace kerf {
+namespace {
+
+// The manual installed under any prefix is found from the program's folder; without it, the
+// source tree's (a program run from its build folder).
+TEST(ManualFile, InstalledBesideTheProgramElseTheSourceTrees) {
+    test::ScratchDir prefix;
+    const fs::path bin = prefix.path() / "bin";
+    fs::create_directories(bin);
+    const auto from_source = manual_file(bin.string());
+    ASSERT_TRUE(from_source);
+    EXPECT_TRUE(from_source->ends_with("docs/manual/index.html")) << *from_source;
+
+    const fs::path installed = prefix.path() / "share/doc/kerfplanner/manual/index.html";
+    fs::create_directories(installed.parent_path());
+    test::write_all(installed.string(), "<html></html>");
+    EXPECT_EQ(manual_file(bin.string()), installed.string());
+    // A folder under the name is no manual.
+    fs::remove(installed);
+    fs::create_directory(installed);
+    EXPECT_EQ(manual_file(bin.string()), from_source);
+}
+
+}  // namespace
+}  // namespace kerf

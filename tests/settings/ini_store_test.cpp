@@ -367,6 +367,38 @@ TEST(IniStore, RefusesALineBreakThatWouldWriteAnotherKey) {
     EXPECT_FALSE(IniStore(path).text("saw_width"));
 }
 
+// Removing a key takes out every line that sets it in section "program" and nothing else,
+// whatever the line breaks.
+TEST(IniStore, RemoveTakesOutOnlyTheKeysLines) {
+    struct Case {
+        const char* why;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a line among others", "[program]\na=1\njob/slot=3\nb=2\n", "[program]\na=1\nb=2\n"},
+        {"every line of it, any case", "[program]\njob/slot=1\n[program]\nJOB/SLOT=2\nb=2\n",
+         "[program]\n[program]\nb=2\n"},
+        {"another section's key stays", "[other]\njob/slot=1\n[program]\njob/slot=2\n",
+         "[other]\njob/slot=1\n[program]\n"},
+        {"an unterminated last line", "[program]\r\na=1\r\njob/slot=3", "[program]\r\na=1"},
+        {"a missing key changes nothing", "[program]\na=1\n", "[program]\na=1\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        const auto path = dir.file("Kerfplanner.ini");
+        write_all(path, c.before);
+        IniStore store(path);
+        store.remove("job/slot");
+        EXPECT_FALSE(store.text("job/slot")) << c.why;
+        store.save();
+        EXPECT_EQ(read_all(path), c.after) << c.why;
+        // A key set again afterwards goes where new keys go.
+        store.set_text("job/slot", "4");
+        EXPECT_EQ(store.text("job/slot"), "4") << c.why;
+    }
+}
+
 struct Edit {
     std::string name;
     std::string before;  // the file as found
