@@ -46,23 +46,28 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+111"/>
+        <location line="+132"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-93"/>
         <source>Make movement</source>
         <translation>Bewegung ausführen</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+43"/>
         <source>Warning: %1</source>
         <translation>Warnung: %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
+        <source>The sound output runs at %1 Hz, so the sound server converts the step signal on its way, and the conversion loses steps near the top of the range: a maximum frequency of %2 steps/s would not reach the motor driver whole. Set the maximum frequency to %3 steps/s or less on the Settings tab, or choose a sound output that runs at 44100 Hz.</source>
+        <translation>Die Tonausgabe läuft mit %1 Hz; der Tonserver wandelt das Schrittsignal deshalb unterwegs um, und diese Umwandlung verliert Schritte am oberen Ende des Bereichs: Bei einer Maximalfrequenz von %2 Schritten/s käme das Signal nicht vollständig beim Motortreiber an. Stellen Sie die Maximalfrequenz auf der Registerkarte Einstellungen auf höchstens %3 Schritte/s, oder wählen Sie eine Tonausgabe, die mit 44100 Hz läuft.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>playfilename: %1</source>
         <translation>Wiedergabedatei: %1</translation>
     </message>
@@ -171,6 +176,151 @@
         <location line="+3"/>
         <source>The step-signal file %1 cannot be read back: %2</source>
         <translation>Die Schrittsignaldatei %1 kann nicht zurückgelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::JointLibrary</name>
+    <message>
+        <location filename="../src/job/joint_library.cpp" line="+62"/>
+        <source>a text</source>
+        <translation>einen Text</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+131"/>
+        <source>a length</source>
+        <translation>eine Länge</translation>
+    </message>
+    <message>
+        <location line="-121"/>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a group of fields</source>
+        <translation>eine Gruppe von Feldern</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a choice this Kerfplanner knows</source>
+        <translation>eine Auswahl, die dieses Kerfplanner kennt</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the field &quot;%1&quot; is missing or not %2</source>
+        <translation>das Feld „%1“ fehlt oder enthält nicht %2</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>%1: is damaged: %2 (at byte %3)</source>
+        <translation>%1: ist beschädigt: %2 (bei Byte %3)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: is not a joint file of Kerfplanner</source>
+        <translation>%1: ist keine Verbindungsdatei von Kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: is damaged: it has no schema version</source>
+        <translation>%1: ist beschädigt: sie hat keine Schema-Version</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: was written by a newer Kerfplanner (schema %2); this one reads schema %3</source>
+        <translation>%1: wurde von einem neueren Kerfplanner geschrieben (Schema %2); dieses liest Schema %3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: is damaged: the field &quot;unit&quot; is neither mm nor in</source>
+        <translation>%1: ist beschädigt: das Feld „unit“ ist weder mm noch in</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location line="+3"/>
+        <source>a list of slots</source>
+        <translation>eine Liste von Schlitzen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the joint has no name</source>
+        <translation>die Verbindung hat keinen Namen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: is damaged: %2</source>
+        <translation>%1: ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+4"/>
+        <source>%1: is too large for a joint file (more than 1 MiB)</source>
+        <translation>%1: ist zu groß für eine Verbindungsdatei (mehr als 1 MiB)</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>%1: holds the joint &quot;%2&quot;, which %3 holds too; it is not listed</source>
+        <translation>%1: enthält die Verbindung „%2“, die auch %3 enthält; sie wird nicht aufgeführt</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+14"/>
+        <location line="+44"/>
+        <source>Give the joint a name</source>
+        <translation>Geben Sie der Verbindung einen Namen</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <location line="+59"/>
+        <source>There is no joint named &quot;%1&quot; in %2</source>
+        <translation>In %2 gibt es keine Verbindung namens „%1“</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <source>%1: holds the joint &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>%1: enthält die Verbindung „%2“, nicht „%3“</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>A joint&apos;s name has at most %1 characters</source>
+        <translation>Der Name einer Verbindung hat höchstens %1 Zeichen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: is not a plain file (a folder, a pipe, a device or a link); it is left as it is and the joint is not saved</source>
+        <translation>%1: ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Link); sie bleibt, wie sie ist, und die Verbindung wird nicht gespeichert</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A joint named &quot;%1&quot; is in the library already</source>
+        <translation>Eine Verbindung namens „%1“ ist schon in der Bibliothek</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cannot make the folder %1 for the joints</source>
+        <translation>Der Ordner %1 für die Verbindungen kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Cannot save the joint in %1: %2</source>
+        <translation>Die Verbindung kann nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>The joint is saved as &quot;%1&quot;, but %2 cannot be removed</source>
+        <translation>Die Verbindung ist als „%1“ gespeichert, aber %2 kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1: is not a plain file (a folder, a pipe, a device or a link); it is left as it is</source>
+        <translation>%1: ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe, ein Gerät oder ein Link); sie bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cannot remove %1</source>
+        <translation>%1 kann nicht entfernt werden</translation>
     </message>
 </context>
 <context>
@@ -395,7 +545,7 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="+130"/>
+        <location filename="../src/app/main_window.cpp" line="+135"/>
         <location line="+43"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
@@ -418,7 +568,7 @@
     </message>
     <message>
         <location filename="../src/app/main_window_controls.cpp" line="-65"/>
-        <location filename="../src/app/main_window_moves.cpp" line="+229"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+230"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -443,7 +593,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+22"/>
         <location filename="../src/app/main_window_moves.cpp" line="+17"/>
         <source>Press to start movement to Start position</source>
         <translation>Drücken, um zur Startposition zu fahren</translation>
@@ -560,7 +710,7 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_moves.cpp" line="-132"/>
+        <location filename="../src/app/main_window_moves.cpp" line="-133"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
@@ -575,7 +725,7 @@
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Continue</source>
         <translation>Weiter</translation>
     </message>
@@ -590,7 +740,7 @@
         <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_settings.cpp" line="+78"/>
+        <location filename="../src/app/main_window_settings.cpp" line="+80"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
@@ -919,12 +1069,13 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+173"/>
+        <location filename="../src/job/job_plan.cpp" line="+191"/>
+        <location line="+31"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="-93"/>
+        <location line="-142"/>
         <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
         <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
     </message>
@@ -934,12 +1085,13 @@
         <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+146"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-37"/>
+        <location line="+43"/>
         <source>The fit must not be less than zero</source>
         <translation>Die Passung darf nicht kleiner als null sein</translation>
     </message>
@@ -959,12 +1111,12 @@
         <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-97"/>
         <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
         <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+102"/>
         <source>Board A&apos;s slots (cut width + fit/2) would be %1 wide, narrower than the saw (%2)</source>
         <translation>Die Schlitze von Brett A (Schlitzbreite + Passung/2) wären %1 breit, schmaler als das Sägeblatt (%2)</translation>
     </message>
@@ -1014,17 +1166,17 @@
         <translation>Brett %1 braucht %2 Verfahrweg ab dem Start des Auftrags, und der Schlitten fährt %3 (Reiter Einstellungen). Verwenden Sie weniger Schnitte, oder prüfen Sie den Verfahrweg.</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>The first slot, open on the board&apos;s edge, is narrower than the saw: one pass cuts it %1 wide instead of %2.</source>
         <translation>Der erste Schlitz, offen an der Brettkante, ist schmaler als das Sägeblatt: ein Durchgang schneidet ihn %1 breit statt %2.</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+19"/>
         <source>A slot is wider than the saw by less than half a motor step: it is cut in one pass.</source>
         <translation>Ein Schlitz ist um weniger als einen halben Motorschritt breiter als das Sägeblatt: er wird in einem Durchgang geschnitten.</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+114"/>
         <source>Moving to Start position</source>
         <translation>Fahrt zur Startposition</translation>
     </message>
@@ -1169,7 +1321,7 @@
         <translation>Nicht genug Arbeitsspeicher für diese Bewegung: Ihr Schrittsignal braucht etwa %1 MB, eine Bewegung darf höchstens %2 MB belegen (die Hälfte des jetzt freien Arbeitsspeichers oder des für das Programm gesetzten Speicherlimits). Schließen Sie andere Programme oder fahren Sie die Strecke in kürzeren Teilen.</translation>
     </message>
     <message>
-        <location line="+179"/>
+        <location line="+183"/>
         <source>Calculation error, one step difference: %1</source>
         <translation>Rechenfehler, ein Schritt Abweichung: %1</translation>
     </message>
@@ -1228,6 +1380,208 @@
         <source>%1: read error: %2</source>
         <translation>%1: Lesefehler: %2</translation>
     </message>
+    <message>
+        <location filename="../src/job/calibration.cpp" line="+31"/>
+        <source>&quot;Step motor driver dipswitch setting (steps/rev.)&quot; and &quot;Spindle advancement (mm/ rev.)&quot; must be numbers above zero before a move can be measured</source>
+        <translation>„Treiber-DIP-Schalter (Schritte/U)“ und „Spindelsteigung (mm/U)“ müssen Zahlen über null sein, bevor eine Fahrt gemessen werden kann</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No move has been made to measure: move the carriage by a known distance first</source>
+        <translation>Es wurde keine Fahrt gemacht, die sich messen ließe: Fahren Sie den Schlitten zuerst um eine bekannte Strecke</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The measured distance must be a number above zero</source>
+        <translation>Die gemessene Strecke muss eine Zahl über null sein</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The carriage moved %1 by the program&apos;s count and %2 by your measurement, %3 % apart: more than a lead screw is off. Check the measurement, and that the motor did not stall or lose steps, then move and measure again.</source>
+        <translation>Der Schlitten fuhr nach der Zählung des Programms %1 und nach Ihrer Messung %2, %3 % Unterschied: mehr, als eine Spindel abweicht. Prüfen Sie die Messung und ob der Motor stehen blieb oder Schritte verlor; dann fahren und messen Sie erneut.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The joint&apos;s only slot is open on the board&apos;s edge: a test slot pair needs a slot with two walls. Enter 2 cuts or a start position.</source>
+        <translation>Der einzige Schlitz der Verbindung ist zur Brettkante offen: Ein Probeschnitt braucht einen Schlitz mit zwei Wänden. Geben Sie 2 Schnitte oder eine Startposition ein.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Enter the measured slot width, the finger width, or how much too tight or too loose the test joint is</source>
+        <translation>Geben Sie die gemessene Schlitzbreite oder Zinkenbreite ein, oder um wie viel die Probeverbindung zu stramm oder zu locker ist</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A measured width must be a number above zero</source>
+        <translation>Eine gemessene Breite muss eine Zahl über null sein</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>How tight the joint is must be a number</source>
+        <translation>Wie stramm die Verbindung ist, muss eine Zahl sein</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The slot says the saw cuts %1 wider than entered, the finger says %2: they should agree. Measure both again (the slot of board A, the finger of board B that goes into it).</source>
+        <translation>Nach dem Schlitz schneidet das Sägeblatt %1 breiter als eingegeben, nach dem Zinken %2: Beide sollten übereinstimmen. Messen Sie beide erneut (den Schlitz von Brett A und den Zinken von Brett B, der hineingehört).</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The test cut says the saw cuts %1 where %2 is entered: more than a saw&apos;s error. Check the measurement and the widths the test pair was cut with.</source>
+        <translation>Nach dem Probeschnitt schneidet das Sägeblatt %1, eingegeben ist %2: mehr, als ein Sägeblatt abweicht. Prüfen Sie die Messung und die Breiten, mit denen das Probepaar geschnitten wurde.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The test joint had a play of %1; %2 less would be a fit below zero. Check the measurement.</source>
+        <translation>Die Probeverbindung hatte %1 Spiel; %2 weniger ergäbe eine Passung unter null. Prüfen Sie die Messung.</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>The calibration history in the settings file cannot be read (%1): it is kept as it is, and corrections are applied without being added to it.</source>
+        <translation>Der Verlauf der Kalibrierungen in der Einstellungsdatei kann nicht gelesen werden (%1): Er bleibt, wie er ist, und Korrekturen werden angewandt, ohne in ihn aufgenommen zu werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/job/job_progress.cpp" line="+156"/>
+        <source>The settings file holds an open job that cannot be read (%1): it cannot be resumed. The file keeps it as it is.</source>
+        <translation>Die Einstellungsdatei enthält einen offenen Auftrag, der nicht gelesen werden kann (%1): Er kann nicht fortgesetzt werden. Die Datei behält ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The open job was planned for %1 steps per revolution and a spindle advancement of %2; the Settings tab now says %3 and %4 (&quot;Step motor driver dipswitch setting (steps/rev.)&quot;, &quot;Spindle advancement (mm/ rev.)&quot;). Set them back to resume the job, or start it over.</source>
+        <translation>Der offene Auftrag wurde für %1 Schritte je Umdrehung und eine Spindelsteigung von %2 geplant; die Registerkarte Einstellungen sagt jetzt %3 und %4 („Treiber-DIP-Schalter (Schritte/U)“, „Spindelsteigung (mm/U)“). Stellen Sie die Werte zurück, um den Auftrag fortzusetzen, oder beginnen Sie ihn neu.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The open job in the settings file is not one this program planned (%1): it cannot be resumed.</source>
+        <translation>Der offene Auftrag in der Einstellungsdatei wurde nicht von diesem Programm geplant (%1): Er kann nicht fortgesetzt werden.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The job has no pass %1: it has %2 passes in all.</source>
+        <translation>Der Auftrag hat keinen Durchgang %1: Er hat insgesamt %2 Durchgänge.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Pass %1 of slot %2 lies %3 behind the carriage: the job only goes on forward, at the pass the carriage stands at or a later one.</source>
+        <translation>Durchgang %1 von Schlitz %2 liegt %3 hinter dem Schlitten: Der Auftrag geht nur vorwärts weiter, beim Durchgang, an dem der Schlitten steht, oder einem späteren.</translation>
+    </message>
+    <message>
+        <location filename="../src/job/run_key_settle.cpp" line="+47"/>
+        <source>The key came less than %1 s after the carriage arrived and did nothing: make the cut, release the key, and press it again for the next move.</source>
+        <translation>Die Taste kam weniger als %1 s nach dem Ankommen des Schlittens und bewirkte nichts: Sägen Sie, lassen Sie die Taste los und drücken Sie sie für die nächste Fahrt erneut.</translation>
+    </message>
+    <message>
+        <location filename="../src/synthesis/joint_layout.cpp" line="+32"/>
+        <source>This layout makes %1 slots: a board holds at most %2 slots here. Take wider fingers or fewer of them.</source>
+        <translation>Diese Aufteilung ergibt %1 Schlitze: ein Brett fasst hier höchstens %2 Schlitze. Nehmen Sie breitere oder weniger Zinken.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>A board of %1 does not divide into fingers of %2 with a finger at both edges: take %3 (%4 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Zinken an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A board of %1 does not divide into fingers of %2 with a slot at both edges: take %3 (%4 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Schlitz an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A board of %1 does not divide into fingers of %2 with a finger at both edges: take %3 (%4 fingers) or %5 (%6 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Zinken an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder %5 (%6 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A board of %1 does not divide into fingers of %2 with a slot at both edges: take %3 (%4 fingers) or %5 (%6 fingers), or centre the pattern</source>
+        <translation>Ein Brett von %1 lässt sich nicht in Zinken von %2 mit einem Schlitz an beiden Kanten teilen: nehmen Sie %3 (%4 Zinken) oder %5 (%6 Zinken) oder zentrieren Sie das Muster</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Enter a finger width above zero or a number of fingers</source>
+        <translation>Geben Sie eine Zinkenbreite über null oder eine Anzahl Zinken ein</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The finger width is not a length</source>
+        <translation>Die Zinkenbreite ist keine Länge</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>A centred board has at least 2 fingers: the part-fingers at its edges</source>
+        <translation>Ein zentriertes Brett hat mindestens 2 Zinken: die Teilzinken an seinen Kanten</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>A board of %1 is too narrow for a centred pattern of fingers of %2: it needs at least %3</source>
+        <translation>Ein Brett von %1 ist zu schmal für ein zentriertes Muster mit Zinken von %2: es braucht mindestens %3</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>With a finger at both edges a board has at least 2 fingers</source>
+        <translation>Mit einem Zinken an beiden Kanten hat ein Brett mindestens 2 Zinken</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>The step is not a length</source>
+        <translation>Die Stufe ist keine Länge</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>With a step of %1 the narrowest slot or finger would be %2 wide: take a smaller step or fewer fingers</source>
+        <translation>Mit einer Stufe von %1 wäre der schmalste Schlitz oder Zinken %2 breit: nehmen Sie eine kleinere Stufe oder weniger Zinken</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+49"/>
+        <source>Enter the board&apos;s width: a length above zero</source>
+        <translation>Geben Sie die Brettbreite ein: eine Länge über null</translation>
+    </message>
+    <message>
+        <location line="-40"/>
+        <source>Slot %1 is not a length</source>
+        <translation>Schlitz %1 ist keine Länge</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>The joint has no slots: add at least one</source>
+        <translation>Die Verbindung hat keine Schlitze: fügen Sie mindestens einen hinzu</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Slot %1 must be wider than zero</source>
+        <translation>Schlitz %1 muss breiter als null sein</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Slot %1 (%2 to %3) lies outside the board (0 to %4)</source>
+        <translation>Schlitz %1 (%2 bis %3) liegt außerhalb des Bretts (0 bis %4)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Slots %1 and %2 touch or overlap: leave wood between them, or make them one slot</source>
+        <translation>Die Schlitze %1 und %2 berühren oder überlappen sich: lassen Sie Holz dazwischen, oder machen Sie einen Schlitz daraus</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+27"/>
+        <source>The slots leave no finger on the board</source>
+        <translation>Die Schlitze lassen keinen Zinken auf dem Brett</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Slot %1 of board %2 would be %3 wide with the fit, narrower than the saw (%4)</source>
+        <translation>Schlitz %1 von Brett %2 wäre mit der Passung %3 breit, schmaler als das Sägeblatt (%4)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A fit of %1 leaves no wood for finger %2 of board %3 (%4 wide)</source>
+        <translation>Eine Passung von %1 lässt kein Holz für Zinken %2 von Brett %3 (%4 breit)</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Board B&apos;s slot on the reference edge would be %1 wide, narrower than the saw (%2): start board A&apos;s first slot at 0 or at least %3 from the edge</source>
+        <translation>Der Schlitz von Brett B an der Bezugskante wäre %1 breit, schmaler als das Sägeblatt (%2): beginnen Sie den ersten Schlitz von Brett A bei 0 oder mindestens %3 von der Kante</translation>
+    </message>
 </context>
 <context>
     <name>kerf::player::PulseConnection</name>
@@ -1251,7 +1605,7 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+92"/>
+        <location filename="../src/player/pulse_output.cpp" line="+94"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
@@ -1267,18 +1621,18 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+163"/>
-        <location line="+325"/>
+        <location line="+195"/>
+        <location line="+329"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-422"/>
+        <location line="-457"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+120"/>
         <source>The system&apos;s default sound output changed in the middle of the move; the motor may have stopped short.</source>
         <translation>Der Standard-Audioausgang des Systems hat sich mitten in der Bewegung geändert; der Motor hat möglicherweise vorzeitig angehalten.</translation>
     </message>
@@ -1298,7 +1652,7 @@
         <translation>Die Lautstärke des Audioausgangs %1 hat sich mitten in der Bewegung geändert (von %2 % auf %3 %); der Motor hat möglicherweise Schritte verloren.</translation>
     </message>
     <message>
-        <location line="+154"/>
+        <location line="+158"/>
         <source>The sound output stopped playing for about %1 ms in the middle of the move (the sound server was held up); the motor stopped in the middle of the move and may have lost steps.</source>
         <translation>Der Audioausgang hat mitten in der Bewegung etwa %1 ms lang nichts abgespielt (der Soundserver wurde aufgehalten); der Motor blieb mitten in der Bewegung stehen und kann Schritte verloren haben.</translation>
     </message>
@@ -1308,8 +1662,8 @@
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="-307"/>
-        <location line="+319"/>
+        <location line="-311"/>
+        <location line="+323"/>
         <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
         <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
     </message>
