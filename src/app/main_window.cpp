@@ -126,14 +126,7 @@ void kerf::MainWindow::prepare() {
         const kerf::IniStore store(settings_file_.toStdString());
         is_checked = store.boolean("is_checked").value_or(false);
     }
-    if (is_checked) {
-        tabs_->setCurrentWidget(program_page_);
-    } else {
-        tabs_->setTabVisible(program_page_, false);
-        tabs_->setTabVisible(move_page_, false);
-        tabs_->setCurrentWidget(about_page_);
-        tabs_->setTabText(about_page_, tr("Before you begin"));
-    }
+    show_job_tabs(is_checked);
 
     clear_log();
 
@@ -165,8 +158,10 @@ void kerf::MainWindow::set_number_format() {
 
 bool kerf::MainWindow::is_acknowledged() const { return acknowledgement_->isChecked(); }
 
-void kerf::MainWindow::show_acknowledgement() {
-    if (acknowledgement_->isChecked()) {
+void kerf::MainWindow::show_acknowledgement() { show_job_tabs(acknowledgement_->isChecked()); }
+
+void kerf::MainWindow::show_job_tabs(bool acknowledged) {
+    if (acknowledged) {
         tabs_->setTabVisible(program_page_, true);
         tabs_->setTabVisible(move_page_, true);
         tabs_->setTabText(about_page_, tr("About"));

@@ -133,6 +133,8 @@ class MainWindow : public QWidget {
     void prepare();
     static void set_number_format();
     void show_acknowledgement();
+    // The Program and Move tabs once the operator has acknowledged the notice; else only it.
+    void show_job_tabs(bool acknowledged);
     void enter_key(QKeyEvent* event);
     // Page Down outside a due cut; true when it was the window's.
     bool page_down_key();
@@ -166,6 +168,9 @@ class MainWindow : public QWidget {
     void keep_window_geometry();
     // The motion settings of the Settings tab, or why they cannot be used.
     kerf::MotionInput motion_settings() const;
+    // The settings saved and the motion settings a move takes from them, or nothing (the
+    // fault said to the operator).
+    std::optional<kerf::MotionSettings> saved_motion_settings();
     // The carriage's travel in mm; nothing when the field is empty (not checked) or holds
     // no length (save_settings reports that).
     std::optional<double> carriage_travel() const;

@@ -131,18 +131,21 @@ void kerf::MainWindow::run_clicked() {
 
 void kerf::MainWindow::start_job_now(const kerf::JobInputs& inputs) {
     if (job_->state() != kerf::RunState::Idle) return;
+    const auto motion = saved_motion_settings();
+    if (!motion) return;
+    warned_.clear();
+    job_->start_job(inputs, *motion, carriage_travel());
+}
+
+std::optional<kerf::MotionSettings> kerf::MainWindow::saved_motion_settings() {
     if (const auto fault = save_settings()) {
         report_error(*fault);
-        return;
+        return std::nullopt;
     }
     // Saved settings are settings a move can use: every field holds its number.
     const kerf::MotionInput motion = motion_settings();
-    if (!motion.settings) {
-        report_error(motion.fault);
-        return;
-    }
-    warned_.clear();
-    job_->start_job(inputs, *motion.settings, carriage_travel());
+    if (!motion.settings) report_error(motion.fault);
+    return motion.settings;
 }
 
 void kerf::MainWindow::move_clicked() {
@@ -161,17 +164,10 @@ void kerf::MainWindow::move_clicked() {
                      distance_);
         return;
     }
-    if (const auto fault = save_settings()) {
-        report_error(*fault);
-        return;
-    }
-    const kerf::MotionInput motion = motion_settings();
-    if (!motion.settings) {
-        report_error(motion.fault);
-        return;
-    }
+    const auto motion = saved_motion_settings();
+    if (!motion) return;
     warned_.clear();
-    job_->move_by(*d, *motion.settings);
+    job_->move_by(*d, *motion);
 }
 
 const QString kerf::MainWindow::kCancelQuestion =
