@@ -623,9 +623,13 @@ void Walk::check_cache_files() {
     for (int i = 0; i < 4; ++i) {
         const std::string file = path(kNames[i]);
         if (damaged_[i] || !QFile::exists(QString::fromStdString(file))) continue;
-        if (const FileCheck check = inspect_file(file); !check.facts)
+        if (const FileCheck check = inspect_file(file); !check.facts) {
+            // Gone since it was seen: the cache took it away (a file of other settings), which
+            // leaves nothing half-written.
+            if (!QFile::exists(QString::fromStdString(file))) continue;
             violation(QStringLiteral("a partial file under the cache name %1: %2")
                           .arg(QLatin1String(kNames[i]), QString::fromStdString(check.problem)));
+        }
     }
     if (c_ && c_->worker_idle()) {
         const QStringList parts = QDir(dir_.path()).entryList({QStringLiteral("*.part")}, QDir::Files);
