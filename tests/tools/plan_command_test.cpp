@@ -364,6 +364,12 @@ TEST(PlanCommand, SavedJoint) {
         words("--plan --saw 3.2 --board-width 150 --finger 12 --edges centred --fit 0.1 --board b"));
     ASSERT_EQ(typed.exit_status, kExitOk) << typed.err;
     const test::ProcessResult saved = test::run_signal_tool({"--plan", "--joint", box, "--board", "b"});
+    if (!KERF_TOOL_HAS_PLAYER) {
+        // A build without the player module reads no joint file, and says so.
+        EXPECT_EQ(saved.exit_status, 2);
+        EXPECT_NE(saved.err.find("joint files cannot be read"), std::string::npos) << saved.err;
+        return;
+    }
     ASSERT_EQ(saved.exit_status, kExitOk) << saved.err;
     EXPECT_EQ(saved.out, typed.out);
 
