@@ -129,7 +129,9 @@ std::int64_t complete_period(double f, double dt, double amplitude, double ddt, 
     PulseCounter<std::int32_t> pulses{oldsample, counted, sub_total_steps};
     const double step = kTwoPi * f * dt;
     std::int64_t emitted = 0;
-    for (; theta < kTwoPi; theta += step) {
+    // Never longer than a phase may run on past its end (a slow wave's half period is long).
+    constexpr std::int64_t kMostSamples = 65536;
+    for (; theta < kTwoPi && emitted < kMostSamples; theta += step) {
         const std::int16_t v = to_sample(std::sin(theta) * amplitude);
         pulses.add(v);
         if (writeMS) aMS.push_back(v);
