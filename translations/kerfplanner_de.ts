@@ -933,8 +933,8 @@
     </message>
     <message>
         <location line="+58"/>
-        <source>The sound output stopped taking samples in the middle of the move: nothing was played for %1 seconds.</source>
-        <translation>Der Audioausgang hat mitten in der Bewegung keine Abtastwerte mehr angenommen: %1 Sekunden lang wurde nichts abgespielt.</translation>
+        <source>The sound output stopped taking samples in the middle of the move: nothing was played for %1 s.</source>
+        <translation>Der Audioausgang hat mitten in der Bewegung keine Abtastwerte mehr angenommen: %1 s lang wurde nichts abgespielt.</translation>
     </message>
 </context>
 <context>

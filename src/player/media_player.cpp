@@ -288,7 +288,7 @@ void MediaPlayer::poll() {
     } else if (d->since_progress.elapsed() > kStallMs) {
         d->output->end_early(
             tr("The sound output stopped taking samples in the middle of the move: nothing "
-               "was played for %1 seconds.")
+               "was played for %1 s.")
                 .arg(kStallMs / 1000));
         d->ending = true;
         d->ending_since.start();
