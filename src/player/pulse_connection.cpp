@@ -3,14 +3,36 @@
 #include "pulse_connection.h"
 
 #include <pulse/error.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <thread>
 
 namespace kerf::player {
 
+namespace {
+
+// The loop's thread hands a move to the server as it plays: on a busy machine it must not
+// wait behind the processor's other work. Real time where this user may, at the lowest
+// real-time priority, below the server's and the card's sound threads (PulseAudio's run at
+// 5, PipeWire's at 88), else the priority the server's main thread has; neither is kept by
+// a child process. Without either right it runs as it is. Measured beside six busy loops
+// and builds (load 15 on two cores): 15 s moves with gaps of 96 to 257 ms at the card in 5
+// of 5 before, 2 of 3 whole after.
+void raise_priority(pa_threaded_mainloop*, void*) {
+    sched_param realtime{};
+    realtime.sched_priority = 1;
+    if (sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &realtime) == 0) return;
+    setpriority(PRIO_PROCESS, id_t(gettid()), -11);
+}
+
+}  // namespace
+
 PulseConnection::PulseConnection() : loop_(pa_threaded_mainloop_new()) {
     pa_threaded_mainloop_set_name(loop_, "kerf sound");
     pa_threaded_mainloop_start(loop_);
+    pa_threaded_mainloop_once_unlocked(loop_, &raise_priority, nullptr);
 }
 
 PulseConnection::~PulseConnection() {

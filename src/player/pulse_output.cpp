@@ -41,8 +41,19 @@ constexpr auto kLevelTimeout = std::chrono::seconds(2);
 constexpr pa_usec_t kSettleExtraUs = 20 * 1000;
 constexpr pa_usec_t kSettleMaxUs = 500 * 1000;
 // A shortfall of the server's pace beyond what the sink holds, in frames, that is a gap at
-// the card (the server held up, the sink stopped), not the sink taking in chunks.
-constexpr qint64 kGapFrames = kSampleRate / 4;
+// the card (the server held up, the sink stopped), not the sink taking in chunks. A motor
+// running at speed stops in a gap of a few milliseconds already and may lose steps or take
+// one more when the wave comes back: the bound is as low as the server's answers allow (they
+// are a few milliseconds apart and the play position moves in the sink's chunks). Measured
+// on a loaded machine, a healthy move never came short by more than 20 ms on PulseAudio or
+// PipeWire, and gaps of 96 and 186 ms at the card showed as shortfalls of 90 to 240 ms.
+constexpr qint64 kGapFrames = kSampleRate / 20;
+// A server whose threads are held up on a busy machine may answer with a play position
+// older than its answer's time (PipeWire's PulseAudio service takes the position over from
+// its sound thread in its main thread): the answer then shows a shortfall that the next one
+// no longer does. A gap is real once an answer this much later still shows it; time lost at
+// the card is never made up.
+constexpr qint64 kGapConfirmUs = 60 * 1000;
 // On PipeWire the play position runs up to a few milliseconds ahead of the card: what
 // surely played is taken this much lower.
 constexpr qint64 kPipeWireMarginFrames = kSampleRate / 50;
@@ -360,6 +371,8 @@ void PulseOutput::start(QByteArray signal, double volume) {
     handed_at_end_ = 0;
     move_start_ = -1;
     pace_known_ = false;
+    gap_seen_us_ = -1;
+    pending_gap_ms_ = 0;
     move_frames_ = signal.size() / kBytesPerFrame;
     level_at_start_.known = level_known_;
     level_at_start_.present = sink_present_;
@@ -484,22 +497,42 @@ void PulseOutput::check_pace_locked() {
     // does not look like a late server).
     const qint64 at_us = qint64(pa_timeval_load(&t->timestamp));
     const qint64 taken = t->read_index / kBytesPerFrame;
-    if (taken >= move_start_ + move_frames_) return;  // the rest is in the sink already
+    if (taken >= move_start_ + move_frames_) {
+        // The rest is in the sink already: what follows the move says nothing of it. A gap
+        // seen before and not yet confirmed can no longer be cleared: it counts.
+        if (gap_seen_us_ >= 0) fail_gap_locked(pending_gap_ms_);
+        return;
+    }
     if (!pace_known_) {
         if (taken <= move_start_) return;
         pace_known_ = true;
         pace_us_ = at_us;
         pace_taken_ = taken;
+        pace_buffered_ = qint64(t->sink_usec) * kSampleRate / 1000000;
         return;
     }
+    // Taken is what the card played plus what the sink holds: the card's silence since the
+    // first answer is the shortfall of the taken frames against the time, corrected by the
+    // change of what the sink holds.
     const qint64 due = (at_us - pace_us_) * kSampleRate / 1000000;
-    const qint64 short_by = due - (taken - pace_taken_);
     const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
-    if (short_by <= buffered + kGapFrames) return;
+    const qint64 short_by = due - (taken - pace_taken_) + buffered - pace_buffered_;
+    if (short_by <= kGapFrames) {
+        gap_seen_us_ = -1;
+        pending_gap_ms_ = 0;
+        return;
+    }
+    pending_gap_ms_ = std::max(pending_gap_ms_, short_by * 1000 / kSampleRate);
+    if (gap_seen_us_ < 0) gap_seen_us_ = at_us;
+    if (at_us - gap_seen_us_ < kGapConfirmUs) return;
+    fail_gap_locked(pending_gap_ms_);
+}
+
+void PulseOutput::fail_gap_locked(qint64 gap_ms) {
     fail_locked(tr("The sound output stopped playing for about %1 ms in the middle of the move "
                    "(the sound server was held up); the motor stopped in the middle of the move "
                    "and may have lost steps.")
-                    .arg((short_by - buffered) * 1000 / kSampleRate));
+                    .arg(gap_ms));
 }
 
 void PulseOutput::ask_timing_locked() {

@@ -139,6 +139,7 @@ class PulseOutput {
     // Fails the move when the server took fewer of its frames than the time since it began
     // asks for (beyond what the sink buffers): the card ran dry in the middle of it.
     void check_pace_locked();
+    void fail_gap_locked(qint64 gap_ms);
     // Hands the next bytes of the stream (signal or silence) to the server.
     void write_locked(qint64 bytes);
     // Keeps the move's frames queued ahead of the sink.
@@ -187,6 +188,11 @@ class PulseOutput {
     bool pace_known_ = false;
     qint64 pace_us_ = 0;
     qint64 pace_taken_ = 0;
+    qint64 pace_buffered_ = 0;  // what the sink held then, in frames
+    // The server's time of the first answer that showed the pace short by a gap, or -1:
+    // a gap counts once an answer at least kGapConfirmUs later still shows it.
+    qint64 gap_seen_us_ = -1;
+    qint64 pending_gap_ms_ = 0;  // the largest gap those answers showed
 
     // The output.
     std::uint32_t sink_index_ = std::uint32_t(-1);

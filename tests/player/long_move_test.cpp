@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -32,6 +34,27 @@ using State = MediaPlayer::State;
 int env_int(const char* name, int fallback) {
     const int v = qEnvironmentVariableIntValue(name);
     return v > 0 ? v : fallback;
+}
+
+// The longest stretch of near silence between the recording's first and last loud sample:
+// a gap the card played in the middle of the move, in ms.
+double longest_inner_silence_ms(const WavData& wav) {
+    if (wav.channels < 1 || wav.sample_rate <= 0) return 0;
+    std::int64_t first = -1, last = -1, run = 0, longest = 0;
+    const std::int64_t frames = wav.frames();
+    for (std::int64_t f = 0; f < frames; ++f) {
+        if (std::abs(int(wav.samples[std::size_t(f * wav.channels)])) >= kDriverThreshold) {
+            if (first < 0) first = f;
+            last = f;
+        }
+    }
+    for (std::int64_t f = first; first >= 0 && f <= last; ++f) {
+        const bool quiet =
+            std::abs(int(wav.samples[std::size_t(f * wav.channels)])) < kDriverThreshold / 4;
+        run = quiet ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return double(longest) * 1000.0 / wav.sample_rate;
 }
 
 // Busy loops for as long as it lives.
@@ -88,11 +111,14 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; },
                                         (seconds + 30) * 1000));
         }
-        const std::int64_t heard = driver_pulses(card.finish());
+        const WavData wav = card.finish();
+        const std::int64_t heard = driver_pulses(wav);
+        const double silence_ms = longest_inner_silence_ms(wav);
         const bool arrived = !player.failed() && heard == move.pulses;
         whole += arrived ? 1 : 0;
-        std::printf("long move %d of %d: %d s, %lld of %lld steps heard%s%s\n", round, rounds,
-                    seconds, (long long)heard, (long long)move.pulses,
+        std::printf("long move %d of %d: %d s, %lld of %lld steps heard, longest gap inside "
+                    "%.1f ms%s%s\n",
+                    round, rounds, seconds, (long long)heard, (long long)move.pulses, silence_ms,
                     player.failed() ? ", failed: " : "",
                     player.lastError().toStdString().c_str());
         std::fflush(stdout);
@@ -100,6 +126,8 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
         EXPECT_EQ(heard, move.pulses);
     }
     std::printf("long moves beside six busy loops: %d of %d arrived whole\n", whole, rounds);
+    // What the card and the server saw, where a move did not arrive whole.
+    if (whole < rounds) std::printf("%s\n", server.log().toStdString().c_str());
 }
 
 }  // namespace

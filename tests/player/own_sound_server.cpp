@@ -66,12 +66,13 @@ void OwnSoundServer::start_ear() {
     ear_.setStandardOutputFile(QProcess::nullDevice());
     ear_.setStandardErrorFile(dir_.filePath(QStringLiteral("ear.log")));
     // PipeWire writes to the FIFO at its own clock, room or not (see scripts/test-sound-server).
-    const QString pipe_bytes =
-        kind_ == QStringLiteral("pipewire") ? QStringLiteral("65536") : QStringLiteral("16384");
+    const bool pipewire = kind_ == QStringLiteral("pipewire");
     ear_.start(QStringLiteral(KERF_TEST_EAR),
                {QStringLiteral("--fifo"), dir_.filePath(QStringLiteral("card")),
                 QStringLiteral("--socket"), ear_socket(), QStringLiteral("--pipe-bytes"),
-                pipe_bytes});
+                pipewire ? QStringLiteral("65536") : QStringLiteral("16384"),
+                QStringLiteral("--writer-drops"),
+                pipewire ? QStringLiteral("yes") : QStringLiteral("no")});
     ear_.waitForStarted(5000);
     QElapsedTimer waited;
     waited.start();

@@ -10,10 +10,12 @@
 // card that runs dry does; it starts again once the FIFO holds a card's start threshold.
 // Every dry spell is written to standard error.
 //
-//   kerf-test-ear --fifo PATH --socket PATH [--pipe-bytes N] [--start-ms N]
+//   kerf-test-ear --fifo PATH --socket PATH [--pipe-bytes N] [--start-ms N] [--writer-drops yes]
 //       --pipe-bytes: the FIFO's size (default 16384, 93 ms), what the sink may hold ahead
 //       --start-ms: what the FIFO must hold before the card starts again after running dry
 //                   (default 50)
+//       --writer-drops yes: the sink writes at its own clock and drops what finds the FIFO
+//                   full (PipeWire): each time the FIFO is found full is written to stderr
 //   kerf-test-ear --probe SOCKET    plays a known pattern to the default sink (pacat) and
 //                                   tells whether the ear hears it sample for sample:
 //                                   prints "exact" or "resamples" (exit 0), or exits 1
@@ -109,8 +111,11 @@ struct Listener {
 
 class Ear {
   public:
-    Ear(std::string fifo, int pipe_bytes, int start_ms)
-        : fifo_(std::move(fifo)), pipe_bytes_(pipe_bytes), start_frames_(kRate * start_ms / 1000) {}
+    Ear(std::string fifo, int pipe_bytes, int start_ms, bool writer_drops)
+        : fifo_(std::move(fifo)),
+          pipe_bytes_(pipe_bytes),
+          start_frames_(kRate * start_ms / 1000),
+          writer_drops_(writer_drops) {}
 
     int run(int server_fd) {
         std::vector<char> chunk;
@@ -131,12 +136,39 @@ class Ear {
                 start += now - scheduled;
                 ++late_;
             }
+            // A sink that writes at its own clock (PipeWire) drops what finds no room: a
+            // full FIFO is said, so that a loss it made is not taken for the program's.
+            const std::int64_t held = available();
+            if (writer_drops_ && capacity_ > 0 && held >= capacity_) {
+                if (!full_) {
+                    std::fprintf(stderr,
+                                 "kerf-test-ear: the FIFO is full (%lld bytes) at frame %lld: a "
+                                 "sink that writes at its own clock drops what follows (the ear "
+                                 "ran late %lld times so far)\n",
+                                 (long long)held, (long long)played, (long long)late_);
+                    full_ = true;
+                }
+            } else {
+                full_ = false;
+            }
             accept_all(server_fd);
             if (now - last_check > 100'000'000) {
                 last_check = now;
                 reopen_if_replaced();
             }
-            const std::int64_t due = (now - start) * kRate / 1'000'000'000 - played;
+            std::int64_t due = (now - start) * kRate / 1'000'000'000 - played;
+            // A sink that writes at its own clock is the clock the card follows (PipeWire
+            // adapts its rate to a real card's; a FIFO cannot tell it the card's): the ear
+            // plays a little faster or slower to keep the FIFO at its start threshold, by at
+            // most 2 %, so that neither clock's drift nor the ear's own delays make it run dry
+            // or overflow. A sink held still still leaves it dry.
+            if (writer_drops_ && dry_since < 0 && due > 0) {
+                const std::int64_t level = held / kFrameBytes;
+                const std::int64_t limit = std::max<std::int64_t>(1, due / 50);
+                const std::int64_t adjust = std::clamp<std::int64_t>((level - start_frames_) / 100, -limit, limit);
+                start -= adjust * 1'000'000'000 / kRate;
+                due += adjust;
+            }
             if (due <= 0) continue;
             chunk.assign(std::size_t(due * kFrameBytes), 0);
             std::int64_t got = 0;
@@ -170,6 +202,7 @@ class Ear {
         ::fstat(fd_, &st);
         inode_ = st.st_ino;
         if (pipe_bytes_ > 0) ::fcntl(fd_, F_SETPIPE_SZ, pipe_bytes_);
+        capacity_ = ::fcntl(fd_, F_GETPIPE_SZ);
         return true;
     }
 
@@ -238,12 +271,15 @@ class Ear {
     std::string fifo_;
     int pipe_bytes_;
     std::int64_t start_frames_;  // a card's start threshold
+    bool writer_drops_;          // the sink writes at its own clock and drops what finds no room
     int fd_ = -1;
     ino_t inode_ = 0;
     std::size_t odd_ = 0;
     char odd_bytes_[kFrameBytes] = {};
     std::vector<Listener> listeners_;
     std::int64_t late_ = 0;
+    std::int64_t capacity_ = 0;  // the FIFO's size in bytes
+    bool full_ = false;          // the FIFO was full at the last look
 };
 
 // A pattern no resampler leaves as it is: 200 ms of noise.
@@ -337,6 +373,7 @@ int main(int argc, char** argv) {
     std::string fifo, socket_path, probe_socket;
     int pipe_bytes = 16384;
     int start_ms = 50;
+    bool writer_drops = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         if (opt == "--fifo") fifo = argv[i + 1];
@@ -344,6 +381,7 @@ int main(int argc, char** argv) {
         else if (opt == "--pipe-bytes") pipe_bytes = std::atoi(argv[i + 1]);
         else if (opt == "--start-ms") start_ms = std::atoi(argv[i + 1]);
         else if (opt == "--probe") probe_socket = argv[i + 1];
+        else if (opt == "--writer-drops") writer_drops = std::string(argv[i + 1]) == "yes";
         else {
             std::fprintf(stderr, "kerf-test-ear: unknown option %s\n", opt.c_str());
             return 2;
@@ -353,6 +391,7 @@ int main(int argc, char** argv) {
     if (fifo.empty() || socket_path.empty()) {
         std::fprintf(stderr,
                      "usage: kerf-test-ear --fifo PATH --socket PATH [--pipe-bytes N] [--start-ms N]\n"
+                     "                     [--writer-drops yes]\n"
                      "       kerf-test-ear --probe SOCKET\n");
         return 2;
     }
@@ -368,7 +407,7 @@ int main(int argc, char** argv) {
     if (sched_setscheduler(0, SCHED_FIFO, &rt) != 0) setpriority(PRIO_PROCESS, 0, -11);
     const int server = listen_at(socket_path);
     if (server < 0) return 1;
-    Ear ear(fifo, pipe_bytes, start_ms);
+    Ear ear(fifo, pipe_bytes, start_ms, writer_drops);
     const int rc = ear.run(server);
     ::close(server);
     ::unlink(socket_path.c_str());
