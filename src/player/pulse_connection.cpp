@@ -32,7 +32,11 @@ void raise_priority(pa_threaded_mainloop*, void*) {
 PulseConnection::PulseConnection() : loop_(pa_threaded_mainloop_new()) {
     pa_threaded_mainloop_set_name(loop_, "kerf sound");
     pa_threaded_mainloop_start(loop_);
+    // With the lock held: the loop's thread would otherwise run and free the event before
+    // it is fully made.
+    pa_threaded_mainloop_lock(loop_);
     pa_threaded_mainloop_once_unlocked(loop_, &raise_priority, nullptr);
+    pa_threaded_mainloop_unlock(loop_);
 }
 
 PulseConnection::~PulseConnection() {
