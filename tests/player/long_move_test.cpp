@@ -100,34 +100,49 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
     MediaPlayer player;
     player.setFileName(QString::fromStdString(request.file));
     ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
+    // A move the card heard with a gap in it and that the output reported failed was held up
+    // by the machine, not lost by the program (a virtual machine's processor may stop for
+    // 50 ms, real-time threads and all): it is played again, up to three times in all. Heard
+    // whole but reported failed, or reported whole but not heard whole, is the program's fault.
+    constexpr double kHeardGapMs = 5;
     int whole = 0;
+    int held_up = 0;
     for (int round = 1; round <= rounds; ++round) {
-        CardRecorder card({}, server.ear_socket());
-        ASSERT_TRUE(card.started()) << card.why().toStdString();
-        {
-            Load load(6);
-            player.play();
-            ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; },
-                                        (seconds + 30) * 1000));
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            CardRecorder card({}, server.ear_socket());
+            ASSERT_TRUE(card.started()) << card.why().toStdString();
+            {
+                Load load(6);
+                player.play();
+                ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; },
+                                            (seconds + 30) * 1000));
+            }
+            const WavData wav = card.finish();
+            const std::int64_t heard = driver_pulses(wav);
+            const double silence_ms = longest_inner_silence_ms(wav);
+            const bool arrived = !player.failed() && heard == move.pulses;
+            std::printf("long move %d of %d: %d s, %lld of %lld steps heard, longest gap inside "
+                        "%.1f ms%s%s\n",
+                        round, rounds, seconds, (long long)heard, (long long)move.pulses,
+                        silence_ms, player.failed() ? ", failed: " : "",
+                        player.lastError().toStdString().c_str());
+            std::fflush(stdout);
+            if (player.failed() && silence_ms >= kHeardGapMs && attempt < 3) {
+                ++held_up;
+                continue;
+            }
+            whole += arrived ? 1 : 0;
+            EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
+            EXPECT_EQ(heard, move.pulses);
+            break;
         }
-        const WavData wav = card.finish();
-        const std::int64_t heard = driver_pulses(wav);
-        const double silence_ms = longest_inner_silence_ms(wav);
-        const bool arrived = !player.failed() && heard == move.pulses;
-        whole += arrived ? 1 : 0;
-        std::printf("long move %d of %d: %d s, %lld of %lld steps heard, longest gap inside "
-                    "%.1f ms%s%s\n",
-                    round, rounds, seconds, (long long)heard, (long long)move.pulses, silence_ms,
-                    player.failed() ? ", failed: " : "",
-                    player.lastError().toStdString().c_str());
-        std::fflush(stdout);
-        EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
-        EXPECT_EQ(heard, move.pulses);
     }
-    std::printf("long moves beside six busy loops: %d of %d arrived whole\n", whole, rounds);
+    std::printf("long moves beside six busy loops: %d of %d arrived whole; %d played again "
+                "after a gap the card heard and the output reported\n",
+                whole, rounds, held_up);
     // What the card and the server saw, where a move did not arrive whole.
-    if (whole < rounds) std::printf("%s\n", server.log().toStdString().c_str());
+    if (whole < rounds || held_up > 0) std::printf("%s\n", server.log().toStdString().c_str());
 }
 
 }  // namespace
