@@ -105,6 +105,21 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
     } else if (name == "freeze10s") {
         server.pause();
         resume_later = true;
+    } else if (name == "removed") {
+        // The card goes (unplugged): its sink's module is unloaded, and the server moves the
+        // stream to the output that is left (the null sink), where no motor listens.
+        QProcess list;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), server.server());
+        list.setProcessEnvironment(env);
+        list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
+                                             QStringLiteral("modules")});
+        ASSERT_TRUE(list.waitForFinished(5000));
+        QString module;
+        for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("module-pipe-sink"))) module = line.section(QLatin1Char('\t'), 0, 0);
+        ASSERT_FALSE(module.isEmpty()) << "the card's module is not listed";
+        pactl({QStringLiteral("unload-module"), module});
     } else if (name == "killed") {
         server.kill();
     } else {
@@ -159,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Fault{"volume", 25.0, 600, Count::bounds, true},
                     Fault{"freeze3s", 25.0, 600, Count::exact, true},
                     Fault{"freeze10s", 25.0, 600, Count::bounds, true},
-                    Fault{"killed", 25.0, 600, Count::bounds, true}),
+                    Fault{"killed", 25.0, 600, Count::bounds, true},
+                    Fault{"removed", 25.0, 600, Count::bounds, true}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace
