@@ -100,10 +100,11 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
     MediaPlayer player;
     player.setFileName(QString::fromStdString(request.file));
     ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
-    // A move the card heard with a gap in it and that the output reported failed was held up
-    // by the machine, not lost by the program (a virtual machine's processor may stop for
-    // 50 ms, real-time threads and all): it is played again, up to three times in all. Heard
-    // whole but reported failed, or reported whole but not heard whole, is the program's fault.
+    // A move the card heard with a gap in it, or during which the card itself stopped (the
+    // ear ran late: to the sink a card that paused), and that the output reported failed was
+    // held up by the machine, not lost by the program (a virtual machine's processor may stop
+    // for 50 ms, real-time threads and all): it is played again, up to three times in all.
+    // Reported whole but not heard whole is always the program's fault.
     constexpr double kHeardGapMs = 5;
     int whole = 0;
     int held_up = 0;
@@ -111,6 +112,8 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
         for (int attempt = 1; attempt <= 3; ++attempt) {
             CardRecorder card({}, server.ear_socket());
             ASSERT_TRUE(card.started()) << card.why().toStdString();
+            const auto ear_late = [&] { return server.log().count(QStringLiteral("ran late by")); };
+            const qsizetype late_before = ear_late();
             {
                 Load load(6);
                 player.play();
@@ -128,7 +131,8 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
                         silence_ms, player.failed() ? ", failed: " : "",
                         player.lastError().toStdString().c_str());
             std::fflush(stdout);
-            if (player.failed() && silence_ms >= kHeardGapMs && attempt < 3) {
+            const bool card_stopped = ear_late() > late_before;
+            if (player.failed() && (silence_ms >= kHeardGapMs || card_stopped) && attempt < 3) {
                 ++held_up;
                 continue;
             }
@@ -139,7 +143,7 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
         }
     }
     std::printf("long moves beside six busy loops: %d of %d arrived whole; %d played again "
-                "after a gap the card heard and the output reported\n",
+                "after a gap at the card that the output reported\n",
                 whole, rounds, held_up);
     // What the card and the server saw, where a move did not arrive whole.
     if (whole < rounds || held_up > 0) std::printf("%s\n", server.log().toStdString().c_str());

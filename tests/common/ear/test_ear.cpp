@@ -135,6 +135,10 @@ class Ear {
             if (now - scheduled > kLateNs) {
                 start += now - scheduled;
                 ++late_;
+                // To the sink this is a card that stopped for a while: said, so that a test
+                // can tell it from a gap the server made.
+                std::fprintf(stderr, "kerf-test-ear: ran late by %lld ms at frame %lld\n",
+                             (long long)((now - scheduled) / 1'000'000), (long long)played);
             }
             // A sink that writes at its own clock (PipeWire) drops what finds no room: a
             // full FIFO is said, so that a loss it made is not taken for the program's.
