@@ -73,7 +73,17 @@
 <context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+153"/>
+        <location filename="../src/job/job_controller.cpp" line="+142"/>
+        <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
+        <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
+        <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
@@ -644,17 +654,7 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_moves.cpp" line="+92"/>
-        <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
-        <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
-    </message>
-    <message>
-        <location line="+47"/>
-        <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
-        <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+132"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>

@@ -63,48 +63,30 @@ void kerf::MainWindow::run_clicked() {
         report_error(read.faults.front().message, read.faults.front().field);
         return;
     }
-    const auto& inputs = read.inputs;
-    const auto refuse = [this](const QString& message) {
-        kerf::show_message(this, QMessageBox::Information, message, QMessageBox::Ok,
-                           [this, message](QMessageBox::StandardButton button) {
+    const kerf::JobInputs& inputs = *read.inputs;
+    using Verdict = kerf::JobController::JobCheck::Verdict;
+    const kerf::JobController::JobCheck check =
+        kerf::JobController::check_job(inputs, motion_settings().settings, carriage_travel());
+    if (check.verdict == Verdict::Refused) {
+        kerf::show_message(this, QMessageBox::Information, check.message, QMessageBox::Ok,
+                           [this, message = check.message](QMessageBox::StandardButton button) {
                                if (button == QMessageBox::Ok) job_->acknowledge_rejection(message);
                            });
-    };
-    if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
-        refuse(kerf::translated(*rejection));
         return;
     }
-    // The plan in the machine's steps, before the first move: what only the steps can tell
-    // (a saw shorter than a step, the carriage's travel) refuses the job; a saw width that
-    // makes many passes is asked about. Motion settings that cannot be used are the
-    // controller's to report.
-    const kerf::MotionInput motion = motion_settings();
-    if (motion.settings && !kerf::check_motion_settings(*motion.settings)) {
-        auto made = kerf::JobPlan::make(*inputs, motion.settings->steps_rev / motion.settings->mm_rev,
-                                        carriage_travel());
-        if (auto* message = std::get_if<kerf::Text>(&made)) {
-            refuse(kerf::translated(*message));
-            return;
-        }
-        const kerf::JobPlan& plan = std::get<kerf::JobPlan>(made);
-        if (plan.most_passes() > kerf::kPassesToAsk) {
-            const QString question =
-                tr("Saw width %1: %2 passes for each slot. Is the saw width right?")
-                    .arg(QString::fromStdString(kerf::message_length((*inputs).saw_width, (*inputs).unit)))
-                    .arg(plan.most_passes());
-            if (message_open(question)) return;
-            QMessageBox* box = kerf::show_message(
-                this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
-                [this, in = *inputs](QMessageBox::StandardButton button) {
-                    if (button == QMessageBox::Yes) start_job_now(in);
-                });
-            // No is the default: a key pressed on its own does not start the saw's passes.
-            box->setDefaultButton(QMessageBox::No);
-            box->setEscapeButton(QMessageBox::No);
-            return;
-        }
+    if (check.verdict == Verdict::Ask) {
+        if (message_open(check.message)) return;
+        QMessageBox* box = kerf::show_message(
+            this, QMessageBox::Question, check.message, QMessageBox::Yes | QMessageBox::No,
+            [this, inputs](QMessageBox::StandardButton button) {
+                if (button == QMessageBox::Yes) start_job_now(inputs);
+            });
+        // No is the default: a key pressed on its own does not start the saw's passes.
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        return;
     }
-    start_job_now(*inputs);
+    start_job_now(inputs);
 }
 
 void kerf::MainWindow::start_job_now(const kerf::JobInputs& inputs) {
@@ -134,13 +116,8 @@ void kerf::MainWindow::move_clicked() {
         report_error(d.message, distance);
         return;
     }
-    if (const auto travel_mm = carriage_travel(); travel_mm && std::fabs(*d) > *travel_mm + kerf::kJobTolerance) {
-        const kerf::LengthUnit unit = length_unit();
-        report_error(tr("A move of %1 would run past the carriage travel of %2 (Settings tab). "
-                        "Enter a shorter distance, or check the carriage travel.")
-                         .arg(QString::fromStdString(kerf::message_length(*d, unit)),
-                              QString::fromStdString(kerf::message_length(*travel_mm, unit))),
-                     distance);
+    if (const auto refusal = kerf::JobController::check_move(*d, carriage_travel(), length_unit())) {
+        report_error(*refusal, distance);
         return;
     }
     const auto motion = saved_motion_settings();
