@@ -127,6 +127,33 @@ bool JobController::current(std::uint64_t id) const {
 
 // ---- Requests -------------------------------------------------------------------------
 
+JobController::JobCheck JobController::check_job(const JobInputs& inputs,
+                                                 const std::optional<MotionSettings>& motion,
+                                                 std::optional<double> travel_mm) {
+    using Verdict = JobCheck::Verdict;
+    if (const auto rejection = JobPlan::rejection(inputs))
+        return {Verdict::Refused, translated(*rejection)};
+    if (!motion || check_motion_settings(*motion)) return {};
+    auto made = JobPlan::make(inputs, motion->steps_rev / motion->mm_rev, travel_mm);
+    if (const auto* message = std::get_if<Text>(&made)) return {Verdict::Refused, translated(*message)};
+    const JobPlan& plan = std::get<JobPlan>(made);
+    if (plan.most_passes() > kPassesToAsk)
+        return {Verdict::Ask,
+                tr("Saw width %1: %2 passes for each slot. Is the saw width right?")
+                    .arg(QString::fromStdString(message_length(inputs.saw_width, inputs.unit)))
+                    .arg(plan.most_passes())};
+    return {};
+}
+
+std::optional<QString> JobController::check_move(double distance_mm, std::optional<double> travel_mm,
+                                                 LengthUnit unit) {
+    if (!travel_mm || !(std::fabs(distance_mm) > *travel_mm + kJobTolerance)) return std::nullopt;
+    return tr("A move of %1 would run past the carriage travel of %2 (Settings tab). "
+              "Enter a shorter distance, or check the carriage travel.")
+        .arg(QString::fromStdString(message_length(distance_mm, unit)),
+             QString::fromStdString(message_length(*travel_mm, unit)));
+}
+
 std::optional<QString> JobController::start_job(const JobInputs& inputs, const MotionSettings& motion,
                                                 std::optional<double> travel_mm) {
     if (state_ != RunState::Idle) return QString();

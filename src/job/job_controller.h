@@ -77,6 +77,23 @@ class JobController : public QObject {
     // What closing the window did to a move in progress ("Stopped after ..."), or empty.
     const QString& close_report() const { return close_report_; }
 
+    // What a job needs before it starts: nothing (Ready), the operator's reading of why it
+    // cannot run (Refused), or a Yes to a question (Ask: a saw width that makes many passes
+    // per slot). The inputs are checked for any machine; with usable motion settings also
+    // the plan in the machine's steps (a saw narrower than a step, the carriage's travel).
+    // Motion settings that cannot be used are start_job's to report.
+    struct JobCheck {
+        enum class Verdict { Ready, Refused, Ask };
+        Verdict verdict = Verdict::Ready;
+        QString message;  // the refusal or the question, in the operator's words
+    };
+    static JobCheck check_job(const JobInputs& inputs, const std::optional<MotionSettings>& motion,
+                              std::optional<double> travel_mm);
+    // Why a manual move of distance_mm would run past the carriage's travel (lengths in the
+    // operator's unit), or nothing when it may run or the travel is not checked.
+    static std::optional<QString> check_move(double distance_mm, std::optional<double> travel_mm,
+                                             LengthUnit unit);
+
     // Starts a job with its move to the start position. Returns the rejection message,
     // without changing anything, when the inputs cannot make a joint, or when a run is
     // already in progress (an empty message); or the output check's reason when the sound
