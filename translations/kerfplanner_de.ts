@@ -38,6 +38,149 @@
     </message>
 </context>
 <context>
+    <name>kerf::CutListDocument</name>
+    <message>
+        <location filename="../src/app/cut_list_document.cpp" line="+59"/>
+        <source>A (slots as entered)</source>
+        <translation>A (Schlitze wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>B (the mate)</source>
+        <translation>B (das Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>to the first slot</source>
+        <translation>zum ersten Schlitz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>widen the slot</source>
+        <translation>Schlitz verbreitern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>to the next slot</source>
+        <translation>zum nächsten Schlitz</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>end</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <location line="+139"/>
+        <location line="+171"/>
+        <location line="+39"/>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <location line="-207"/>
+        <source>Board %1, drawn at 1:1</source>
+        <translation>Brett %1, gezeichnet im Maßstab 1:1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Kerfplanner cut list. Saw %1, fit %2, board %3 wide, %4 slots. Every number on the drawing is a slot edge&apos;s distance from the board&apos;s reference edge (%5).</source>
+        <translation>Kerfplanner-Schnittliste. Sägeblatt %1, Passung %2, Brett %3 breit, %4 Schlitze. Jede Zahl der Zeichnung ist der Abstand einer Schlitzkante von der Bezugskante des Brettes (%5).</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Check bar: it measures exactly %1 on the paper. If it does not, print again at actual size (100 %, no fitting to the page).</source>
+        <translation>Prüfbalken: Er misst auf dem Papier genau %1. Wenn nicht, drucken Sie erneut in tatsächlicher Größe (100 %, ohne Anpassen an die Seite).</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Lay this page over page %1 so that the marks %2 cover each other.</source>
+        <translation>Legen Sie diese Seite so über Seite %1, dass die Marken %2 übereinanderliegen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Page %1 goes on with this board from the dashed line; its marks %2 lie over these.</source>
+        <translation>Seite %1 setzt dieses Brett ab der gestrichelten Linie fort; ihre Marken %2 liegen über diesen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Face side: the drawing shows the face of the board, its reference edge on the left against the stop.</source>
+        <translation>Sichtseite: Die Zeichnung zeigt die Sichtseite des Brettes, die Bezugskante links am Anschlag.</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Reference edge</source>
+        <translation>Bezugskante</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Move</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Distance (%1)</source>
+        <translation>Weg (%1)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Steps</source>
+        <translation>Schritte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position (%1)</source>
+        <translation>Position (%1)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Slot</source>
+        <translation>Schlitz</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pass</source>
+        <translation>Durchgang</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+1"/>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Moves of board %1</source>
+        <translation>Bewegungen für Brett %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>One line per press of the run key. Distance: how far the carriage moves. Position: where the saw kerf&apos;s left edge then stands, from the board&apos;s reference edge.</source>
+        <translation>Eine Zeile je Druck auf die Starttaste. Weg: wie weit der Schlitten fährt. Position: wo die linke Kante des Sägeschnitts dann steht, gemessen von der Bezugskante des Brettes.</translation>
+    </message>
+    <message>
+        <location line="+149"/>
+        <location line="+28"/>
+        <source>Cannot write the cut list %1: %2</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>Kerfplanner cut list</source>
+        <translation>Kerfplanner-Schnittliste</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+2"/>
+        <source>Cannot write the cut list %1</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
     <name>kerf::JobController</name>
     <message>
         <location filename="../src/job/job_controller.cpp" line="+153"/>
@@ -349,92 +492,6 @@
 <context>
     <name>kerf::MainWindow</name>
     <message>
-        <location filename="../src/app/cut_list.cpp" line="+34"/>
-        <source>start</source>
-        <translation>Anfang</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>fill</source>
-        <translation>Ausräumen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>to next slot</source>
-        <translation>zum nächsten Schlitz</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>end</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <location line="+26"/>
-        <source>The cut list holds at most %1 moves per board; board %2 of this job has %3.</source>
-        <translation>Die Schnittliste fasst höchstens %1 Bewegungen je Brett; Brett %2 dieses Auftrags hat %3.</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <location line="+70"/>
-        <source>Cannot write the cut list %1: %2</source>
-        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <location line="-66"/>
-        <source>Kerfplanner cut list</source>
-        <translation>Kerfplanner-Schnittliste</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Cannot write the cut list %1</source>
-        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <location line="+13"/>
-        <source>Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1</source>
-        <translation>Brett %1%2 – Sägeblatt %3, Start %4, %5 Schnitte, Zinken %6, Schlitz %7, Passung %8 – 1:1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source> (slots as entered)</source>
-        <translation> (Schlitze wie eingegeben)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> (the mate)</source>
-        <translation> (das Gegenstück)</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Stage</source>
-        <translation>Schritt</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Move (%1, steps)</source>
-        <translation>Bewegung (%1, Schritte)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Position (%1)</source>
-        <translation>Position (%1)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Slot / pass</source>
-        <translation>Schlitz / Durchgang</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>%1 / %2 of %3</source>
-        <translation>%1 / %2 von %3</translation>
-    </message>
-    <message>
         <location filename="../src/app/field_messages.cpp" line="+38"/>
         <source>a whole number</source>
         <translation>eine ganze Zahl</translation>
@@ -545,8 +602,7 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="+135"/>
-        <location line="+43"/>
+        <location filename="../src/app/main_window.cpp" line="+173"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
@@ -568,7 +624,7 @@
     </message>
     <message>
         <location filename="../src/app/main_window_controls.cpp" line="-65"/>
-        <location filename="../src/app/main_window_moves.cpp" line="+230"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+226"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -649,7 +705,7 @@
         <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_joint.cpp" line="+85"/>
+        <location filename="../src/app/main_window_joint.cpp" line="+86"/>
         <source>Board</source>
         <translation>Brett</translation>
     </message>
@@ -665,12 +721,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+192"/>
+        <location line="+197"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="-147"/>
+        <location line="-152"/>
         <source>Units of length</source>
         <translation>Längeneinheit</translation>
     </message>
@@ -696,11 +752,16 @@
     </message>
     <message>
         <location line="+50"/>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
+        <source>PDF for A4 paper (*.pdf)</source>
+        <translation>PDF für A4-Papier (*.pdf)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+1"/>
+        <source>PDF for Letter paper (*.pdf)</source>
+        <translation>PDF für Letter-Papier (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>Cut list saved: %1</source>
         <translation>Schnittliste gespeichert: %1</translation>
     </message>
@@ -710,17 +771,17 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_moves.cpp" line="-133"/>
+        <location filename="../src/app/main_window_moves.cpp" line="-129"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+46"/>
         <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
         <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+14"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>

@@ -9,12 +9,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
 
 #include "main_window.h"
-#include "cut_list.h"
+#include "cut_list_document.h"
 #include "frameUnit.h"
 #include "image_view.h"
 #include "ini_store.h"
@@ -282,11 +283,24 @@ void kerf::MainWindow::save_cut_list_click() {
         report_error(problem);
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save cut list"),
-                                                      QStringLiteral("cut-list.pdf"),
-                                                      tr("PDF (*.pdf)"));
+    // The paper is chosen with the file's type: the locale's paper first.
+    const kerf::Paper home = kerf::paper_for(QLocale());
+    const QString a4 = tr("PDF for A4 paper (*.pdf)");
+    const QString letter = tr("PDF for Letter paper (*.pdf)");
+    QString chosen = home == kerf::Paper::letter ? letter : a4;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save cut list"), QStringLiteral("cut-list.pdf"),
+                                                      home == kerf::Paper::letter ? letter + QStringLiteral(";;") + a4
+                                                                                  : a4 + QStringLiteral(";;") + letter,
+                                                      &chosen);
     if (path.isEmpty()) return;
-    if (const auto fault = kerf::write_cut_list(path, *plan, mate_plan(*plan), length_unit())) {
+    kerf::CutListOptions options;
+    options.paper = chosen == letter ? kerf::Paper::letter : kerf::Paper::a4;
+    options.unit = length_unit();
+    // Fractions on the paper where the operator typed them.
+    for (TFrame1* field : length_fields())
+        if (options.unit == kerf::LengthUnit::inch && field->text().contains(QLatin1Char('/'))) options.fractions = true;
+    const kerf::CutListDocument document(*plan, mate_plan(*plan), options);
+    if (const auto fault = document.write(path)) {
         report_error(*fault);
         return;
     }
