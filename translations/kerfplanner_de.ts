@@ -71,13 +71,13 @@
     </message>
     <message>
         <location line="+139"/>
-        <location line="+171"/>
+        <location line="+184"/>
         <location line="+39"/>
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
     </message>
     <message>
-        <location line="-207"/>
+        <location line="-220"/>
         <source>Board %1, drawn at 1:1</source>
         <translation>Brett %1, gezeichnet im Maßstab 1:1</translation>
     </message>
@@ -107,7 +107,7 @@
         <translation>Sichtseite: Die Zeichnung zeigt die Sichtseite des Brettes, die Bezugskante links am Anschlag.</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+64"/>
         <source>Reference edge</source>
         <translation>Bezugskante</translation>
     </message>
@@ -163,7 +163,7 @@
         <translation>Eine Zeile je Druck auf die Starttaste. Weg: wie weit der Schlitten fährt. Position: wo die linke Kante des Sägeschnitts dann steht, gemessen von der Bezugskante des Brettes.</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+143"/>
         <location line="+28"/>
         <source>Cannot write the cut list %1: %2</source>
         <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
@@ -319,6 +319,255 @@
         <location line="+3"/>
         <source>The step-signal file %1 cannot be read back: %2</source>
         <translation>Die Schrittsignaldatei %1 kann nicht zurückgelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::JointDesignPanel</name>
+    <message>
+        <location filename="../src/app/joint_design_panel.cpp" line="+53"/>
+        <source>Joints</source>
+        <translation>Verbindungen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Rename joint</source>
+        <translation>Verbindung umbenennen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>New name of &quot;%1&quot;:</source>
+        <translation>Neuer Name für „%1“:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Custom (the fields as typed)</source>
+        <translation>Eigene (die Felder wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>From the board</source>
+        <translation>Aus dem Brett</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Joint</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+174"/>
+        <source>Board width</source>
+        <translation>Brettbreite</translation>
+    </message>
+    <message>
+        <location line="-173"/>
+        <source>Number of fingers</source>
+        <translation>Anzahl der Zinken</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+182"/>
+        <source>Finger width</source>
+        <translation>Zinkenbreite</translation>
+    </message>
+    <message>
+        <location line="-177"/>
+        <source>Fingers by</source>
+        <translation>Zinken nach</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Finger at both edges</source>
+        <translation>Zinken an beiden Kanten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Slot at both edges</source>
+        <translation>Schlitz an beiden Kanten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Centred</source>
+        <translation>Mittig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Edges</source>
+        <translation>Kanten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Equal</source>
+        <translation>Gleichmäßig</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Graduated</source>
+        <translation>Abgestuft</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Free list of slots</source>
+        <translation>Freie Liste von Schlitzen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spacing</source>
+        <translation>Teilung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+195"/>
+        <source>Fit</source>
+        <translation>Passung</translation>
+    </message>
+    <message>
+        <location line="-188"/>
+        <source>Slots grow</source>
+        <translation>Schlitze wachsen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fingers grow</source>
+        <translation>Zinken wachsen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>from the reference edge</source>
+        <translation>ab der Bezugskante</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>from the centre</source>
+        <translation>ab der Mitte</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What grows</source>
+        <translation>Was wächst</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>From</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <location line="+173"/>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location line="-166"/>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move ◀</source>
+        <translation>Schieben ◀</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move ▶</source>
+        <translation>Schieben ▶</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Narrower</source>
+        <translation>Schmaler</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wider</source>
+        <translation>Breiter</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Saved joints</source>
+        <translation>Gespeicherte Verbindungen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Slot %1: &quot;%2&quot; is not a length in %3</source>
+        <translation>Schlitz %1: „%2“ ist keine Länge in %3</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+26"/>
+        <source>%1: type a length in %2</source>
+        <translation>%1: Geben Sie eine Länge in %2 ein</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>Number of fingers: type a whole number</source>
+        <translation>Anzahl der Zinken: Geben Sie eine ganze Zahl ein</translation>
+    </message>
+    <message>
+        <location line="+210"/>
+        <source>Give the joint a name before you save it.</source>
+        <translation>Geben Sie der Verbindung einen Namen, bevor Sie sie speichern.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A joint named &quot;%1&quot; is saved already. Replace it?</source>
+        <translation>Eine Verbindung namens „%1“ ist schon gespeichert. Ersetzen?</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Joint saved: %1</source>
+        <translation>Verbindung gespeichert: %1</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Delete the joint &quot;%1&quot;? Its file is removed.</source>
+        <translation>Die Verbindung „%1“ löschen? Ihre Datei wird entfernt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Joint deleted: %1</source>
+        <translation>Verbindung gelöscht: %1</translation>
     </message>
 </context>
 <context>

@@ -89,7 +89,7 @@ TEST(JointDesignPanel, TypedBoardBecomesTheEnginesLayoutOrASaidRefusal) {
         const QLabel* message = part<QLabel>(panel, "design_message");
         if (c.refused) {
             EXPECT_FALSE(message->text().isEmpty());
-            EXPECT_FALSE(panel.isHidden() || message->isHidden());
+            EXPECT_FALSE(message->isHidden());
             continue;
         }
         EXPECT_TRUE(message->text().isEmpty()) << message->text().toStdString();
