@@ -10,6 +10,39 @@
     </message>
 </context>
 <context>
+    <name>kerf::AboutPage</name>
+    <message>
+        <location filename="../src/app/about_page.cpp" line="+94"/>
+        <source>Made for the home workshop</source>
+        <translation>Für die Heimwerkstatt gemacht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Help and notes: see README.md</source>
+        <translation>Hilfe und Hinweise: siehe README.md</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version 5.0 2024</source>
+        <translation>Version 5.0 2024</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Free software: GNU GPL v3 or later</source>
+        <translation>Freie Software: GNU GPL v3 oder später</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kerfplanner is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later). It comes with no warranty.</source>
+        <translation>Kerfplanner ist freie Software unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later). Es besteht keinerlei Gewährleistung.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>I know the risks involved using Kerfplanner</source>
+        <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
+    </message>
+</context>
+<context>
     <name>kerf::CarriagePosition</name>
     <message>
         <location filename="../src/job/carriage_position.cpp" line="+19"/>
@@ -851,18 +884,18 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="+173"/>
+        <location filename="../src/app/main_window.cpp" line="+107"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
     <message>
         <location line="-6"/>
-        <location filename="../src/app/main_window_controls.cpp" line="+143"/>
+        <location filename="../src/app/main_window_controls.cpp" line="+50"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+37"/>
         <source>Kerfplanner was started again: this window stays the only one.</source>
         <translation>Kerfplanner wurde erneut gestartet: Dieses Fenster bleibt das einzige.</translation>
     </message>
@@ -872,18 +905,7 @@
         <translation>Ausnahme abgefangen: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_controls.cpp" line="-65"/>
-        <location filename="../src/app/main_window_moves.cpp" line="+226"/>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
-        <location line="+58"/>
+        <location filename="../src/app/main_window_controls.cpp" line="-3"/>
         <source>Program</source>
         <translation>Auftrag</translation>
     </message>
@@ -898,99 +920,12 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+22"/>
-        <location filename="../src/app/main_window_moves.cpp" line="+17"/>
-        <source>Press to start movement to Start position</source>
-        <translation>Drücken, um zur Startposition zu fahren</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Carriage: 0.00 mm from the job&apos;s origin</source>
-        <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
-    </message>
-    <message>
-        <location line="+29"/>
-        <source>Use direction switch to switch direction</source>
-        <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
-    </message>
-    <message>
-        <location line="+28"/>
-        <source>Viewing Scale</source>
-        <translation>Anzeigegröße</translation>
-    </message>
-    <message>
-        <location line="+19"/>
-        <source>Save settings</source>
-        <translation>Einstellungen speichern</translation>
-    </message>
-    <message>
-        <location line="+34"/>
-        <source>Made for the home workshop</source>
-        <translation>Für die Heimwerkstatt gemacht</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Help and notes: see README.md</source>
-        <translation>Hilfe und Hinweise: siehe README.md</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Version 5.0 2024</source>
-        <translation>Version 5.0 2024</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Free software: GNU GPL v3 or later</source>
-        <translation>Freie Software: GNU GPL v3 oder später</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Kerfplanner is free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later). It comes with no warranty.</source>
-        <translation>Kerfplanner ist freie Software unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later). Es besteht keinerlei Gewährleistung.</translation>
-    </message>
-    <message>
-        <location line="+20"/>
-        <source>I know the risks involved using Kerfplanner</source>
-        <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
-    </message>
-    <message>
-        <location filename="../src/app/main_window_joint.cpp" line="+86"/>
-        <source>Board</source>
-        <translation>Brett</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>A (slots as entered)</source>
-        <translation>A (wie eingegeben)</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>B (the mate)</source>
-        <translation>B (Gegenstück)</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <location line="+197"/>
+        <location filename="../src/app/main_window_joint.cpp" line="+132"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="-152"/>
-        <source>Units of length</source>
-        <translation>Längeneinheit</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Millimetres (mm)</source>
-        <translation>Millimeter (mm)</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Inches (in)</source>
-        <translation>Zoll (in)</translation>
-    </message>
-    <message>
-        <location line="+93"/>
+        <location line="-57"/>
         <source>Enter a number in every field to see the joint.</source>
         <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
     </message>
@@ -1000,7 +935,7 @@
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+49"/>
         <source>PDF for A4 paper (*.pdf)</source>
         <translation>PDF für A4-Papier (*.pdf)</translation>
     </message>
@@ -1010,7 +945,7 @@
         <translation>PDF für Letter-Papier (*.pdf)</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Cut list saved: %1</source>
         <translation>Schnittliste gespeichert: %1</translation>
     </message>
@@ -1020,58 +955,43 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_moves.cpp" line="-129"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+97"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+47"/>
         <source>A move of %1 would run past the carriage travel of %2 (Settings tab). Enter a shorter distance, or check the carriage travel.</source>
         <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location line="+63"/>
-        <source>Continue</source>
-        <translation>Weiter</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Press to start movement for next cut</source>
-        <translation>Drücken, um zum nächsten Schnitt zu fahren</translation>
-    </message>
-    <message>
-        <location line="+47"/>
-        <source>Carriage: %1 mm from the job&apos;s origin</source>
-        <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
-    </message>
-    <message>
-        <location filename="../src/app/main_window_settings.cpp" line="+80"/>
+        <location filename="../src/app/main_window_settings.cpp" line="+81"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+77"/>
         <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
     </message>
     <message>
         <location line="+22"/>
-        <location line="+85"/>
+        <location line="+88"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-73"/>
+        <location line="-75"/>
         <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
         <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>The settings file %1 was changed by another program since Kerfplanner read it. Replace it with the settings shown here?</source>
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat. Durch die hier angezeigten Einstellungen ersetzen?</translation>
     </message>
@@ -1082,58 +1002,12 @@
         <translation>Einstellungen gespeichert</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_sound.cpp" line="+45"/>
-        <source>%1 (not connected)</source>
-        <translation>%1 (nicht angeschlossen)</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Sound output</source>
-        <translation>Audioausgang</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <location line="+73"/>
-        <source>System default</source>
-        <translation>Systemstandard</translation>
-    </message>
-    <message>
-        <location line="-71"/>
-        <source>The sound output that is cabled to the motor driver&apos;s step input</source>
-        <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
-    </message>
-    <message>
-        <location line="+11"/>
-        <source>The input that hears the output: a line input cabled from it, or its monitor</source>
-        <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Recorded by</source>
-        <translation>Aufgenommen von</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Check the sound path</source>
-        <translation>Audioweg prüfen</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Plays a test move of %1 steps on the output (the motor turns if the driver is connected) and counts the steps the input hears</source>
-        <translation>Spielt eine Testbewegung von %1 Schritten auf dem Ausgang ab (der Motor dreht sich, wenn der Treiber angeschlossen ist) und zählt die Schritte, die der Eingang hört</translation>
-    </message>
-    <message>
-        <location line="+108"/>
-        <source>The system default output: every other program&apos;s sound on it (alerts, music, calls) also reaches the motor driver and moves the carriage. Choose the output that is cabled to the driver.</source>
-        <translation>Der Standardausgang des Systems: Jeder Ton anderer Programme darauf (Hinweistöne, Musik, Anrufe) erreicht auch den Motortreiber und bewegt den Schlitten. Wählen Sie den Ausgang, der mit dem Treiber verkabelt ist.</translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location filename="../src/app/main_window_sound.cpp" line="+82"/>
         <source>The sound path cannot be checked while the carriage moves or a job is in progress: press Stop first.</source>
         <translation>Der Audioweg kann nicht geprüft werden, solange sich der Schlitten bewegt oder ein Auftrag läuft: Drücken Sie zuerst „Stopp“.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+11"/>
         <source>Checking: a test move of %1 steps plays on %2, recorded by %3…</source>
         <translation>Prüfung: Eine Testbewegung von %1 Schritten wird auf %2 abgespielt und von %3 aufgenommen…</translation>
     </message>
@@ -1143,7 +1017,7 @@
         <translation>dem Standardausgang des Systems</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Sound path check started</source>
         <translation>Prüfung des Audiowegs gestartet</translation>
     </message>
@@ -1202,6 +1076,16 @@
         <source>Check the Settings tab, then tick the acknowledgement again.</source>
         <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
     </message>
+    <message>
+        <location filename="../src/app/main_window_design.cpp" line="+36"/>
+        <source>Design the joint</source>
+        <translation>Verbindung entwerfen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Design the joint from the board…</source>
+        <translation>Verbindung aus dem Brett entwerfen …</translation>
+    </message>
 </context>
 <context>
     <name>kerf::MediaPlayer</name>
@@ -1248,6 +1132,73 @@
     </message>
 </context>
 <context>
+    <name>kerf::MovePage</name>
+    <message>
+        <location filename="../src/app/move_page.cpp" line="+21"/>
+        <source>Use direction switch to switch direction</source>
+        <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::ProgramPage</name>
+    <message>
+        <location filename="../src/app/program_page.cpp" line="+61"/>
+        <location line="+104"/>
+        <source>Press to start movement to Start position</source>
+        <translation>Drücken, um zur Startposition zu fahren</translation>
+    </message>
+    <message>
+        <location line="-95"/>
+        <source>Carriage: 0.00 mm from the job&apos;s origin</source>
+        <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Board</source>
+        <translation>Brett</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A (slots as entered)</source>
+        <translation>A (wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>B (the mate)</source>
+        <translation>B (Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Save cut list</source>
+        <translation>Schnittliste speichern</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Press to start movement for next cut</source>
+        <translation>Drücken, um zum nächsten Schnitt zu fahren</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Carriage: %1 mm from the job&apos;s origin</source>
+        <translation>Schlitten: %1 mm vom Nullpunkt des Auftrags</translation>
+    </message>
+</context>
+<context>
     <name>kerf::ProgressChart</name>
     <message>
         <location filename="../src/app/progress_chart.cpp" line="+75"/>
@@ -1269,6 +1220,93 @@
         <location line="+1"/>
         <source>depth (mm)</source>
         <translation>Tiefe (mm)</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::ScrollPage</name>
+    <message>
+        <location filename="../src/app/scroll_page.cpp" line="+66"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::SettingsPage</name>
+    <message>
+        <location filename="../src/app/settings_page.cpp" line="+36"/>
+        <source>%1 (not connected)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Units of length</source>
+        <translation>Längeneinheit</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Millimetres (mm)</source>
+        <translation>Millimeter (mm)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Inches (in)</source>
+        <translation>Zoll (in)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Viewing Scale</source>
+        <translation>Anzeigegröße</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Sound output</source>
+        <translation>Audioausgang</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+102"/>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="-101"/>
+        <source>The sound output that is cabled to the motor driver&apos;s step input</source>
+        <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The input that hears the output: a line input cabled from it, or its monitor</source>
+        <translation>Der Eingang, der den Ausgang hört: ein damit verkabelter Line-Eingang oder sein Monitor</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Recorded by</source>
+        <translation>Aufgenommen von</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Check the sound path</source>
+        <translation>Audioweg prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Plays a test move of %1 steps on the output (the motor turns if the driver is connected) and counts the steps the input hears</source>
+        <translation>Spielt eine Testbewegung von %1 Schritten auf dem Ausgang ab (der Motor dreht sich, wenn der Treiber angeschlossen ist) und zählt die Schritte, die der Eingang hört</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Save settings</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <location line="+86"/>
+        <source>The system default output: every other program&apos;s sound on it (alerts, music, calls) also reaches the motor driver and moves the carriage. Choose the output that is cabled to the driver.</source>
+        <translation>Der Standardausgang des Systems: Jeder Ton anderer Programme darauf (Hinweistöne, Musik, Anrufe) erreicht auch den Motortreiber und bewegt den Schlitten. Wählen Sie den Ausgang, der mit dem Treiber verkabelt ist.</translation>
     </message>
 </context>
 <context>

@@ -5,48 +5,43 @@
 
 #include "main_window.h"
 
-#include <QCheckBox>
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
-#include <QTimer>
-#include <QVariantAnimation>
 #include <clocale>
+#include <initializer_list>
 
+#include "about_page.h"
 #include "application.h"
 #include "callout_panel.h"
-#include "frameUnit.h"
-#include "image_button.h"
-#include "image_view.h"
 #include "ini_store.h"
+#include "magnifier.h"
 #include "message_dialog.h"
-#include "progress_chart.h"
-#include "push_button.h"
-#include "run_keys.h"
+#include "move_page.h"
+#include "program_page.h"
+#include "settings_page.h"
 #include "tab_control.h"
-#include "track_bar.h"
 #include "window_geometry.h"
 
-namespace {
-
-
-}  // namespace
-
 kerf::MainWindow::MainWindow(kerf::JobController& job, const QString& settings_file, QWidget* parent)
-    : QWidget(parent), settings_file_(settings_file), job_(&job) {
+    : QWidget(parent), job_(&job), settings_file_(settings_file) {
     setObjectName(QStringLiteral("joint_form"));
     setWindowTitle(QStringLiteral("Kerfplanner"));
     setWindowIcon(QIcon(QStringLiteral(":/images/kerfplanner.svg")));
     create_controls();
     prepare();
-    connect_handlers();
+    magnifier_ = new kerf::Magnifier(this);
+    for (kerf::ScrollPage* page : std::initializer_list<kerf::ScrollPage*>{
+             program_page_, move_page_, settings_page_, about_page_})
+        page->magnify_with(*magnifier_);
+    connect_pages();
     connect_job();
     connect_sound();
 
@@ -65,6 +60,7 @@ kerf::MainWindow::MainWindow(kerf::JobController& job, const QString& settings_f
     resize(opens.size());
     move(opens.topLeft());
     read_settings(store);
+    open_last_joint();
 }
 
 kerf::MainWindow::~MainWindow() {
@@ -73,78 +69,18 @@ kerf::MainWindow::~MainWindow() {
     if (auto* app = kerf::Application::instance()) app->setExceptionHandler({});
 }
 
-void kerf::MainWindow::connect_handlers() {
-    connect(acknowledgement_, &QCheckBox::toggled, this, [this] {
-        show_acknowledgement();
-        save_acknowledgement();
-    });
-
-    for (QObject* banner : {static_cast<QObject*>(banner_bar_), static_cast<QObject*>(banner_panel_),
-                            static_cast<QObject*>(status_banner_)})
-        banner->installEventFilter(this);
-    connect(callout_, &kerf::CalloutPanel::finished, this,
-            [this] { hide_callout(); });
-
-    // Leaving a field with what is not a number of its kind warns at once (the fit and a
-    // field that may stay empty are checked when they are used).
-    for (const kerf::FormField& key : kerf::form_fields()) {
-        if (key.on_joint_bar || key.may_be_empty) continue;
-        kerf::EntryEdit* ed = kerf::field_in(*this, key)->Ed;
-        if (key.unit == kerf::FieldUnit::Whole)
-            connect(ed, &kerf::EntryEdit::exited, this, [this, ed] { check_if_integer(ed); });
-        else
-            connect(ed, &kerf::EntryEdit::exited, this, [this, ed] { check_if_float(ed); });
-    }
-
-    connect(field_warning_timer_, &QTimer::timeout, this, [this] { show_field_warning(); });
-
-    connect(save_button_, &QPushButton::clicked, this, [this] { save_clicked(); });
-    connect(run_button_, &QPushButton::clicked, this, [this] { run_clicked(); });
-    connect(move_button_, &QPushButton::clicked, this, [this] { move_clicked(); });
-    connect(stop_button_, &QPushButton::clicked, this, [this] { stop_clicked(); });
-    connect(move_stop_button_, &QPushButton::clicked, this, [this] { stop_clicked(); });
-
-    new kerf::RunKeys(
-        this, {[this] { return job_->stop_needs_confirmation(); },
-               [this] { job_->continue_job(); },
-               [this] { return job_->kind() != kerf::RunKind::None; },
-               [this] { stop_clicked(); },
-               [this] { return page_down_key(); }});
-
-    connect(scale_slider_, &kerf::TrackBar::tracking, this, [this] { apply_viewing_scale(); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { arrange_layout(); });
-    connect(tabs_, &kerf::TabControl::resized, this, [this] { arrange_layout(); });
-}
-
 void kerf::MainWindow::prepare() {
     set_number_format();
     scale_ = 1.0f;
-
-
-    bool is_checked = false;
     {
         const kerf::IniStore store(settings_file_.toStdString());
-        is_checked = store.boolean("is_checked").value_or(false);
+        show_job_tabs(store.boolean("is_checked").value_or(false));
     }
-    show_job_tabs(is_checked);
-
-    clear_log();
-
-    workpiece_picture_->setMinimumHeight(0);
-    progress_chart_->setMinimumHeight(0);
-    run_panel_->setFixedHeight(150);
-    move_panel_->setFixedHeight(150);
-
-    stop_button_->hide();
-    move_stop_button_->hide();
-    workpiece_picture_->show();
-    progress_chart_->hide();
-
+    event_log_->clear();
     if (auto* app = kerf::Application::instance())
         app->setExceptionHandler([this](const std::exception& error) { report_exception(error); });
-
-    callout_label_->clear();
-    setup_joint();
+    apply_unit(length_unit());
+    update_preview();
 }
 
 void kerf::MainWindow::set_number_format() {
@@ -156,9 +92,7 @@ void kerf::MainWindow::set_number_format() {
     QLocale::setDefault(QLocale::c());
 }
 
-bool kerf::MainWindow::is_acknowledged() const { return acknowledgement_->isChecked(); }
-
-void kerf::MainWindow::show_acknowledgement() { show_job_tabs(acknowledgement_->isChecked()); }
+bool kerf::MainWindow::is_acknowledged() const { return about_page_->is_acknowledged(); }
 
 void kerf::MainWindow::show_job_tabs(bool acknowledged) {
     if (acknowledged) {
@@ -180,13 +114,10 @@ void kerf::MainWindow::enter_key(QKeyEvent* event) {
     // presses it (the button does that itself).
     event->ignore();
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
-    QWidget* target = nullptr;
     QWidget* tab = tabs_->currentWidget();
-    if (tab == program_page_) target = run_button_;
-    if (tab == move_page_) target = move_button_;
-    if (tab == settings_page_) target = scale_slider_;
-    if (target && target->isVisible() && target->isEnabled())
-        target->setFocus(Qt::OtherFocusReason);
+    if (tab == program_page_) program_page_->enter_key();
+    if (tab == move_page_) move_page_->enter_key();
+    if (tab == settings_page_) settings_page_->enter_key();
 }
 
 bool kerf::MainWindow::page_down_key() {
@@ -194,15 +125,9 @@ bool kerf::MainWindow::page_down_key() {
     // tabs: from a field it puts the focus on the run button, on the run button it presses
     // it. Elsewhere (the log) it scrolls as usual.
     QWidget* tab = tabs_->currentWidget();
-    kerf::ImageButton* run = tab == program_page_ ? run_button_ : tab == move_page_ ? move_button_ : nullptr;
-    if (!run || !run->isVisible() || !run->isEnabled()) return false;
-    if (run->hasFocus()) {
-        run->click();
-        return true;
-    }
-    if (!qobject_cast<kerf::EntryEdit*>(QApplication::focusWidget())) return false;
-    run->setFocus(Qt::OtherFocusReason);
-    return true;
+    if (tab == program_page_) return program_page_->page_down_key();
+    if (tab == move_page_) return move_page_->page_down_key();
+    return false;
 }
 
 void kerf::MainWindow::raise_window() {
@@ -235,7 +160,6 @@ void kerf::MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool kerf::MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (preview_host_event(watched, event)) return true;
     if ((watched == banner_bar_ || watched == banner_panel_ || watched == status_banner_) &&
         event->type() == QEvent::MouseButtonRelease) {
         show_callout();

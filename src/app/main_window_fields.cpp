@@ -22,17 +22,11 @@ TFrame1* frame_of(QObject* sender) {
 
 }  // namespace
 
-void kerf::MainWindow::check_if_float(QObject* sender_edit) {
+void kerf::MainWindow::check_field(QObject* sender_edit, bool whole) {
     TFrame1* frame = frame_of(sender_edit);
-    if (!frame || frame->is_float()) return;
-    field_warning_ = frame->float_value().message;
-    if (!field_warning_timer_->isActive()) field_warning_timer_->start();
-}
-
-void kerf::MainWindow::check_if_integer(QObject* sender_edit) {
-    TFrame1* frame = frame_of(sender_edit);
-    if (!frame || frame->is_integer()) return;
-    field_warning_ = frame->integer_value().message;
+    if (!frame) return;
+    if (whole ? frame->is_integer() : frame->is_float()) return;
+    field_warning_ = whole ? frame->integer_value().message : frame->float_value().message;
     if (!field_warning_timer_->isActive()) field_warning_timer_->start();
 }
 

@@ -29,7 +29,11 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "about_page.h"
 #include "main_window.h"
+#include "move_page.h"
+#include "program_page.h"
+#include "settings_page.h"
 #include "frameUnit.h"
 #include "job_form.h"
 #include "image_button.h"
@@ -89,47 +93,6 @@ void lay_out_page(QTabWidget* tabs, QWidget* page) {
     lay_out_hidden(page);
 }
 
-// Fits one-line labels to their widths: their design fonts magnified by factor, all made
-// smaller by the same ratio where a text would not fit its label otherwise, so that lines
-// of one kind keep one size; never below a readable size.
-void fit_one_line(std::initializer_list<QLabel*> labels, double factor) {
-    constexpr int kSmallestPixels = 9;
-    double ratio = factor;
-    for (QLabel* label : labels) {
-        const QFont font = kerf::design_font(label);
-        const double room = label->contentsRect().width();
-        const double wide = QFontMetricsF(font).horizontalAdvance(label->text());
-        if (room > 0 && wide > 0) ratio = std::min(ratio, room / wide);
-    }
-    for (QLabel* label : labels) {
-        QFont font = kerf::design_font(label);
-        const double design_pixels =
-            font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        font.setPixelSize(std::max(kSmallestPixels, static_cast<int>(design_pixels * ratio)));
-        // Sizes do not scale text exactly: step down until it fits.
-        while (font.pixelSize() > kSmallestPixels &&
-               QFontMetricsF(font).horizontalAdvance(label->text()) > label->contentsRect().width())
-            font.setPixelSize(font.pixelSize() - 1);
-        label->setFont(font);
-    }
-}
-
-// Fits a check box's one-line text to the room its panel gives it, in the same way.
-void fit_check_box(QCheckBox* box, const QWidget* panel, double factor) {
-    constexpr int kSmallestPixels = 9;
-    const QMargins margins = panel->layout() ? panel->layout()->contentsMargins() : QMargins();
-    const int room = panel->contentsRect().width() - margins.left() - margins.right();
-    QFont font = kerf::design_font(box);
-    const double design_pixels =
-        font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    font.setPixelSize(std::max(kSmallestPixels, static_cast<int>(design_pixels * factor)));
-    box->setFont(font);
-    while (font.pixelSize() > kSmallestPixels && box->sizeHint().width() > room) {
-        font.setPixelSize(font.pixelSize() - 1);
-        box->setFont(font);
-    }
-}
-
 class PassGuard {
   public:
     explicit PassGuard(bool& flag) : flag_(flag) { flag_ = true; }
@@ -143,29 +106,13 @@ class PassGuard {
 
 }  // namespace
 
-kerf::Magnifier* kerf::MainWindow::magnifier() {
-    if (!magnifier_) {
-        magnifier_ = new kerf::Magnifier(this);
-        for (QScrollArea* box : {program_scroll_, settings_scroll_, move_scroll_, about_scroll_})
-            magnifier_->add_area(box->widget());
-    }
-    return magnifier_;
-}
-
 void kerf::MainWindow::apply_viewing_scale() {
-    scale_ = kerf::viewing_scale(scale_slider_->value());
-    show_scale_value();
-    magnifier()->set_factor(scale_);
+    scale_ = kerf::viewing_scale(settings_page_->scale_position());
+    settings_page_->show_scale(scale_);
+    magnifier_->set_factor(scale_);
     settle();
     arrange_layout();
-    place_preview();  // the joint's bar holds texts of the new size
-}
-
-void kerf::MainWindow::show_scale_value() {
-    // As the operator reads a scale: 1.5 ×; two decimals only where the slider stands between.
-    QString text = QString::number(double(scale_), 'f', 2);
-    if (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    scale_value_->setText(text + QStringLiteral(" \u00d7"));
+    program_page_->place_joint(scale_);  // the joint's bar holds texts of the new size
 }
 
 void kerf::MainWindow::arrange_layout() {
@@ -182,7 +129,6 @@ void kerf::MainWindow::arrange_layout() {
 }
 
 void kerf::MainWindow::arrange_pass() {
-    magnifier();
     const double s = scale_;
     const QRect outer = frameGeometry();
     const float W = static_cast<float>(outer.width() / s);
@@ -190,19 +136,13 @@ void kerf::MainWindow::arrange_pass() {
 
     for (const kerf::FormField& field : kerf::form_fields())
         if (!field.on_joint_bar) kerf::field_in(*this, field)->rescale(W, scale_);
-
-    kerf::set_logical_width(run_button_, W * 0.5, s);
-    kerf::set_logical_width(move_button_, W * 0.5, s);
-    // The text panel beside the logo: as wide as W leaves beside the logo, never over it.
-    kerf::set_logical_maximum_width(about_texts_, W - kerf::logical_width(logo_, s), s);
+    program_page_->fit_width(W, s);
+    move_page_->fit_width(W, s);
+    about_page_->fit_width(W, s);
 
     settle();
     // The About texts: each one line, fitted to the panel once it is laid out (in front).
-    if (about_scroll_->isVisible()) {
-        fit_one_line({title_label_}, s);
-        fit_one_line({purpose_label_, help_label_, version_label_, licence_label_}, s);
-        if (!acknowledgement_panel_->isHidden()) fit_check_box(acknowledgement_, acknowledgement_panel_, s);
-    }
+    about_page_->fit_texts(s);
 
     // The chart area has a size once the tab control is laid out, that is once it is shown.
     // Its rules read the Program tab's sizes also while another tab is in front.
@@ -214,52 +154,36 @@ void kerf::MainWindow::arrange_pass() {
     settle_all();
 
     // Compact: the chart area is too small for the standard layout.
-    if (kerf::logical_height(chart_area(), s) < kerf::kSmallChartArea) {
-        kerf::set_logical_height(progress_chart_, window_height / 3, s);
-        kerf::set_logical_height(workpiece_picture_, window_height / 3, s);
-        compact_spacer_->show();
+    if (program_page_->chart_height(s) < kerf::kSmallChartArea) {
+        program_page_->go_compact(window_height / 3, s);
         kerf::set_logical_height(banner_bar_, kCompactBanner, kUnmagnified);
-        kerf::set_logical_height(run_panel_, window_height / 3, s);
-        kerf::set_logical_height(move_panel_, window_height / 3, s);
-        kerf::set_logical_height(run_area_,
-                                 kerf::logical_height(run_panel_, s) +
-                                     kerf::logical_height(workpiece_picture_, s) +
-                                     kerf::logical_height(job_progress_, s),
-                                 s);
+        move_page_->set_run_panel_height(window_height / 3, s);
         settle_all();
     }
 
     // Standard again: the compact contents no longer fill the tab.
-    if (!compact_spacer_->isHidden() && kerf::logical_height(compact_spacer_, s) > kSpacerRoom) {
-        kerf::free_logical_height(run_area_, s);
-        for (QWidget* area :
-             {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)}) {
-            kerf::set_logical_height(area, kStandardChartArea, s);
-            kerf::free_logical_height(area, s);
-        }
-        kerf::set_logical_height(run_panel_, kStandardRunPanel, s);
-        kerf::set_logical_height(move_panel_, kStandardRunPanel, s);
-        compact_spacer_->hide();
+    if (program_page_->is_compact() && program_page_->compact_room(s) > kSpacerRoom) {
+        program_page_->go_standard(kStandardRunPanel, kStandardChartArea, s);
+        move_page_->set_run_panel_height(kStandardRunPanel, s);
         settle_all();
     }
 
     // A large chart area gives its excess to the banner and the run buttons. Only the
     // standard layout lets the chart area shrink when they grow; in the compact one its
     // height is fixed and the growth would never end.
-    if (!compact_spacer_->isHidden()) return;
-    QWidget* source = chart_area();
-    double h = kerf::logical_height(source, s);
+    if (program_page_->is_compact()) return;
+    double h = program_page_->chart_height(s);
     if (!(h > kerf::kLargeChartArea)) return;
     kerf::set_logical_height(
         banner_bar_,
         kerf::logical_height(banner_bar_, kUnmagnified) + (h - kerf::kLargeChartArea) / 2,
         kUnmagnified);
     settle_all();
-    h = kerf::logical_height(source, s);
+    h = program_page_->chart_height(s);
     if (h > kerf::kLargeChartArea)
-        kerf::set_logical_height(
-            run_panel_, kerf::logical_height(run_panel_, s) + (h - kerf::kLargeChartArea) / 2, s);
-    kerf::set_logical_height(move_panel_, kerf::logical_height(run_panel_, s), s);
+        program_page_->set_run_panel_height(
+            program_page_->run_panel_height(s) + (h - kerf::kLargeChartArea) / 2, s);
+    move_page_->set_run_panel_height(program_page_->run_panel_height(s), s);
     settle_all();
 }
 
@@ -273,7 +197,3 @@ void TFrame1::rescale(float FutureWidth, float scale) {
     kerf::set_logical_width(Label1, fit.label_width, scale);
 }
 
-QWidget* kerf::MainWindow::chart_area() const {
-    if (!progress_chart_->isHidden()) return progress_chart_;
-    return workpiece_picture_;
-}

@@ -41,20 +41,14 @@ void kerf::MainWindow::log(const QString& text, bool critical) {
         callout_label_->setText(tr("Last logged critical information: %1").arg(line));
 }
 
-void kerf::MainWindow::clear_log() { event_log_->clear(); }
-
 void kerf::MainWindow::set_banner(const QString& text, QRgb colour) {
-    set_banner_text(text);
+    status_banner_->setText(text);
+    fit_banner();
+    status_banner_->repaint();
     QPalette palette = banner_panel_->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(colour));
     banner_panel_->setPalette(palette);
     banner_panel_->repaint();
-}
-
-void kerf::MainWindow::set_banner_text(const QString& text) {
-    status_banner_->setText(text);
-    fit_banner();
-    status_banner_->repaint();
 }
 
 void kerf::MainWindow::fit_banner() {

@@ -4,43 +4,21 @@
 // is the job controller's; the window reads the fields, passes the request on and renders
 // the controller's state and reports.
 
-#include <QComboBox>
-#include <QCheckBox>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressBar>
 #include <QTimer>
 #include <cmath>
 
+#include "about_page.h"
 #include "main_window.h"
-#include "carriage_position.h"
+#include "settings_page.h"
+#include "move_page.h"
+#include "program_page.h"
 #include "frameUnit.h"
-#include "image_button.h"
-#include "image_list.h"
-#include "image_view.h"
 #include "job_form.h"
 #include "message_dialog.h"
-#include "progress_chart.h"
 #include "tab_control.h"
 #include "translated_text.h"
-
-void kerf::MainWindow::connect_job() {
-    kerf::JobController* c = job_;
-    connect(c, &kerf::JobController::stateChanged, this, [this] { render_run_state(); });
-    connect(c, &kerf::JobController::bannerChanged, this,
-            [this](const QString& text, kerf::BannerTone tone) { set_banner(text, kerf::banner_colour(tone)); });
-    connect(c, &kerf::JobController::logLine, this,
-            [this](const QString& text, bool critical) { log(text, critical); });
-    connect(c, &kerf::JobController::progressChanged, this,
-            [this](int value, int maximum) { show_progress(value, maximum); });
-    connect(c, &kerf::JobController::chartCleared, this, [this] { progress_chart_->clear(); });
-    connect(c, &kerf::JobController::chartTitleChanged, this,
-            [this](const QString& title) { progress_chart_->set_title(title); });
-    connect(c, &kerf::JobController::chartPointAdded, this,
-            [this](double x, double y) { progress_chart_->add_point(x, y); });
-    connect(c, &kerf::JobController::carriageChanged, this, [this](double mm) { show_carriage(mm); });
-}
 
 void kerf::MainWindow::report_error(const QString& message, TFrame1* field) {
     // One dialog per mistake: a warning about the same field, waiting for its timer, is
@@ -85,13 +63,18 @@ void kerf::MainWindow::run_clicked() {
         report_error(read.faults.front().message, read.faults.front().field);
         return;
     }
-    const auto& inputs = read.inputs;
+    QString design_problem;
+    const std::optional<kerf::JobInputs> inputs = designed_inputs(*read.inputs, &design_problem);
     const auto refuse = [this](const QString& message) {
         kerf::show_message(this, QMessageBox::Information, message, QMessageBox::Ok,
                            [this, message](QMessageBox::StandardButton button) {
                                if (button == QMessageBox::Ok) job_->acknowledge_rejection(message);
                            });
     };
+    if (!inputs) {
+        refuse(design_problem);
+        return;
+    }
     if (const auto rejection = kerf::JobPlan::rejection(*inputs)) {
         refuse(kerf::translated(*rejection));
         return;
@@ -150,9 +133,10 @@ std::optional<kerf::MotionSettings> kerf::MainWindow::saved_motion_settings() {
 
 void kerf::MainWindow::move_clicked() {
     if (job_->state() != kerf::RunState::Idle) return;
-    const auto d = distance_->float_value();
+    TFrame1* distance = kerf::field_in(*this, kerf::form_field("distance"));
+    const auto d = distance->float_value();
     if (!d) {
-        report_error(d.message, distance_);
+        report_error(d.message, distance);
         return;
     }
     if (const auto travel_mm = carriage_travel(); travel_mm && std::fabs(*d) > *travel_mm + kerf::kJobTolerance) {
@@ -161,7 +145,7 @@ void kerf::MainWindow::move_clicked() {
                         "Enter a shorter distance, or check the carriage travel.")
                          .arg(QString::fromStdString(kerf::message_length(*d, unit)),
                               QString::fromStdString(kerf::message_length(*travel_mm, unit))),
-                     distance_);
+                     distance);
         return;
     }
     const auto motion = saved_motion_settings();
@@ -170,14 +154,18 @@ void kerf::MainWindow::move_clicked() {
     job_->move_by(*d, *motion);
 }
 
-const QString kerf::MainWindow::kCancelQuestion =
-    QStringLiteral(QT_TRANSLATE_NOOP("kerf::MainWindow", "This will cancel the current job, are you sure ?"));
+namespace {
+
+constexpr char kCancelQuestion[] =
+    QT_TRANSLATE_NOOP("kerf::MainWindow", "This will cancel the current job, are you sure ?");
+
+}  // namespace
 
 void kerf::MainWindow::stop_clicked() {
     if (job_->stop_needs_confirmation()) {
         // The job waits for the operator's cut: ask first.
         // No is the default: no key pressed on its own cancels a job.
-        const QString question = tr(qPrintable(kCancelQuestion));
+        const QString question = tr(kCancelQuestion);
         if (message_open(question)) return;
         QMessageBox* box = kerf::show_message(
             this, QMessageBox::Information, question, QMessageBox::Yes | QMessageBox::No,
@@ -209,9 +197,10 @@ void kerf::MainWindow::end_session() {
 // ---- Rendering ------------------------------------------------------------------------
 
 void kerf::MainWindow::show_progress(int value, int maximum) {
-    QProgressBar* bar = job_->kind() == kerf::RunKind::Manual ? move_progress_ : job_progress_;
-    bar->setMaximum(maximum);
-    bar->setValue(value);
+    if (job_->kind() == kerf::RunKind::Manual)
+        move_page_->show_progress(value, maximum);
+    else
+        program_page_->show_progress(value, maximum);
 }
 
 void kerf::MainWindow::render_run_state() {
@@ -221,45 +210,13 @@ void kerf::MainWindow::render_run_state() {
     const bool job_run = kind == kerf::RunKind::Job;
     const bool manual_run = kind == kerf::RunKind::Manual;
 
-    const auto idle_button = [](kerf::ImageButton* button) {
-        button->setImageIndex(kerf::kImageStart);
-        button->setText(tr("Start"));
-        button->setEnabled(true);
-    };
-    const auto moving_button = [](kerf::ImageButton* button) {
-        button->setEnabled(false);
-        button->setImageIndex(kerf::kImageStartPressed);
-    };
-
-    if (job_run && state == RunState::AwaitingCut) {
-        run_button_->setImageIndex(kerf::kImageContinue);
-        run_button_->setEnabled(true);
-        run_button_->setText(tr("Continue"));
-        run_button_->setHint(tr("Press to start movement for next cut"));
-    } else if (job_run) {
-        moving_button(run_button_);
-    } else {
-        idle_button(run_button_);
-        run_button_->setHint(tr("Press to start movement to Start position"));
-    }
-    if (manual_run)
-        moving_button(move_button_);
-    else
-        idle_button(move_button_);
-
+    program_page_->show_run(job_run, state == RunState::AwaitingCut, job_->job_fields_locked());
+    move_page_->show_run(manual_run);
     tabs_->setTabEnabled(program_page_, !manual_run);
     tabs_->setTabEnabled(move_page_, !job_run);
     tabs_->setTabEnabled(settings_page_, !job_run && !manual_run);
-    stop_button_->setVisible(job_run);
-    move_stop_button_->setVisible(manual_run);
-    progress_chart_->setVisible(job_run);
-    workpiece_picture_->setVisible(!job_run);
-    const bool locked = job_->job_fields_locked();
-    for (TFrame1* field : kerf::fields_in(*this, kerf::FieldRole::Job)) field->setEnabled(!locked);
-    board_->setEnabled(!locked);
-    carriage_position_->setVisible(job_run);
     // The acknowledgement is not withdrawn under a run.
-    acknowledgement_->setEnabled(kind == kerf::RunKind::None);
+    about_page_->set_acknowledgement_enabled(kind == kerf::RunKind::None);
 
     // After every move the run button holds the focus, so that the next key press is the
     // next stage; a Stop button never takes it.
@@ -277,11 +234,8 @@ void kerf::MainWindow::render_run_state() {
 }
 
 void kerf::MainWindow::focus_run_button() {
-    kerf::ImageButton* run = tabs_->currentWidget() == move_page_ ? move_button_ : run_button_;
-    if (run->isVisible() && run->isEnabled()) run->setFocus(Qt::OtherFocusReason);
-}
-
-void kerf::MainWindow::show_carriage(double mm) {
-    carriage_position_->setText(tr("Carriage: %1 mm from the job's origin")
-                                .arg(kerf::mm_text(mm)));
+    if (tabs_->currentWidget() == move_page_)
+        move_page_->focus_run_button();
+    else
+        program_page_->focus_run_button();
 }

@@ -2,7 +2,6 @@
 // Copyright (C) 2026 The Kerfplanner developers
 // The settings file Kerfplanner.ini and the cache of step-signal WAV files.
 
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMessageBox>
@@ -10,7 +9,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "about_page.h"
 #include "main_window.h"
+#include "settings_page.h"
 #include "file_paths.h"
 #include "frameUnit.h"
 #include "ini_store.h"
@@ -55,7 +56,7 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
         job_->motion_settings_loaded(*motion.settings);
 
     read_sound_settings(store);
-    acknowledgement_->setChecked(store.boolean("is_checked").value_or(acknowledgement_->isChecked()));
+    about_page_->set_acknowledged(store.boolean("is_checked").value_or(about_page_->is_acknowledged()));
 
     // A file that could not be read in full is kept aside before anything writes over it,
     // and the operator reviews the settings before any move: the acknowledgement is void.
@@ -69,7 +70,7 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
         const QString copy_problem = check.not_plain ? QString() : kerf::keep_bad_copy(settings_file_);
         settings_problem_ = kerf::settings_problem_text(settings_file_, check, copy_problem);
         discard_settings_file_ = check.foreign && !check.not_plain && copy_problem.isEmpty();
-        acknowledgement_->setChecked(false);
+        about_page_->set_acknowledged(false);
         tabs_->setCurrentWidget(settings_page_);
         log(settings_problem_, true);
         set_banner(settings_problem_, kerf::kBannerIdle);
@@ -84,11 +85,11 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
         keep_close_report({});  // said once
     }
 
-    scale_slider_->setValue(store.decimal("scale").value_or(0.0));
+    settings_page_->set_scale_position(store.decimal("scale").value_or(0.0));
     // The slider stands at its design value 1 while the window is still unscaled, so a
     // stored 1 moves nothing: apply it all the same.
-    if (scale_ != kerf::viewing_scale(scale_slider_->value())) apply_viewing_scale();
-    show_scale_value();
+    if (scale_ != kerf::viewing_scale(settings_page_->scale_position())) apply_viewing_scale();
+    settings_page_->show_scale(scale_);
 }
 
 QStringList kerf::MainWindow::settings_value_faults(const kerf::IniStore& store) const {
@@ -102,13 +103,17 @@ QStringList kerf::MainWindow::settings_value_faults(const kerf::IniStore& store)
             names << QStringLiteral("scale");
     }
     // Each motion setting alone, by the rule that refuses it.
-    const auto whole = [](TFrame1* f) { return f->integer_value().value; };
-    const auto decimal = [](TFrame1* f) { return f->float_value().value; };
-    const auto f_min = whole(min_frequency_);
-    const auto f_max = whole(max_frequency_);
-    const auto ramp = decimal(ramp_time_);
-    const auto steps = whole(steps_per_rev_);
-    const auto mm = decimal(mm_per_rev_);
+    const auto whole = [this](const char* key) {
+        return kerf::field_in(*this, kerf::form_field(key))->integer_value().value;
+    };
+    const auto decimal = [this](const char* key) {
+        return kerf::field_in(*this, kerf::form_field(key))->float_value().value;
+    };
+    const auto f_min = whole("minfreq");
+    const auto f_max = whole("maxfreq");
+    const auto ramp = decimal("st_time");
+    const auto steps = whole("steps_rev");
+    const auto mm = decimal("mm_rev");
     if (f_min && *f_min <= 0) names << QStringLiteral("minfreq");
     if (f_max && (*f_max >= 22050 || (f_min && *f_max <= *f_min))) names << QStringLiteral("maxfreq");
     if (ramp && !(*ramp >= kerf::kMinRampTime)) names << QStringLiteral("st_time");
@@ -129,7 +134,7 @@ std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overw
         return fault->message;
     }
     if (QString fault = travel_fault(); !fault.isEmpty()) {
-        if (bad) *bad = travel_;
+        if (bad) *bad = kerf::field_in(*this, kerf::form_field("travel"));
         return fault;
     }
     // Settings that no move can use are not kept: the move's own check, with its words.
@@ -140,7 +145,7 @@ std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overw
         }
         if (const auto fault =
                 kerf::check_steps_per_mm(motion.settings->steps_rev / motion.settings->mm_rev)) {
-            if (bad) *bad = mm_per_rev_;
+            if (bad) *bad = kerf::field_in(*this, kerf::form_field("mm_rev"));
             return kerf::translated(*fault);
         }
     }
@@ -165,8 +170,8 @@ std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overw
             store.set_text(key->key, kerf::decimal_point_text(utf8(text)));
         }
         save_joint_settings(store);
-        store.set_decimal("scale", scale_slider_->value());
-        store.set_boolean("is_checked", acknowledgement_->isChecked());
+        store.set_decimal("scale", settings_page_->scale_position());
+        store.set_boolean("is_checked", about_page_->is_acknowledged());
         write_sound_settings(store);
         store.save();
         settings_seen_ = store.content();
@@ -180,20 +185,22 @@ std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overw
 }
 
 QString kerf::MainWindow::travel_fault() const {
-    if (travel_->text().trimmed().isEmpty()) return {};
-    const auto value = travel_->float_value();
+    const TFrame1* travel = kerf::field_in(*this, kerf::form_field("travel"));
+    if (travel->text().trimmed().isEmpty()) return {};
+    const auto value = travel->float_value();
     if (!value) return value.message;
     if (!(*value > 0)) {
         return tr("Carriage travel: type a length above 0, or leave the field empty to move "
                   "without this check (%1 is not above 0)")
-            .arg(travel_->text().trimmed());
+            .arg(travel->text().trimmed());
     }
     return {};
 }
 
 std::optional<double> kerf::MainWindow::carriage_travel() const {
-    if (!travel_ || !travel_fault().isEmpty() || travel_->text().trimmed().isEmpty()) return std::nullopt;
-    return *travel_->float_value();
+    const TFrame1* travel = kerf::field_in(*this, kerf::form_field("travel"));
+    if (!travel || !travel_fault().isEmpty() || travel->text().trimmed().isEmpty()) return std::nullopt;
+    return *travel->float_value();
 }
 
 kerf::MotionInput kerf::MainWindow::motion_settings() const { return kerf::read_motion(*this); }
@@ -230,17 +237,18 @@ void kerf::MainWindow::save_settings_now(bool overwrite_changed) {
                        });
 }
 
-void kerf::MainWindow::save_acknowledgement() {
+void kerf::MainWindow::acknowledgement_changed(bool acknowledged) {
+    show_job_tabs(acknowledged);
     if (loading_settings_) return;
     // Ticking writes every setting, so the file holds what was acknowledged (and a file that
     // could not be read is replaced by what the operator has reviewed); settings that cannot
     // be kept leave the box unticked. Withdrawing writes the acknowledgement alone.
-    if (acknowledgement_->isChecked()) {
+    if (acknowledged) {
         TFrame1* bad = nullptr;
         if (const auto fault = save_settings(&bad)) {
             loading_settings_ = true;
-            acknowledgement_->setChecked(false);
-            show_acknowledgement();
+            about_page_->set_acknowledged(false);
+            show_job_tabs(false);
             loading_settings_ = false;
             report_error(*fault, bad);
             return;

@@ -52,10 +52,12 @@ TEST_F(GermanWindowTest, TextsAreGerman) {
 
     // The safety notice names the buttons and the banner as the window shows them.
     const QString notice = control<QPlainTextEdit>(w, "Safety")->toPlainText();
-    for (const char* english : {"Continue", "Make the cut now", "Program", "Move"}) {
-        const QString german = QCoreApplication::translate(
-            std::string_view(english) == "Make the cut now" ? "kerf::JobController" : "kerf::MainWindow",
-            english);
+    const std::pair<const char*, const char*> shown[] = {{"kerf::ProgramPage", "Continue"},
+                                                         {"kerf::JobController", "Make the cut now"},
+                                                         {"kerf::MainWindow", "Program"},
+                                                         {"kerf::MainWindow", "Move"}};
+    for (const auto& [context, english] : shown) {
+        const QString german = QCoreApplication::translate(context, english);
         EXPECT_NE(german, QString::fromLatin1(english));
         EXPECT_TRUE(notice.contains(QStringLiteral("„") + german + QStringLiteral("“")))
             << english << " -> " << german.toStdString();

@@ -174,7 +174,8 @@ TEST_F(WindowTest, FocusedButtonPressesItselfOnEnterAndSpace) {
     write_ini(full_ini());
     kerf::MainWindow& w = open();
     // Only the key handling counts here: the presses do not start a job.
-    QObject::disconnect(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked, &w, nullptr);
+    QObject::disconnect(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked,
+                        control<QWidget>(w, "TabItem1"), nullptr);
     QSignalSpy clicks(control<kerf::ImageButton>(w, "startstopbutton"), &QPushButton::clicked);
     control<TFrame1>(w, "saw_width")->Ed->setFocus();
     QTest::keyClick(control<TFrame1>(w, "saw_width")->Ed, Qt::Key_Return);  // first Enter: to the run button

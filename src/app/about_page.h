@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+#pragma once
+// The About page: the program's name, purpose, version and licence beside the logo, the
+// safety notice, and the operator's acknowledgement of its risks, without which the job
+// tabs stay hidden (the page is then called "Before you begin").
+
+#include "scroll_page.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+
+namespace kerf {
+
+class ImageView;
+
+class AboutPage : public ScrollPage {
+    Q_OBJECT
+  public:
+    explicit AboutPage(QWidget* parent = nullptr);
+
+    bool is_acknowledged() const;
+    // Ticks or clears the box (acknowledged_changed() follows when that changes it).
+    void set_acknowledged(bool acknowledged);
+    // The acknowledgement can be changed (not under a run).
+    void set_acknowledgement_enabled(bool enabled);
+
+    // Fits the text panel beside the logo to the usable width w (logical units).
+    void fit_width(double w, double scale);
+    // Fits the texts, each on one line, to their room at the scale, once laid out.
+    void fit_texts(double scale);
+
+  Q_SIGNALS:
+    // The operator ticked or cleared the acknowledgement.
+    void acknowledged_changed(bool acknowledged);
+
+  private:
+    QFrame* head_ = nullptr;
+    ImageView* logo_ = nullptr;
+    QFrame* texts_ = nullptr;
+    QLabel* title_label_ = nullptr;
+    QLabel* purpose_label_ = nullptr;
+    QLabel* help_label_ = nullptr;
+    QLabel* version_label_ = nullptr;
+    QLabel* licence_label_ = nullptr;
+    QPlainTextEdit* safety_notice_ = nullptr;
+    QFrame* acknowledgement_panel_ = nullptr;
+    QCheckBox* acknowledgement_ = nullptr;
+};
+
+}  // namespace kerf

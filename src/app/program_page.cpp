@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 The Kerfplanner developers
+
+#include "program_page.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "carriage_position.h"
+#include "frameUnit.h"
+#include "image_button.h"
+#include "image_list.h"
+#include "image_view.h"
+#include "job_form.h"
+#include "job_plan.h"
+#include "joint_preview.h"
+#include "magnifier.h"
+#include "progress_chart.h"
+#include "push_button.h"
+
+namespace {
+
+constexpr int kJointBarHeight = 34;
+
+}  // namespace
+
+kerf::ProgramPage::ProgramPage(QWidget* parent) : ScrollPage("TabItem1", "VertScrollBox1", parent) {
+    for (const kerf::FormField& field : kerf::form_fields())
+        if (field.role == kerf::FieldRole::Job && !field.on_joint_bar)
+            add_widget(kerf::make_field(field, content()));
+    create_run_area();
+    create_joint_bar();
+    compact_spacer_ = named(new QFrame(content()), "Panel1");
+    compact_spacer_->hide();
+    add_widget(compact_spacer_, 1);
+
+    joint_preview_ = named(new kerf::JointPreview(run_area_), "preview");
+    // The drawing lies over the picture at rest and over the chart during a job: the chart
+    // gives way to it, its title is drawn with it.
+    for (QWidget* host : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)})
+        host->installEventFilter(this);
+
+    connect(run_button_, &QPushButton::clicked, this, [this] { Q_EMIT run_requested(); });
+    connect(stop_button_, &QPushButton::clicked, this, [this] { Q_EMIT stop_requested(); });
+    connect(board_, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT board_changed(); });
+    connect(save_cut_list_button_, &QPushButton::clicked, this,
+            [this] { Q_EMIT save_cut_list_requested(); });
+}
+
+void kerf::ProgramPage::create_run_area() {
+    run_area_ = named(new QFrame(content()), "Panel5");
+    auto* run_area = column_layout(run_area_);
+    run_panel_ = run_panel("Panel2", run_area_, run_button_, "startstopbutton", stop_button_, "jobquit");
+    run_button_->setHint(tr("Press to start movement to Start position"));
+    run_area->addWidget(run_panel_);
+    progress_ = named(new QProgressBar(run_area_), "ProgressBar1");
+    progress_->setFixedHeight(15);
+    progress_->setTextVisible(false);
+    progress_->setValue(0);
+    run_area->addWidget(progress_);
+    carriage_position_ = named(new QLabel(run_area_), "position_label");
+    carriage_position_->setAlignment(Qt::AlignCenter);
+    carriage_position_->setText(tr("Carriage: 0.00 mm from the job's origin"));
+    carriage_position_->hide();
+    run_area->addWidget(carriage_position_);
+    progress_chart_ = named(new kerf::ProgressChart(run_area_), "ProgressChart");
+    run_area->addWidget(progress_chart_, 1);
+    workpiece_picture_ = named(
+        new kerf::ImageView(QStringLiteral(":/images/workpiece.svg"), run_area_), "workpiece_Image");
+    run_area->addWidget(workpiece_picture_, 1);
+    // The chart area takes the height the run area leaves and asks for none of its own: a
+    // tab too low for it must show it small (and turn compact), not scroll.
+    for (QWidget* area : {static_cast<QWidget*>(progress_chart_), static_cast<QWidget*>(workpiece_picture_)}) {
+        area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        area->setMinimumHeight(0);
+    }
+    add_widget(run_area_, 1);
+    stop_button_->hide();
+    progress_chart_->hide();
+}
+
+// The joint's bar lies over the top of the picture (or the chart), with the drawing below
+// it: the entry rows above keep their height and the chart area its size.
+void kerf::ProgramPage::create_joint_bar() {
+    joint_bar_ = named(new QFrame(run_area_), "joint_bar");
+    joint_bar_->setAutoFillBackground(true);
+    auto* layout = new QGridLayout(joint_bar_);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(0);
+    board_label_ = named(new QLabel(tr("Board"), joint_bar_), "board_label");
+    board_ = named(new QComboBox(joint_bar_), "board");
+    board_->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
+    fit_ = kerf::make_field(kerf::form_field("fit"), joint_bar_);
+    fit_->setMinimumHeight(0);
+    fit_->Ed->setFixedHeight(26);
+    save_cut_list_button_ = named(new kerf::PushButton(tr("Save cut list"), joint_bar_), "save_cut_list");
+    arrange_joint_bar(false);
+}
+
+int kerf::ProgramPage::joint_bar_width() const {
+    // Each control at the width its text needs; the fit box as its caption and a short
+    // number need.
+    const auto* layout = static_cast<const QGridLayout*>(joint_bar_->layout());
+    const QMargins m = layout->contentsMargins();
+    const int fit_width = fit_->Label1->fontMetrics().horizontalAdvance(fit_->Label1->text()) + 8 +
+                          fit_->Ed->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 24;
+    return m.left() + m.right() + 3 * layout->horizontalSpacing() + board_label_->sizeHint().width() +
+           board_->sizeHint().width() + fit_width + save_cut_list_button_->sizeHint().width();
+}
+
+void kerf::ProgramPage::arrange_joint_bar(bool two_rows) {
+    auto* layout = static_cast<QGridLayout*>(joint_bar_->layout());
+    for (QWidget* item : {static_cast<QWidget*>(board_label_), static_cast<QWidget*>(board_),
+                          static_cast<QWidget*>(fit_), static_cast<QWidget*>(save_cut_list_button_)})
+        layout->removeWidget(item);
+    for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 0);
+    if (two_rows) {
+        // Board and its choice above, the fit and the cut list below: each at a width that
+        // shows its whole text.
+        layout->addWidget(board_label_, 0, 0);
+        layout->addWidget(board_, 0, 1, 1, 3);
+        layout->addWidget(fit_, 1, 0, 1, 2);
+        layout->addWidget(save_cut_list_button_, 1, 2, 1, 2);
+        for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
+    } else {
+        layout->addWidget(board_label_, 0, 0);
+        layout->addWidget(board_, 0, 1);
+        layout->addWidget(fit_, 0, 2);
+        layout->addWidget(save_cut_list_button_, 0, 3);
+        layout->setColumnStretch(1, 2);
+        layout->setColumnStretch(2, 2);
+        layout->setColumnStretch(3, 1);
+    }
+    joint_bar_rows_ = two_rows ? 2 : 1;
+}
+
+bool kerf::ProgramPage::mate_board() const { return board_->currentIndex() == 1; }
+
+void kerf::ProgramPage::set_mate_board(bool mate) {
+    const QSignalBlocker blocker(board_);
+    board_->setCurrentIndex(mate ? 1 : 0);
+}
+
+void kerf::ProgramPage::show_run(bool job_run, bool awaiting_cut, bool fields_locked) {
+    if (job_run && awaiting_cut) {
+        run_button_->setImageIndex(kerf::kImageContinue);
+        run_button_->setEnabled(true);
+        run_button_->setText(tr("Continue"));
+        run_button_->setHint(tr("Press to start movement for next cut"));
+    } else if (job_run) {
+        run_button_->setEnabled(false);
+        run_button_->setImageIndex(kerf::kImageStartPressed);
+    } else {
+        run_button_->setImageIndex(kerf::kImageStart);
+        run_button_->setText(tr("Start"));
+        run_button_->setEnabled(true);
+        run_button_->setHint(tr("Press to start movement to Start position"));
+    }
+    stop_button_->setVisible(job_run);
+    progress_chart_->setVisible(job_run);
+    workpiece_picture_->setVisible(!job_run);
+    for (TFrame1* field : kerf::fields_in(*this, kerf::FieldRole::Job)) field->setEnabled(!fields_locked);
+    board_->setEnabled(!fields_locked);
+    carriage_position_->setVisible(job_run);
+}
+
+void kerf::ProgramPage::show_progress(int value, int maximum) {
+    progress_->setMaximum(maximum);
+    progress_->setValue(value);
+}
+
+void kerf::ProgramPage::show_carriage(double mm) {
+    carriage_position_->setText(tr("Carriage: %1 mm from the job's origin").arg(kerf::mm_text(mm)));
+}
+
+void kerf::ProgramPage::clear_chart() { progress_chart_->clear(); }
+
+void kerf::ProgramPage::set_chart_title(const QString& title) {
+    progress_chart_->set_title(title);
+    joint_preview_->set_title(title);
+}
+
+void kerf::ProgramPage::add_chart_point(double x, double y) { progress_chart_->add_point(x, y); }
+
+void kerf::ProgramPage::show_joint(const kerf::JobPlan& plan, const std::optional<kerf::JobPlan>& mate,
+                                   kerf::LengthUnit unit) {
+    joint_preview_->set_progress({});
+    joint_preview_->set_job(plan, mate, unit);
+}
+
+void kerf::ProgramPage::show_joint_problem(const QString& problem) {
+    joint_preview_->set_progress({});
+    joint_preview_->set_problem(problem);
+}
+
+void kerf::ProgramPage::show_running_joint(const kerf::JobPlan& plan,
+                                           const std::optional<kerf::JobPlan>& mate,
+                                           kerf::LengthUnit unit, std::int64_t stage,
+                                           bool awaiting_cut) {
+    // The job's drawing is set once, at its start; then only its progress changes.
+    if (!joint_preview_->plan() || joint_preview_->plan()->stage_count() != plan.stage_count() ||
+        joint_preview_->progress_stage() == 0)
+        joint_preview_->set_job(plan, mate, unit);
+    joint_preview_->set_progress({stage, awaiting_cut});
+}
+
+void kerf::ProgramPage::focus_run_button() { kerf::focus_if_usable(run_button_); }
+
+void kerf::ProgramPage::enter_key() { kerf::focus_if_usable(run_button_); }
+
+bool kerf::ProgramPage::page_down_key() { return kerf::page_down_on(run_button_); }
+
+// ---- Layout -----------------------------------------------------------------------------
+
+QWidget* kerf::ProgramPage::chart_area() const {
+    // Both take the same place; only the one shown is laid out, so only its height is current.
+    if (!progress_chart_->isHidden()) return progress_chart_;
+    return workpiece_picture_;
+}
+
+void kerf::ProgramPage::fit_width(double w, double scale) {
+    kerf::set_logical_width(run_button_, w * 0.5, scale);
+}
+
+double kerf::ProgramPage::chart_height(double scale) const {
+    return kerf::logical_height(chart_area(), scale);
+}
+
+void kerf::ProgramPage::go_compact(double each, double scale) {
+    kerf::set_logical_height(progress_chart_, each, scale);
+    kerf::set_logical_height(workpiece_picture_, each, scale);
+    compact_spacer_->show();
+    kerf::set_logical_height(run_panel_, each, scale);
+    kerf::set_logical_height(run_area_,
+                             kerf::logical_height(run_panel_, scale) +
+                                 kerf::logical_height(workpiece_picture_, scale) +
+                                 kerf::logical_height(progress_, scale),
+                             scale);
+}
+
+bool kerf::ProgramPage::is_compact() const { return !compact_spacer_->isHidden(); }
+
+double kerf::ProgramPage::compact_room(double scale) const {
+    return is_compact() ? kerf::logical_height(compact_spacer_, scale) : 0.0;
+}
+
+void kerf::ProgramPage::go_standard(double run_panel, double chart_area, double scale) {
+    kerf::free_logical_height(run_area_, scale);
+    for (QWidget* area : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)}) {
+        kerf::set_logical_height(area, chart_area, scale);
+        kerf::free_logical_height(area, scale);
+    }
+    kerf::set_logical_height(run_panel_, run_panel, scale);
+    compact_spacer_->hide();
+}
+
+double kerf::ProgramPage::run_panel_height(double scale) const {
+    return kerf::logical_height(run_panel_, scale);
+}
+
+void kerf::ProgramPage::set_run_panel_height(double logical, double scale) {
+    kerf::set_logical_height(run_panel_, logical, scale);
+}
+
+void kerf::ProgramPage::place_joint(double scale) {
+    scale_ = scale;
+    QWidget* host = progress_chart_->isVisible() ? static_cast<QWidget*>(progress_chart_)
+                                                 : static_cast<QWidget*>(workpiece_picture_);
+    const QRect area = host->geometry();
+    // One row where the window is wide enough for its texts, two where it is not; its rows
+    // grow with the viewing scale.
+    const bool two_rows = joint_bar_width() > area.width();
+    if (two_rows != (joint_bar_rows_ == 2)) arrange_joint_bar(two_rows);
+    const int row = std::max(int(std::lround(kJointBarHeight * scale)),
+                             std::max(board_->sizeHint().height(), save_cut_list_button_->sizeHint().height()));
+    const int bar = std::min(row * joint_bar_rows_, area.height());
+    joint_bar_->setGeometry(area.x(), area.y(), area.width(), bar);
+    joint_preview_->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);
+    const bool shown = !host->isHidden();
+    joint_preview_->setVisible(shown);
+    joint_bar_->setVisible(shown);
+    joint_preview_->raise();
+    joint_bar_->raise();
+}
+
+bool kerf::ProgramPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == workpiece_picture_ || watched == progress_chart_) {
+        switch (event->type()) {
+            case QEvent::Resize:
+            case QEvent::Move:
+            case QEvent::Show:
+            case QEvent::Hide:
+                place_joint(scale_);
+                break;
+            default:
+                break;
+        }
+    }
+    return ScrollPage::eventFilter(watched, event);
+}
