@@ -1077,14 +1077,14 @@
         <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_design.cpp" line="+36"/>
+        <location filename="../src/app/main_window_design.cpp" line="+63"/>
         <source>Design the joint</source>
         <translation>Verbindung entwerfen</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>Design the joint from the board…</source>
-        <translation>Verbindung aus dem Brett entwerfen …</translation>
+        <location line="+5"/>
+        <source>Design…</source>
+        <translation>Entwurf …</translation>
     </message>
 </context>
 <context>

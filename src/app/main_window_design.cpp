@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
 // The frame's side of the joint designed from the board: the design panel in a window of
-// its own beside the frame, opened by a button on the Program page below the page's own
-// controls; the five fields filled from its layout, the job made from its slots, and the
-// joint opened or saved last opened again at start.
+// its own beside the frame, opened by a button in the top right corner of the joint's
+// drawing on the Program page (over it: the page's layout stays as it is); the five fields
+// filled from its layout, the job made from its slots, and the joint opened or saved last
+// opened again at start.
 
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QStandardPaths>
@@ -14,6 +16,7 @@
 #include "frameUnit.h"
 #include "job_controller.h"
 #include "job_form.h"
+#include "joint_preview.h"
 #include "joint_design_panel.h"
 #include "joint_library.h"
 #include "main_window.h"
@@ -21,6 +24,30 @@
 #include "push_button.h"
 
 namespace {
+
+// Keeps a button in the top right corner of the widget it lies over, shown where the
+// widget has room for it.
+class CornerButton : public QObject {
+  public:
+    CornerButton(QWidget* host, QWidget* button) : QObject(button), host_(host), button_(button) {
+        host->installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) place();
+        return false;
+    }
+    void place() {
+        const QSize size = button_->sizeHint();
+        button_->resize(size);
+        button_->move(host_->width() - size.width() - 4, 4);
+        button_->setVisible(host_->height() >= 3 * size.height() && host_->width() >= 2 * size.width());
+    }
+
+  private:
+    QWidget* host_;
+    QWidget* button_;
+};
 
 QString text_of(double mm, kerf::LengthUnit unit) {
     return QString::fromStdString(kerf::format_length(kerf::from_mm(mm, unit), unit));
@@ -37,9 +64,10 @@ void kerf::MainWindow::setup_design() {
     auto* layout = new QVBoxLayout(design_window_);
     design_panel_ = new kerf::JointDesignPanel(kerf::joints_folder(data), design_window_);
     layout->addWidget(design_panel_);
-    design_button_ = new kerf::PushButton(tr("Design the joint from the board…"));
+    auto* preview = program_page_->findChild<kerf::JointPreview*>(QStringLiteral("preview"));
+    design_button_ = new kerf::PushButton(tr("Design…"), preview);
     design_button_->setObjectName(QStringLiteral("design_joint"));
-    program_page_->add_widget(design_button_);
+    new CornerButton(preview, design_button_);
     connect(design_button_, &QPushButton::clicked, this, [this] {
         // Beside the frame where the screen has room, so that the drawing stays in sight.
         if (!design_window_->isVisible()) {
