@@ -71,6 +71,149 @@
     </message>
 </context>
 <context>
+    <name>kerf::CutListDocument</name>
+    <message>
+        <location filename="../src/app/cut_list_document.cpp" line="+59"/>
+        <source>A (slots as entered)</source>
+        <translation>A (Schlitze wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>B (the mate)</source>
+        <translation>B (das Gegenstück)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>to the first slot</source>
+        <translation>zum ersten Schlitz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>widen the slot</source>
+        <translation>Schlitz verbreitern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>to the next slot</source>
+        <translation>zum nächsten Schlitz</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>end</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <location line="+139"/>
+        <location line="+184"/>
+        <location line="+39"/>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <location line="-220"/>
+        <source>Board %1, drawn at 1:1</source>
+        <translation>Brett %1, gezeichnet im Maßstab 1:1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Kerfplanner cut list. Saw %1, fit %2, board %3 wide, %4 slots. Every number on the drawing is a slot edge&apos;s distance from the board&apos;s reference edge (%5).</source>
+        <translation>Kerfplanner-Schnittliste. Sägeblatt %1, Passung %2, Brett %3 breit, %4 Schlitze. Jede Zahl der Zeichnung ist der Abstand einer Schlitzkante von der Bezugskante des Brettes (%5).</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Check bar: it measures exactly %1 on the paper. If it does not, print again at actual size (100 %, no fitting to the page).</source>
+        <translation>Prüfbalken: Er misst auf dem Papier genau %1. Wenn nicht, drucken Sie erneut in tatsächlicher Größe (100 %, ohne Anpassen an die Seite).</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Lay this page over page %1 so that the marks %2 cover each other.</source>
+        <translation>Legen Sie diese Seite so über Seite %1, dass die Marken %2 übereinanderliegen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Page %1 goes on with this board from the dashed line; its marks %2 lie over these.</source>
+        <translation>Seite %1 setzt dieses Brett ab der gestrichelten Linie fort; ihre Marken %2 liegen über diesen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Face side: the drawing shows the face of the board, its reference edge on the left against the stop.</source>
+        <translation>Sichtseite: Die Zeichnung zeigt die Sichtseite des Brettes, die Bezugskante links am Anschlag.</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>Reference edge</source>
+        <translation>Bezugskante</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Move</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Distance (%1)</source>
+        <translation>Weg (%1)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Steps</source>
+        <translation>Schritte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Position (%1)</source>
+        <translation>Position (%1)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Slot</source>
+        <translation>Schlitz</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pass</source>
+        <translation>Durchgang</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+1"/>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Moves of board %1</source>
+        <translation>Bewegungen für Brett %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>One line per press of the run key. Distance: how far the carriage moves. Position: where the saw kerf&apos;s left edge then stands, from the board&apos;s reference edge.</source>
+        <translation>Eine Zeile je Druck auf die Starttaste. Weg: wie weit der Schlitten fährt. Position: wo die linke Kante des Sägeschnitts dann steht, gemessen von der Bezugskante des Brettes.</translation>
+    </message>
+    <message>
+        <location line="+143"/>
+        <location line="+28"/>
+        <source>Cannot write the cut list %1: %2</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>Kerfplanner cut list</source>
+        <translation>Kerfplanner-Schnittliste</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+2"/>
+        <source>Cannot write the cut list %1</source>
+        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
     <name>kerf::JobController</name>
     <message>
         <location filename="../src/job/job_controller.cpp" line="+142"/>
@@ -219,6 +362,255 @@
         <location line="+3"/>
         <source>The step-signal file %1 cannot be read back: %2</source>
         <translation>Die Schrittsignaldatei %1 kann nicht zurückgelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::JointDesignPanel</name>
+    <message>
+        <location filename="../src/app/joint_design_panel.cpp" line="+53"/>
+        <source>Joints</source>
+        <translation>Verbindungen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Rename joint</source>
+        <translation>Verbindung umbenennen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>New name of &quot;%1&quot;:</source>
+        <translation>Neuer Name für „%1“:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Custom (the fields as typed)</source>
+        <translation>Eigene (die Felder wie eingegeben)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>From the board</source>
+        <translation>Aus dem Brett</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Joint</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+174"/>
+        <source>Board width</source>
+        <translation>Brettbreite</translation>
+    </message>
+    <message>
+        <location line="-173"/>
+        <source>Number of fingers</source>
+        <translation>Anzahl der Zinken</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+182"/>
+        <source>Finger width</source>
+        <translation>Zinkenbreite</translation>
+    </message>
+    <message>
+        <location line="-177"/>
+        <source>Fingers by</source>
+        <translation>Zinken nach</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Finger at both edges</source>
+        <translation>Zinken an beiden Kanten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Slot at both edges</source>
+        <translation>Schlitz an beiden Kanten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Centred</source>
+        <translation>Mittig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Edges</source>
+        <translation>Kanten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Equal</source>
+        <translation>Gleichmäßig</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Graduated</source>
+        <translation>Abgestuft</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Free list of slots</source>
+        <translation>Freie Liste von Schlitzen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Spacing</source>
+        <translation>Teilung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+195"/>
+        <source>Fit</source>
+        <translation>Passung</translation>
+    </message>
+    <message>
+        <location line="-188"/>
+        <source>Slots grow</source>
+        <translation>Schlitze wachsen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fingers grow</source>
+        <translation>Zinken wachsen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>from the reference edge</source>
+        <translation>ab der Bezugskante</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>from the centre</source>
+        <translation>ab der Mitte</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What grows</source>
+        <translation>Was wächst</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+8"/>
+        <source>From</source>
+        <translation>Ab</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <location line="+173"/>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location line="-166"/>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move ◀</source>
+        <translation>Schieben ◀</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move ▶</source>
+        <translation>Schieben ▶</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Narrower</source>
+        <translation>Schmaler</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wider</source>
+        <translation>Breiter</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Saved joints</source>
+        <translation>Gespeicherte Verbindungen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Slot %1: &quot;%2&quot; is not a length in %3</source>
+        <translation>Schlitz %1: „%2“ ist keine Länge in %3</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+26"/>
+        <source>%1: type a length in %2</source>
+        <translation>%1: Geben Sie eine Länge in %2 ein</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>Number of fingers: type a whole number</source>
+        <translation>Anzahl der Zinken: Geben Sie eine ganze Zahl ein</translation>
+    </message>
+    <message>
+        <location line="+210"/>
+        <source>Give the joint a name before you save it.</source>
+        <translation>Geben Sie der Verbindung einen Namen, bevor Sie sie speichern.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A joint named &quot;%1&quot; is saved already. Replace it?</source>
+        <translation>Eine Verbindung namens „%1“ ist schon gespeichert. Ersetzen?</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Joint saved: %1</source>
+        <translation>Verbindung gespeichert: %1</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Delete the joint &quot;%1&quot;? Its file is removed.</source>
+        <translation>Die Verbindung „%1“ löschen? Ihre Datei wird entfernt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Joint deleted: %1</source>
+        <translation>Verbindung gelöscht: %1</translation>
     </message>
 </context>
 <context>
@@ -392,92 +784,6 @@
 <context>
     <name>kerf::MainWindow</name>
     <message>
-        <location filename="../src/app/cut_list.cpp" line="+34"/>
-        <source>start</source>
-        <translation>Anfang</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>fill</source>
-        <translation>Ausräumen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>to next slot</source>
-        <translation>zum nächsten Schlitz</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>end</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <location line="+26"/>
-        <source>The cut list holds at most %1 moves per board; board %2 of this job has %3.</source>
-        <translation>Die Schnittliste fasst höchstens %1 Bewegungen je Brett; Brett %2 dieses Auftrags hat %3.</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <location line="+70"/>
-        <source>Cannot write the cut list %1: %2</source>
-        <translation>Die Schnittliste %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <location line="-66"/>
-        <source>Kerfplanner cut list</source>
-        <translation>Kerfplanner-Schnittliste</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Cannot write the cut list %1</source>
-        <translation>Die Schnittliste %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <location line="+13"/>
-        <source>Board %1%2 - saw %3, start %4, %5 cuts, pin %6, cut %7, fit %8 - 1:1</source>
-        <translation>Brett %1%2 – Sägeblatt %3, Start %4, %5 Schnitte, Zinken %6, Schlitz %7, Passung %8 – 1:1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source> (slots as entered)</source>
-        <translation> (Schlitze wie eingegeben)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source> (the mate)</source>
-        <translation> (das Gegenstück)</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>Stage</source>
-        <translation>Schritt</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Move (%1, steps)</source>
-        <translation>Bewegung (%1, Schritte)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Position (%1)</source>
-        <translation>Position (%1)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Slot / pass</source>
-        <translation>Schlitz / Durchgang</translation>
-    </message>
-    <message>
-        <location line="+15"/>
-        <source>%1 / %2 of %3</source>
-        <translation>%1 / %2 von %3</translation>
-    </message>
-    <message>
         <location filename="../src/app/field_messages.cpp" line="+38"/>
         <source>a whole number</source>
         <translation>eine ganze Zahl</translation>
@@ -588,7 +894,7 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="+106"/>
+        <location filename="../src/app/main_window.cpp" line="+107"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
@@ -624,12 +930,12 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_joint.cpp" line="+121"/>
+        <location filename="../src/app/main_window_joint.cpp" line="+132"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="-50"/>
+        <location line="-57"/>
         <source>Enter a number in every field to see the joint.</source>
         <translation>Geben Sie in jedes Feld eine Zahl ein, um die Verbindung zu sehen.</translation>
     </message>
@@ -639,12 +945,17 @@
         <translation>Die Antriebseinstellungen ergeben keine Schritte pro Millimeter.</translation>
     </message>
     <message>
-        <location line="+47"/>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
+        <location line="+49"/>
+        <source>PDF for A4 paper (*.pdf)</source>
+        <translation>PDF für A4-Papier (*.pdf)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+1"/>
+        <source>PDF for Letter paper (*.pdf)</source>
+        <translation>PDF für Letter-Papier (*.pdf)</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Cut list saved: %1</source>
         <translation>Schnittliste gespeichert: %1</translation>
     </message>
@@ -764,6 +1075,16 @@
         <location line="+1"/>
         <source>Check the Settings tab, then tick the acknowledgement again.</source>
         <translation>Prüfen Sie die Registerkarte „Einstellungen“ und setzen Sie danach das Häkchen der Bestätigung erneut.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_design.cpp" line="+63"/>
+        <source>Design the joint</source>
+        <translation>Verbindung entwerfen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Design…</source>
+        <translation>Entwurf …</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,7 @@ kerf::MainWindow::MainWindow(kerf::JobController& job, const QString& settings_f
     resize(opens.size());
     move(opens.topLeft());
     read_settings(store);
+    open_last_joint();
 }
 
 kerf::MainWindow::~MainWindow() {

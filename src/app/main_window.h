@@ -44,6 +44,8 @@ class IniStore;
 class Magnifier;
 class MovePage;
 class ProgramPage;
+class JointDesignPanel;
+class PushButton;
 class SettingsPage;
 class SoundCheck;
 class TabControl;
@@ -191,6 +193,11 @@ class MainWindow : public QWidget {
     void apply_unit(LengthUnit unit);
     void update_preview();
     void save_cut_list();
+    // The joint designed from the board (main_window_design.cpp).
+    void setup_design();
+    void apply_design();
+    std::optional<JobInputs> designed_inputs(const JobInputs& typed, QString* problem) const;
+    void open_last_joint();
     void read_joint_settings(const IniStore& store);
     void save_joint_settings(IniStore& store) const;
 
@@ -233,6 +240,11 @@ class MainWindow : public QWidget {
     QLabel* status_banner_ = nullptr;
     TabControl* tabs_ = nullptr;
     ProgramPage* program_page_ = nullptr;    // "Program"
+    JointDesignPanel* design_panel_ = nullptr;  // in a window of its own
+    QDialog* design_window_ = nullptr;
+    PushButton* design_button_ = nullptr;    // on the Program page, below its own controls
+    QString last_joint_;                     // the joint opened or saved last
+    bool loading_design_ = false;            // the fields are being filled from the design
     MovePage* move_page_ = nullptr;          // "Move"
     SettingsPage* settings_page_ = nullptr;  // "Settings"
     AboutPage* about_page_ = nullptr;        // "About" / "Before you begin"

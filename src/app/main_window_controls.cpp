@@ -133,6 +133,7 @@ void kerf::MainWindow::connect_pages() {
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { arrange_layout(); });
     connect(tabs_, &kerf::TabControl::resized, this, [this] { arrange_layout(); });
+    setup_design();
 }
 
 void kerf::MainWindow::connect_job() {

@@ -6,13 +6,16 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <cmath>
 
 #include "main_window.h"
+#include "joint_design_panel.h"
+#include "joint_library.h"
 #include "program_page.h"
 #include "settings_page.h"
-#include "cut_list.h"
+#include "cut_list_document.h"
 #include "frameUnit.h"
 #include "ini_store.h"
 #include "job_form.h"
@@ -62,6 +65,7 @@ void kerf::MainWindow::unit_changed() {
         }
     }
     apply_unit(to);
+    if (design_panel_) design_panel_->set_unit(to);
     update_preview();
 }
 
@@ -76,7 +80,9 @@ std::optional<kerf::JobPlan> kerf::MainWindow::plan_from_fields(QString* problem
         *problem = tr("The motion settings give no steps per millimetre.");
         return std::nullopt;
     }
-    auto made = kerf::JobPlan::make(*read.inputs, motion.settings->steps_rev / motion.settings->mm_rev,
+    const auto inputs = designed_inputs(*read.inputs, problem);
+    if (!inputs) return std::nullopt;
+    auto made = kerf::JobPlan::make(*inputs, motion.settings->steps_rev / motion.settings->mm_rev,
                                     carriage_travel());
     if (auto* message = std::get_if<kerf::Text>(&made)) {
         *problem = kerf::translated(*message);
@@ -118,11 +124,25 @@ void kerf::MainWindow::save_cut_list() {
         report_error(problem);
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save cut list"),
-                                                      QStringLiteral("cut-list.pdf"),
-                                                      tr("PDF (*.pdf)"));
+    // The paper is chosen with the file's type: the locale's paper first.
+    const kerf::Paper home = kerf::paper_for(QLocale());
+    const QString a4 = tr("PDF for A4 paper (*.pdf)");
+    const QString letter = tr("PDF for Letter paper (*.pdf)");
+    QString chosen = home == kerf::Paper::letter ? letter : a4;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save cut list"), QStringLiteral("cut-list.pdf"),
+                                                      home == kerf::Paper::letter ? letter + QStringLiteral(";;") + a4
+                                                                                  : a4 + QStringLiteral(";;") + letter,
+                                                      &chosen);
     if (path.isEmpty()) return;
-    if (const auto fault = kerf::write_cut_list(path, *plan, mate_plan(*plan), length_unit())) {
+    kerf::CutListOptions options;
+    options.paper = chosen == letter ? kerf::Paper::letter : kerf::Paper::a4;
+    options.unit = length_unit();
+    // Fractions on the paper where the operator typed them.
+    if (design_panel_ && design_panel_->from_board()) options.fractions = design_panel_->typed_fractions();
+    for (TFrame1* field : length_fields())
+        if (options.unit == kerf::LengthUnit::inch && field->text().contains(QLatin1Char('/'))) options.fractions = true;
+    const kerf::CutListDocument document(*plan, mate_plan(*plan), options);
+    if (const auto fault = document.write(path)) {
         report_error(*fault);
         return;
     }
@@ -133,6 +153,7 @@ void kerf::MainWindow::read_joint_settings(const kerf::IniStore& store) {
     // The unit first: the fields' texts are read in it. Nothing is converted.
     settings_page_->set_length_unit(kerf::parse_unit(store.text("units").value_or("mm")).value_or(kerf::LengthUnit::mm));
     apply_unit(length_unit());
+    last_joint_ = kerf::last_joint_name(store);
     const std::string which = store.text("board").value_or("a");
     program_page_->set_mate_board(which == "b" || which == "B");
 }
@@ -140,4 +161,5 @@ void kerf::MainWindow::read_joint_settings(const kerf::IniStore& store) {
 void kerf::MainWindow::save_joint_settings(kerf::IniStore& store) const {
     store.set_text("units", kerf::unit_name(length_unit()));
     store.set_text("board", program_page_->mate_board() ? "b" : "a");
+    if (!last_joint_.isEmpty()) kerf::remember_last_joint(store, last_joint_);
 }

@@ -63,15 +63,24 @@ void kerf::MainWindow::run_clicked() {
         report_error(read.faults.front().message, read.faults.front().field);
         return;
     }
-    const kerf::JobInputs& inputs = *read.inputs;
+    QString design_problem;
+    const std::optional<kerf::JobInputs> designed = designed_inputs(*read.inputs, &design_problem);
+    const auto refuse = [this](const QString& message) {
+        kerf::show_message(this, QMessageBox::Information, message, QMessageBox::Ok,
+                           [this, message](QMessageBox::StandardButton button) {
+                               if (button == QMessageBox::Ok) job_->acknowledge_rejection(message);
+                           });
+    };
+    if (!designed) {
+        refuse(design_problem);
+        return;
+    }
+    const kerf::JobInputs& inputs = *designed;
     using Verdict = kerf::JobController::JobCheck::Verdict;
     const kerf::JobController::JobCheck check =
         kerf::JobController::check_job(inputs, motion_settings().settings, carriage_travel());
     if (check.verdict == Verdict::Refused) {
-        kerf::show_message(this, QMessageBox::Information, check.message, QMessageBox::Ok,
-                           [this, message = check.message](QMessageBox::StandardButton button) {
-                               if (button == QMessageBox::Ok) job_->acknowledge_rejection(message);
-                           });
+        refuse(check.message);
         return;
     }
     if (check.verdict == Verdict::Ask) {

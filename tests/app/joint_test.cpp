@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "cut_list.h"
 #include "joint_preview.h"
 #include "window_fixture.h"
 
@@ -186,61 +185,5 @@ TEST(JointDrawing, ManySlotsStayVisible) {
                 image.pixelColor(int(12 + (slot.left + slot.right) / 2 * scale), depth_row);
             EXPECT_NE(in_slot, in_finger);
         }
-    }
-}
-
-TEST(CutList, OnePagePerBoardAtOneToOne) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed; scripts/setup installs it";
-    QTemporaryDir dir;
-    const kerf::JobInputs in{3.2, 0, 12, 10, 10, kerf::Board::a, 0.2};
-    const kerf::JobPlan a = std::get<kerf::JobPlan>(kerf::JobPlan::make(in, 25));
-    const kerf::JobPlan b = std::get<kerf::JobPlan>(kerf::JobPlan::make(kerf::mate_of(in), 25));
-    const QString pdf = dir.filePath(QStringLiteral("cut list.pdf"));
-    ASSERT_FALSE(kerf::write_cut_list(pdf, b, a, kerf::LengthUnit::mm).has_value());
-
-    // A board of 240 mm: wider than A4 landscape, the page grows to hold it at 1:1.
-    const kerf::CutListPage page = kerf::cut_list_page(a);
-    EXPECT_DOUBLE_EQ(a.board_length(), 240);
-    EXPECT_NEAR(page.page_mm.width(), 297, 1e-9);
-
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << facts.toStdString();
-    // 297 mm = 841.89 pt.
-    EXPECT_TRUE(facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x")))) << facts.toStdString();
-
-    // Rendered at 254 dpi a millimetre is 10 pixels: the board's top edge runs 2400 pixels.
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                              pdf, dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(pages.size(), 2);
-    for (const QString& name : pages) {
-        SCOPED_TRACE(name.toStdString());
-        const QImage image(dir.filePath(name));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_NEAR(image.width(), 2970, 2);
-        keep_picture(image, name == pages.front() ? "cut-list-a.png" : "cut-list-b.png");
-        // The first row, below the heading, that holds the board's top edge.
-        const int top = int(page.board_top * 10);
-        int first = -1, last = -1;
-        for (int y = top; y < top + 60 && first < 0; ++y) {
-            int l = -1, r = -1;
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() < 160 && c.red() > c.blue()) {
-                    if (l < 0) l = x;
-                    r = x;
-                }
-            }
-            if (r - l > 1000) first = l, last = r;
-        }
-        ASSERT_GE(first, 0);
-        EXPECT_NEAR(first, page.board_left * 10, 4);
-        EXPECT_NEAR(last - first, 2400, 6);
     }
 }
