@@ -294,7 +294,12 @@
         <translation>Der Ton der Bewegung endete vor ihrem Ende.</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+20"/>
+        <source> All %1 steps of the move were played, but not in one run: the carriage may not stand where the move was to bring it. Check its position before you go on.</source>
+        <translation> Alle %1 Schritte der Bewegung wurden ausgegeben, aber nicht in einem Zug: Der Schlitten steht womöglich nicht dort, wohin die Bewegung ihn bringen sollte. Prüfen Sie seine Position, bevor Sie weitermachen.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source> The carriage has not reached its place. %1.</source>
         <translation> Der Schlitten hat seine Position nicht erreicht. %1.</translation>
     </message>
@@ -965,7 +970,7 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_moves.cpp" line="+132"/>
+        <location filename="../src/app/main_window_moves.cpp" line="+141"/>
         <source>This will cancel the current job, are you sure ?</source>
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
@@ -1934,7 +1939,7 @@
 <context>
     <name>kerf::player::PulseConnection</name>
     <message>
-        <location filename="../src/player/pulse_connection.cpp" line="+45"/>
+        <location filename="../src/player/pulse_connection.cpp" line="+71"/>
         <source>The sound system could not be started.</source>
         <translation>Das Audiosystem konnte nicht gestartet werden.</translation>
     </message>
@@ -1953,7 +1958,7 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+94"/>
+        <location filename="../src/player/pulse_output.cpp" line="+105"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
@@ -1970,12 +1975,12 @@
     <message>
         <location line="+1"/>
         <location line="+195"/>
-        <location line="+329"/>
+        <location line="+351"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-457"/>
+        <location line="-479"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
@@ -2000,7 +2005,7 @@
         <translation>Die Lautstärke des Audioausgangs %1 hat sich mitten in der Bewegung geändert (von %2 % auf %3 %); der Motor hat möglicherweise Schritte verloren.</translation>
     </message>
     <message>
-        <location line="+158"/>
+        <location line="+180"/>
         <source>The sound output stopped playing for about %1 ms in the middle of the move (the sound server was held up); the motor stopped in the middle of the move and may have lost steps.</source>
         <translation>Der Audioausgang hat mitten in der Bewegung etwa %1 ms lang nichts abgespielt (der Soundserver wurde aufgehalten); der Motor blieb mitten in der Bewegung stehen und kann Schritte verloren haben.</translation>
     </message>
@@ -2010,8 +2015,8 @@
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="-311"/>
-        <location line="+323"/>
+        <location line="-333"/>
+        <location line="+345"/>
         <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
         <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
     </message>

@@ -421,7 +421,16 @@ void JobController::fail(const QString& message) {
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
     // How far the carriage came: the steps of the move that reached the sound output.
     const bool sounded = move_.played && player_.playedAtMost() > 0;
-    if (const QString moved = count_cut_short_move(); sounded)
+    // Every step played, but not in one run (the output stopped for a while in between): the
+    // motor may have stopped and lost steps, or taken one more when the sound came back.
+    const std::int64_t wanted = move_pulses();
+    const bool all_played = sounded && wanted > 0 && player_.pulsesPlayed() >= wanted;
+    if (const QString moved = count_cut_short_move(); all_played)
+        text += tr(" All %1 steps of the move were played, but not in one run: the carriage "
+                   "may not stand where the move was to bring it. Check its position before "
+                   "you go on.")
+                    .arg(wanted);
+    else if (sounded)
         text += tr(" The carriage has not reached its place. %1.").arg(moved);
     else
         text += tr(" The carriage has not moved.");
