@@ -390,26 +390,28 @@ void JointDesignPanel::remove_slot() {
 }
 
 void JointDesignPanel::move_slot(double by_mm) {
-    const int row = slots_->currentRow();
-    auto current = table_slots();
-    if (row < 0 || std::holds_alternative<QString>(current)) return;
-    auto& slots = std::get<std::vector<SlotSpan>>(current);
-    slots[std::size_t(row)].from = std::max(0.0, slots[std::size_t(row)].from + by_mm);
-    filling_ = true;
-    slots_->item(row, 0)->setText(length_text(slots[std::size_t(row)].from));
-    filling_ = false;
-    changed();
+    edit_current_slot(0, [by_mm](const SlotSpan& slot) -> std::optional<double> {
+        return std::max(0.0, slot.from + by_mm);
+    });
 }
 
 void JointDesignPanel::widen_slot(double by_mm) {
+    edit_current_slot(1, [by_mm](const SlotSpan& slot) -> std::optional<double> {
+        const double width = slot.width + by_mm;
+        if (!(width > 0)) return std::nullopt;
+        return width;
+    });
+}
+
+void JointDesignPanel::edit_current_slot(
+    int column, const std::function<std::optional<double>(const SlotSpan&)>& edit) {
     const int row = slots_->currentRow();
     auto current = table_slots();
     if (row < 0 || std::holds_alternative<QString>(current)) return;
-    auto& slots = std::get<std::vector<SlotSpan>>(current);
-    const double width = slots[std::size_t(row)].width + by_mm;
-    if (!(width > 0)) return;
+    const auto value = edit(std::get<std::vector<SlotSpan>>(current)[std::size_t(row)]);
+    if (!value) return;
     filling_ = true;
-    slots_->item(row, 1)->setText(length_text(width));
+    slots_->item(row, column)->setText(length_text(*value));
     filling_ = false;
     changed();
 }

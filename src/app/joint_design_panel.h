@@ -92,6 +92,10 @@ class JointDesignPanel : public QWidget {
     void remove_slot();
     void move_slot(double by_mm);
     void widen_slot(double by_mm);
+    // Sets column `column` of the selected slot's row to what `edit` makes of the slot, unless
+    // the table holds a fault or `edit` gives nothing.
+    void edit_current_slot(int column,
+                           const std::function<std::optional<double>(const SlotSpan&)>& edit);
     double nudge_mm() const;
     void save_clicked();
     void open_clicked();
