@@ -113,7 +113,10 @@ TEST_P(JobStages, RunThroughEveryStage) {
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->hint(),
               QStringLiteral("Press to start movement to Start position"));
-    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
+    // The end is said plainly, where the carriage stands kept on the banner.
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(),
+              QStringLiteral("Job finished: the carriage stands %1 from the job's origin")
+                  .arg(QString::fromStdString(kerf::message_length(w.job().carriage_mm(), kerf::LengthUnit::mm))));
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
     EXPECT_FALSE(control<kerf::ProgressChart>(w, "ProgressChart")->isVisible());
     EXPECT_TRUE(control<kerf::ImageView>(w, "workpiece_Image")->isVisible());
