@@ -50,8 +50,6 @@ TEST_F(ResumeTest, ClosedWithAJobOpenItGoesOnAtTheNextStart) {
     EXPECT_EQ(ini_value(QStringLiteral("job/carriage_steps")), QStringLiteral("160"));
 
     // The next start offers the job where it was left.
-    delete recorder_;  // it watched the closed window's banner
-    recorder_ = nullptr;
     kerf::MainWindow& again = open();
     auto* panel = control<kerf::ResumePanel>(again, "resume_panel");
     EXPECT_TRUE(panel->isVisible());

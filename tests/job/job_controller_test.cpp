@@ -358,7 +358,9 @@ TEST_F(JobControllerTest, AStoppedJobGoesOnAtTheChosenPass) {
         EXPECT_EQ(c().stage_number(), k.stage);
         EXPECT_EQ(c().carriage_steps(), plan.stage(k.stage).at_steps);
         EXPECT_EQ(log_.filter(QStringLiteral("Playing: ")).size(), k.steps > 0 ? 1 : 0);
-        if (k.steps > 0) EXPECT_EQ(count_pulses(read_wav(c().play_file().toStdString())), k.steps);
+        if (k.steps > 0) {
+            EXPECT_EQ(count_pulses(read_wav(c().play_file().toStdString())), k.steps);
+        }
         EXPECT_EQ(kept_.back(), progress_at(plan, k.stage, plan.stage(k.stage).at_steps, 200, 5));
 
         // On to the end: the carriage stands where the plan's last pass puts it.
