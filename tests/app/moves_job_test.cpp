@@ -126,7 +126,10 @@ TEST_P(JobStages, RunThroughEveryStage) {
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
     EXPECT_EQ(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
-    EXPECT_EQ(int(log_lines().size()), lines_before);  // the end writes no line
+    // The end writes where the carriage stands and that the Move tab holds the way back.
+    ASSERT_EQ(int(log_lines().size()), lines_before + 2);
+    EXPECT_TRUE(log_lines()[lines_before].endsWith(control<QLabel>(w, "cutlabel")->text()));
+    EXPECT_TRUE(log_lines()[lines_before + 1].contains(QStringLiteral("way back")));
     QTest::qWait(300);
     EXPECT_EQ(w.job().player().state(), State::Stopped);
 }
