@@ -21,12 +21,18 @@ kerf::ResumePanel::ResumePanel(QWidget* parent) : QFrame(parent) {
     later_choice_ = named(new QComboBox(this), "resume_later_choice");
     later_ = named(new kerf::PushButton(tr("Go on from this pass"), this), "resume_later");
     give_up_ = named(new kerf::PushButton(tr("Give up the job"), this), "resume_give_up");
+    // One choice a row, each as wide as the page: long texts (German) never widen it.
     layout->addWidget(text_, 0, 0, 1, 2);
-    layout->addWidget(next_, 1, 0);
-    layout->addWidget(repeat_, 1, 1);
-    layout->addWidget(later_choice_, 2, 0);
-    layout->addWidget(later_, 2, 1);
-    layout->addWidget(give_up_, 3, 1);
+    layout->addWidget(next_, 1, 0, 1, 2);
+    layout->addWidget(repeat_, 2, 0, 1, 2);
+    layout->addWidget(later_choice_, 3, 0);
+    layout->addWidget(later_, 3, 1);
+    layout->addWidget(give_up_, 4, 0, 1, 2);
+    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (QWidget* control : {static_cast<QWidget*>(next_), static_cast<QWidget*>(repeat_),
+                             static_cast<QWidget*>(later_choice_), static_cast<QWidget*>(later_),
+                             static_cast<QWidget*>(give_up_)})
+        control->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     hide();
 
     connect(next_, &QPushButton::clicked, this, [this] {
