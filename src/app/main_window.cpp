@@ -44,6 +44,7 @@ kerf::MainWindow::MainWindow(kerf::JobController& job, const QString& settings_f
     connect_pages();
     connect_job();
     connect_sound();
+    connect_resume();
 
     callout_->raise();
     // The settings are in the fields before the window is first shown, whether or not the
@@ -155,6 +156,10 @@ void kerf::MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void kerf::MainWindow::closeEvent(QCloseEvent* event) {
+    if (!close_allowed()) {
+        event->ignore();
+        return;
+    }
     end_session();
     event->accept();
 }

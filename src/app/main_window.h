@@ -18,6 +18,7 @@
 //   main_window_moves.cpp     runs, Stop, and the rendering of a run
 //   main_window_joint.cpp     the joint: units, drawing, cut list
 //   main_window_sound.cpp     the sound output, its check before a run, the self-test
+//   main_window_resume.cpp    an interrupted job: kept, offered, gone on with; its end
 
 #include <QColor>
 #include <QRgb>
@@ -200,6 +201,19 @@ class MainWindow : public QWidget {
     void open_last_joint();
     void read_joint_settings(const IniStore& store);
     void save_joint_settings(IniStore& store) const;
+
+    // An interrupted job (main_window_resume.cpp)
+    void connect_resume();
+    // The job kept in the settings file (nothing: its keys go).
+    void keep_job_progress(const JobProgress* progress);
+    void read_job_offer(const IniStore& store);
+    void show_resume_offer();
+    // The operator chose to go on at stage: asked to confirm where the carriage stands.
+    void resume_clicked(std::int64_t stage);
+    void give_up_clicked();
+    void job_finished(double mm);
+    // Closing while a job is open asks first; true when the window may close now.
+    bool close_allowed();
 
     // Sound output and self-test (main_window_sound.cpp)
     void connect_sound();

@@ -90,6 +90,8 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
     // stored 1 moves nothing: apply it all the same.
     if (scale_ != kerf::viewing_scale(settings_page_->scale_position())) apply_viewing_scale();
     settings_page_->show_scale(scale_);
+    // An open job the file kept: offered to go on, or said what is wrong with it.
+    read_job_offer(store);
 }
 
 QStringList kerf::MainWindow::settings_value_faults(const kerf::IniStore& store) const {

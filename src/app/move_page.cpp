@@ -4,6 +4,7 @@
 #include "move_page.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -17,6 +18,10 @@ kerf::MovePage::MovePage(QWidget* parent) : ScrollPage("TabItem3", "VertScrollBo
     column()->addSpacing(5);
     distance_ = kerf::make_field(kerf::form_field("distance"), content());
     add_widget(distance_);
+    note_ = named(new QLabel(content()), "move_note");
+    note_->setWordWrap(true);
+    note_->hide();
+    add_widget(note_);
     move_panel_ = run_panel("Panel3", content(), move_button_, "homebutton", stop_button_, "Homequit");
     move_button_->setHint(tr("Use direction switch to switch direction"));
     add_widget(move_panel_);
@@ -41,6 +46,17 @@ void kerf::MovePage::show_run(bool manual_run) {
         move_button_->setEnabled(true);
     }
     stop_button_->setVisible(manual_run);
+}
+
+void kerf::MovePage::offer_way_back(const QString& distance, const QString& note) {
+    distance_->setText(distance);
+    note_->setText(note);
+    note_->show();
+}
+
+void kerf::MovePage::clear_note() {
+    note_->clear();
+    note_->hide();
 }
 
 void kerf::MovePage::show_progress(int value, int maximum) {

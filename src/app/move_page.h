@@ -7,6 +7,7 @@
 #include "scroll_page.h"
 
 class QFrame;
+class QLabel;
 class QProgressBar;
 class TFrame1;
 
@@ -22,6 +23,11 @@ class MovePage : public ScrollPage {
     // Shows the run as the engine has it: moving (the run button pressed, Stop shown) or not.
     void show_run(bool manual_run);
     void show_progress(int value, int maximum);
+    // The distance field set to the way back to a finished job's origin, with the note that
+    // the direction switch must be turned first.
+    void offer_way_back(const QString& distance, const QString& note);
+    // The note goes once the operator moves.
+    void clear_note();
     void focus_run_button();
     // Enter outside an edit: the focus goes to the run button.
     void enter_key();
@@ -42,6 +48,7 @@ class MovePage : public ScrollPage {
     ImageButton* move_button_ = nullptr;
     ImageButton* stop_button_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* note_ = nullptr;
 };
 
 }  // namespace kerf

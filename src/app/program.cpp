@@ -36,7 +36,9 @@ int run_program(Application& app, const std::function<void(kerf::MainWindow&)>& 
     QObject::connect(&instance, &SingleInstance::raiseRequested, &joint_form,
                      [&joint_form] { joint_form.raise_window(); });
     const auto end = [&joint_form] {
-        joint_form.close();  // the window's own end; once only
+        // The window's own end, once only, without the question closing it by hand asks.
+        joint_form.end_session();
+        joint_form.close();
         QCoreApplication::quit();
     };
     int ended_by = 0;

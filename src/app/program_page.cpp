@@ -24,6 +24,7 @@
 #include "magnifier.h"
 #include "progress_chart.h"
 #include "push_button.h"
+#include "resume_panel.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ kerf::ProgramPage::ProgramPage(QWidget* parent) : ScrollPage("TabItem1", "VertSc
     for (const kerf::FormField& field : kerf::form_fields())
         if (field.role == kerf::FieldRole::Job && !field.on_joint_bar)
             add_widget(kerf::make_field(field, content()));
+    resume_panel_ = new kerf::ResumePanel(content());
+    add_widget(resume_panel_);
     create_run_area();
     create_joint_bar();
     compact_spacer_ = named(new QFrame(content()), "Panel1");

@@ -27,6 +27,7 @@ class JobPlan;
 class JointPreview;
 class ProgressChart;
 class PushButton;
+class ResumePanel;
 
 class ProgramPage : public ScrollPage {
     Q_OBJECT
@@ -54,6 +55,9 @@ class ProgramPage : public ScrollPage {
     void show_joint_problem(const QString& problem);
     void show_running_joint(const JobPlan& plan, const std::optional<JobPlan>& mate, LengthUnit unit,
                             std::int64_t stage, bool awaiting_cut);
+
+    // The interrupted job's panel, above the run buttons.
+    ResumePanel* resume_panel() const { return resume_panel_; }
 
     void focus_run_button();
     // Enter outside an edit: the focus goes to the run button.
@@ -93,6 +97,7 @@ class ProgramPage : public ScrollPage {
     void arrange_joint_bar(bool two_rows);
     QWidget* chart_area() const;
 
+    ResumePanel* resume_panel_ = nullptr;
     QFrame* run_area_ = nullptr;
     QFrame* run_panel_ = nullptr;
     ImageButton* run_button_ = nullptr;

@@ -188,6 +188,10 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs, const M
         return std::nullopt;
     }
     plan_ = std::move(made);
+    // The new job replaces one that waited to go on.
+    stored_.reset();
+    set_offer(std::nullopt);
+    keep_job();
     // What the plan changed of the geometry, in the log before the first move.
     for (const Text& note : plan_->notes()) log(translated(note));
     const PlannedStage first = plan_->stage(1);
@@ -438,6 +442,7 @@ void JobController::fail(const QString& message) {
     banner_text(text);
     log(text, true);
     if (kind_ == RunKind::Job && sounded) log(origin_text());
+    keep_job();
     set_state(RunState::Failed);
 }
 
@@ -491,6 +496,7 @@ void JobController::arrived() {
     const PlannedStage stage = *stage_;
     position_ = stage.at_mm;
     if (move_.played) log(origin_text());
+    keep_job();
     banner(tr("Make the cut now"), BannerTone::Cut);
     const auto points = stage.points_on_arrival(position_);
     // The new slot's near edge comes down to the surface before the title changes.
@@ -503,9 +509,18 @@ void JobController::arrived() {
 }
 
 void JobController::end_job() {
+    // The end said plainly, and kept on the banner until something new starts.
+    const QString text =
+        tr("Job finished: the carriage stands %1 from the job's origin").arg(carriage_length());
+    const double way_back = carriage_mm_;
     progress(0, progress_maximum_);
     reset_run();
-    banner(tr("Kerfplanner"), BannerTone::Idle);
+    stored_.reset();
+    set_offer(std::nullopt);
+    Q_EMIT jobForgotten();
+    log(text);
+    banner(text, BannerTone::Idle);
+    Q_EMIT jobFinished(way_back);
     set_state(RunState::Idle);
 }
 
@@ -533,6 +548,10 @@ void JobController::stop() {
     state_ = was;
     const QString moved = count_cut_short_move();
     const bool job_moved = !manual && !moved.isEmpty();
+    // The job is kept where it stopped and offered to go on.
+    const std::optional<JobProgress> kept = job_progress();
+    if (kept) Q_EMIT jobKept(*kept);
+    const QString stands = manual ? QString() : carriage_length();
     progress(0, progress_maximum_);
     reset_run();
     const QString text = manual ? tr("Movement stopped by user")
@@ -545,7 +564,14 @@ void JobController::stop() {
         log(text);
         if (!moved.isEmpty()) log(moved);
         if (job_moved) log(origin_text());
-        banner(moved.isEmpty() ? text : text + QStringLiteral(". ") + moved, BannerTone::Idle);
+        QString shown = moved.isEmpty() ? text : text + QStringLiteral(". ") + moved;
+        // A cancelled job says where the carriage stands.
+        if (!manual) shown += QStringLiteral(". ") + tr("The carriage stands %1 from the job's origin.").arg(stands);
+        banner(shown, BannerTone::Idle);
+    }
+    if (kept && motion_) {
+        stored_ = kept;
+        set_offer(make_offer(*kept, *motion_));
     }
     set_state(RunState::Idle);
 }
@@ -562,6 +588,8 @@ void JobController::motion_settings_loaded(const MotionSettings& settings) {
 }
 
 void JobController::motion_settings_saved(const MotionSettings& settings) {
+    // A job kept for other motion settings is judged anew: set back, it can go on.
+    if (stored_ && offer_ && kind_ == RunKind::None) set_offer(make_offer(*stored_, settings));
     if (saved_motion_ && cache_key(0, *saved_motion_) == cache_key(0, settings)) return;
     saved_motion_ = settings;
     player_.clear();
@@ -580,7 +608,186 @@ void JobController::shutdown() {
         close_report_ = moved;
         if (kind_ == RunKind::Job) close_report_ += QStringLiteral(". ") + origin_text();
     }
+    // The job is kept with how far the carriage came, once.
+    if (!shut_down_)
+        if (const auto kept = job_progress()) Q_EMIT jobKept(*kept);
+    shut_down_ = true;
     worker_.shutdown();
+}
+
+// ---- A job that goes on after an interruption -------------------------------------------
+
+QString JobController::carriage_length() const {
+    const LengthUnit unit = plan_ ? plan_->inputs().unit : LengthUnit::mm;
+    return qs(message_length(carriage_mm_, unit));
+}
+
+std::optional<JobProgress> JobController::job_progress() const {
+    if (kind_ != RunKind::Job || !plan_ || !motion_ || stage_number_ < 1) return std::nullopt;
+    return progress_at(*plan_, stage_number_, carriage_steps_,
+                       std::int32_t(std::llround(motion_->steps_rev)), motion_->mm_rev);
+}
+
+void JobController::keep_job() {
+    if (const auto kept = job_progress()) Q_EMIT jobKept(*kept);
+}
+
+void JobController::set_offer(std::optional<ResumeOffer> offer) {
+    if (!offer && !offer_) return;
+    offer_ = std::move(offer);
+    Q_EMIT resumeOfferChanged();
+}
+
+JobController::ResumeOffer JobController::make_offer(const JobProgress& progress,
+                                                     const MotionSettings& motion) const {
+    ResumeOffer offer;
+    offer.progress = progress;
+    auto made = plan_of(progress, std::int32_t(std::llround(motion.steps_rev)), motion.mm_rev);
+    if (const Text* why = std::get_if<Text>(&made)) {
+        offer.problem = translated(*why);
+        return offer;
+    }
+    offer.plan = std::get<JobPlan>(std::move(made));
+    offer.choices = resume_choices(*offer.plan, progress);
+    const double mm = double(progress.carriage_steps) / offer.plan->steps_per_mm();
+    const QString at = qs(message_length(mm, progress.inputs.unit));
+    const std::int64_t stage = offer.plan->first_stage(progress.slot) + progress.pass;
+    if (offer.choices.repeat)
+        offer.summary = tr("An interrupted job: the carriage stands %1 from the job's origin, "
+                           "at %2.")
+                            .arg(at, translated(stage_in_words(offer.plan->stage(*offer.choices.repeat))));
+    else
+        offer.summary = tr("An interrupted job: the carriage stands %1 from the job's origin, "
+                           "on the way to %2.")
+                            .arg(at, translated(stage_in_words(offer.plan->stage(stage))));
+    return offer;
+}
+
+void JobController::offer_stored_job(const StoredJob& stored,
+                                     const std::optional<MotionSettings>& motion) {
+    if (!stored.open()) return;
+    if (!stored.progress) {
+        // Nothing of a damaged entry is loaded: what is wrong is said, and it may be given up.
+        ResumeOffer offer;
+        offer.problem = translated(stored.problem());
+        log(offer.problem, true);
+        banner(offer.problem, BannerTone::Error);
+        set_offer(std::move(offer));
+        return;
+    }
+    stored_ = stored.progress;
+    if (!motion) {
+        ResumeOffer offer;
+        offer.progress = *stored.progress;
+        offer.problem = tr("The open job cannot be resumed until the motion settings on the "
+                           "Settings tab can be used.");
+        log(offer.problem, true);
+        set_offer(std::move(offer));
+        return;
+    }
+    ResumeOffer offer = make_offer(*stored.progress, *motion);
+    if (!offer.problem.isEmpty()) {
+        log(offer.problem, true);
+        banner(offer.problem, BannerTone::Error);
+    } else {
+        log(offer.summary);
+    }
+    set_offer(std::move(offer));
+}
+
+QString JobController::offered_pass(std::int64_t stage) const {
+    if (!offer_ || !offer_->plan) return {};
+    return translated(stage_in_words(offer_->plan->stage(stage)));
+}
+
+JobController::ResumeQuestion JobController::resume_question(std::int64_t stage) const {
+    if (!offer_ || !offer_->plan) return {false, offer_ ? offer_->problem : QString()};
+    const JobPlan& plan = *offer_->plan;
+    const auto move = resume_move(plan, offer_->progress, stage);
+    if (const Text* why = std::get_if<Text>(&move)) return {false, translated(*why)};
+    const ResumeMove& m = std::get<ResumeMove>(move);
+    const LengthUnit unit = plan.inputs().unit;
+    const QString at = qs(message_length(
+        double(offer_->progress.carriage_steps) / plan.steps_per_mm(), unit));
+    const QString pass = translated(stage_in_words(plan.stage(stage)));
+    // The carriage must stand where the job left it: the operator confirms it.
+    if (m.steps == 0)
+        return {true, tr("The carriage must stand %1 from the job's origin, where the job left "
+                         "it, with the direction switch set as for the job. The job goes on "
+                         "at %2 without a move: make the cut again. Does the carriage stand "
+                         "there?")
+                          .arg(at, pass)};
+    return {true, tr("The carriage must stand %1 from the job's origin, where the job left it, "
+                     "with the direction switch set as for the job. It then moves %2 forward "
+                     "to %3. Does the carriage stand there?")
+                      .arg(at, qs(message_length(m.distance_mm, unit)), pass)};
+}
+
+std::optional<QString> JobController::resume_job(std::int64_t stage, const MotionSettings& motion) {
+    if (state_ != RunState::Idle || kind_ != RunKind::None) return QString();
+    if (!offer_) return tr("There is no interrupted job to go on with.");
+    if (const auto problem = check_motion_settings(motion)) return translated(*problem);
+    // Judged anew with the motion settings the job would move with now.
+    const JobProgress kept = offer_->progress;
+    ResumeOffer offer = make_offer(kept, motion);
+    if (!offer.plan) return offer.problem;
+    const auto made = resume_move(*offer.plan, kept, stage);
+    if (const Text* why = std::get_if<Text>(&made)) return translated(*why);
+    const ResumeMove move = std::get<ResumeMove>(made);
+    if (move.steps > 0 && !output_ready(motion)) return last_output_fault_;
+
+    motion_ = motion;
+    player_.clear();
+    kind_ = RunKind::Job;
+    fields_locked_ = true;
+    plan_ = std::move(offer.plan);
+    carriage_steps_ = kept.carriage_steps;
+    carriage_mm_ = double(carriage_steps_) / plan_->steps_per_mm();
+    failure_.clear();
+    Q_EMIT carriageChanged(carriage_mm_);
+    set_offer(std::nullopt);
+    log(tr("The job goes on at %1: the carriage stands %2 from the job's origin.")
+            .arg(translated(stage_in_words(plan_->stage(stage))), carriage_length()));
+    Q_EMIT chartCleared();
+    replay_chart(stage);
+    stage_number_ = stage;
+    PlannedStage next = plan_->stage(stage);
+    if (move.steps == 0) {
+        // The carriage stands at the pass: the cut is made again.
+        stage_ = next;
+        move_ = Move{};
+        arrived();
+        return std::nullopt;
+    }
+    next.steps = move.steps;
+    next.distance_mm = move.distance_mm;
+    if (next.kind != PlannedStage::Kind::start)
+        next.moving_title = moving_title(move.distance_mm, next.pass_index + 1, next.passes,
+                                         next.slot_index + 1);
+    Q_EMIT chartTitleChanged(translated(next.moving_title));
+    for (const ChartPoint& p : next.points_at_begin(position_)) Q_EMIT chartPointAdded(p.x, p.y);
+    begin_stage(next);
+    return std::nullopt;
+}
+
+void JobController::replay_chart(std::int64_t stage) {
+    position_ = 0;
+    Q_EMIT chartPointAdded(0, 0);
+    Q_EMIT chartPointAdded(0, 100);
+    for (std::int64_t n = 1; n < stage; ++n) {
+        const PlannedStage s = plan_->stage(n);
+        for (const ChartPoint& p : s.points_at_begin(position_)) Q_EMIT chartPointAdded(p.x, p.y);
+        position_ = s.at_mm;
+        for (const ChartPoint& p : s.points_on_arrival(position_)) Q_EMIT chartPointAdded(p.x, p.y);
+    }
+}
+
+void JobController::give_up_job() {
+    if (!offer_) return;
+    stored_.reset();
+    set_offer(std::nullopt);
+    log(tr("The interrupted job was given up."));
+    Q_EMIT jobForgotten();
 }
 
 // ---- The worker's reports -------------------------------------------------------------

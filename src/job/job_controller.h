@@ -17,8 +17,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include "job_plan.h"
+#include "job_progress.h"
 #include "media_player.h"
 #include "move_cache.h"
 #include "move_worker.h"
@@ -121,8 +123,45 @@ class JobController : public QObject {
     // The settings read at start: the cached files are judged against these.
     void motion_settings_loaded(const MotionSettings& settings);
 
-    // Closing: silences the output, stops every move and joins the worker.
+    // Closing: silences the output, stops every move and joins the worker. A job's progress
+    // is kept once more (jobKept) with how far a move cut short came.
     void shutdown();
+
+    // ---- A job that goes on after an interruption -------------------------------------
+    // The job is kept (jobKept) when it starts, after every move, on Stop, on a failure and
+    // on closing, and forgotten (jobForgotten) when it finishes or the operator gives it
+    // up. After Stop, or as the settings file kept it at the program's start, it is
+    // offered to go on: at the next pass, at the pass the carriage stands at (to cut it
+    // again), or at any later pass, always by a forward move.
+    struct ResumeOffer {
+        std::optional<JobPlan> plan;  // none: it cannot go on (problem says why)
+        JobProgress progress;
+        ResumeChoices choices;
+        QString problem;
+        // Where the job stands, in the operator's words.
+        QString summary;
+    };
+    const std::optional<ResumeOffer>& resume_offer() const { return offer_; }
+    // The open job the settings file held at start (nothing when it held none): offered
+    // when it can go on with the motion settings now; else the log and the banner say by
+    // what is wrong, and nothing of it is loaded. With other motion settings, saving the
+    // ones it was planned with offers it again.
+    void offer_stored_job(const StoredJob& stored, const std::optional<MotionSettings>& motion);
+    // "Pass 3 of 4, slot 2 of 6": a pass of the offered job.
+    QString offered_pass(std::int64_t stage) const;
+    // What the operator confirms before the job goes on at `stage` (where the carriage must
+    // stand and the move that follows), or why it cannot go on there.
+    struct ResumeQuestion {
+        bool allowed = false;
+        QString text;  // the question, or the refusal
+    };
+    ResumeQuestion resume_question(std::int64_t stage) const;
+    // Goes on with the offered job at `stage` (a forward move of the difference; none when
+    // the carriage stands there), its position counted from where the job left it.
+    // Returns the refusal, changing nothing, like start_job.
+    std::optional<QString> resume_job(std::int64_t stage, const MotionSettings& motion);
+    // The operator gives the offered job up: it is forgotten.
+    void give_up_job();
 
     // The sound output every move plays into: id empty for the system default; name is
     // what messages call it.
@@ -148,6 +187,15 @@ class JobController : public QObject {
     void carriageChanged(double mm);
     // The sound output was checked before a run (also when the run did not start).
     void outputChecked(const kerf::OutputVolume& result);
+    // The open job and its progress, to be written to the settings file now.
+    void jobKept(const kerf::JobProgress& progress);
+    // The job finished or was given up: its keys go from the settings file.
+    void jobForgotten();
+    // resume_offer() changed.
+    void resumeOfferChanged();
+    // The job's last pass is done: the carriage stands mm from the job's origin, the way
+    // back for the Move tab.
+    void jobFinished(double mm);
 
   private:
     struct Move {
@@ -192,6 +240,16 @@ class JobController : public QObject {
     QString count_cut_short_move();
     void add_to_carriage(std::int64_t pulses);
     QString origin_text() const;
+    // Where the carriage stands from the job's origin: "56.80 mm", in the job's unit.
+    QString carriage_length() const;
+    // The job's progress now: its stage and the carriage's steps.
+    std::optional<JobProgress> job_progress() const;
+    void keep_job();
+    void set_offer(std::optional<ResumeOffer> offer);
+    // The offer of a job kept by progress, judged with the motion settings now.
+    ResumeOffer make_offer(const JobProgress& progress, const MotionSettings& motion) const;
+    // Redraws the chart of a job gone on at stage: every pass before it as reached.
+    void replay_chart(std::int64_t stage);
 
     // Reports of the worker, on this thread.
     friend class PostedSteps;
@@ -218,6 +276,9 @@ class JobController : public QObject {
     double carriage_mm_ = 0;
     QString failure_;  // the banner of the failure the run waits in
     QString close_report_;
+    std::optional<ResumeOffer> offer_;
+    std::optional<JobProgress> stored_;  // the file's job, waiting for its motion settings
+    bool shut_down_ = false;
 
     std::optional<MotionSettings> motion_;  // the run's motion settings
     std::function<OutputVolume()> output_check_;

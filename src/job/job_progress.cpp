@@ -28,6 +28,29 @@ constexpr const char* kNames[] = {"saw_width", "start_x",  "cuts",      "pin_wid
                                   "steps_rev", "mm_rev",   "slot",      "pass",
                                   "carriage_steps"};
 
+// The keys of a joint designed from the board; absent for a joint of the five fields.
+constexpr const char* kDesignNames[] = {"slots", "board_width"};
+
+// "from:width;from:width...": finite, widths above 0.
+std::optional<std::vector<SlotSpan>> parse_slots(const std::string& text) {
+    std::vector<SlotSpan> spans;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find(';', at), text.size());
+        const std::string item = text.substr(at, end - at);
+        const std::size_t colon = item.find(':');
+        if (colon == std::string::npos) return std::nullopt;
+        const auto from = parse_decimal(item.substr(0, colon));
+        const auto width = parse_decimal(item.substr(colon + 1));
+        if (!from || !width || !std::isfinite(*from) || !std::isfinite(*width) || !(*width > 0))
+            return std::nullopt;
+        spans.push_back({*from, *width});
+        at = end + 1;
+    }
+    if (spans.empty()) return std::nullopt;
+    return spans;
+}
+
 // A whole number of 64 bits: optional "-", digits, nothing else.
 std::optional<std::int64_t> parse_count(const std::string& text) {
     std::int64_t value = 0;
@@ -69,10 +92,22 @@ void store_job_progress(IniStore& store, const JobProgress& p) {
     store.set_text(key("slot"), std::to_string(p.slot + 1));
     store.set_text(key("pass"), std::to_string(p.pass + 1));
     store.set_text(key("carriage_steps"), std::to_string(p.carriage_steps));
+    // A joint designed from the board: its slots as "from:width" pairs, and the board.
+    if (in.slots.empty()) {
+        for (const char* name : kDesignNames) store.remove(key(name));
+    } else {
+        std::string list;
+        for (const SlotSpan& span : in.slots)
+            list += (list.empty() ? "" : ";") + format_general(span.from) + ":" +
+                    format_general(span.width);
+        store.set_text(key("slots"), list);
+        store.set_decimal(key("board_width"), in.board_width);
+    }
 }
 
 void forget_job_progress(IniStore& store) {
     for (const char* name : kNames) store.remove(key(name));
+    for (const char* name : kDesignNames) store.remove(key(name));
 }
 
 StoredJob read_job_progress(const IniStore& store) {
@@ -145,6 +180,23 @@ StoredJob read_job_progress(const IniStore& store) {
         p.carriage_steps = *value;
         return true;
     });
+    // A designed joint: both keys or neither.
+    const auto slots = store.text(key("slots"));
+    const auto board_width = store.text(key("board_width"));
+    if (slots || board_width) {
+        read("slots", [&](const std::string& text) {
+            auto spans = parse_slots(text);
+            if (!spans) return false;
+            p.inputs.slots = std::move(*spans);
+            return true;
+        });
+        read("board_width", [&](const std::string& text) {
+            const auto value = parse_decimal(text);
+            if (!value || !std::isfinite(*value) || !(*value > 0)) return false;
+            p.inputs.board_width = *value;
+            return true;
+        });
+    }
     if (stored.damaged.empty()) stored.progress = p;
     return stored;
 }

@@ -113,7 +113,10 @@ TEST_P(JobStages, RunThroughEveryStage) {
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->hint(),
               QStringLiteral("Press to start movement to Start position"));
-    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
+    // The end is said plainly, where the carriage stands kept on the banner.
+    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(),
+              QStringLiteral("Job finished: the carriage stands %1 from the job's origin")
+                  .arg(QString::fromStdString(kerf::message_length(w.job().carriage_mm(), kerf::LengthUnit::mm))));
     EXPECT_EQ(w.banner_colour(), QColor::fromRgba(kerf::kBannerIdle));
     EXPECT_FALSE(control<kerf::ProgressChart>(w, "ProgressChart")->isVisible());
     EXPECT_TRUE(control<kerf::ImageView>(w, "workpiece_Image")->isVisible());
@@ -123,7 +126,10 @@ TEST_P(JobStages, RunThroughEveryStage) {
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
     EXPECT_EQ(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
-    EXPECT_EQ(int(log_lines().size()), lines_before);  // the end writes no line
+    // The end writes where the carriage stands and that the Move tab holds the way back.
+    ASSERT_EQ(int(log_lines().size()), lines_before + 2);
+    EXPECT_TRUE(log_lines()[lines_before].endsWith(control<QLabel>(w, "cutlabel")->text()));
+    EXPECT_TRUE(log_lines()[lines_before + 1].contains(QStringLiteral("way back")));
     QTest::qWait(300);
     EXPECT_EQ(w.job().player().state(), State::Stopped);
 }

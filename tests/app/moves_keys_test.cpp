@@ -59,7 +59,7 @@ TEST_P(OneKeyPerPass, AWholeJob) {
         EXPECT_TRUE(dialogs().isEmpty());
     }
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Kerfplanner"));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Job finished: ")));
     EXPECT_TRUE(dialogs().isEmpty()) << "no key press reached Stop";
     // Where the carriage went, step for step: the start, then two pins of pin plus saw.
     EXPECT_EQ(w.job().carriage_steps(), steps_for(4) + 2 * steps_for(8.2));
@@ -109,7 +109,8 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
     EXPECT_EQ(w.job().stage_number(), 2);
     WindowTest::press(dialogs().front(), QMessageBox::Yes);
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Job cancelled by user"));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(
+        QStringLiteral("Job cancelled by user. The carriage stands ")));
 }
 
 TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {

@@ -243,6 +243,11 @@ TEST_P(StopIn, State) {
                             .arg(played)
                             .arg(wanted)
                             .arg(kerf::mm_text(double(played) / kStepsPerMm));
+    // A cancelled job says where the carriage stands.
+    if (!c.manual)
+        banner += QStringLiteral(". The carriage stands %1 from the job's origin.")
+                      .arg(QString::fromStdString(
+                          kerf::message_length(double(played) / kStepsPerMm, kerf::LengthUnit::mm)));
     if (c.when == When::failed) banner = banner_before;  // the error stays in view
     switch (c.when) {
         case When::preparing:

@@ -340,7 +340,10 @@ QString WindowWalk::run(int steps) {
     // Closing: the sound ends at once, the worker is joined.
     note(QStringLiteral("close"));
     const auto started = Clock::now();
-    w_.close();
+    // With a job open the close asks first: the operator answers Yes.
+    const bool job_open = w_.job().kind() == kerf::RunKind::Job;
+    if (w_.close() == job_open) violation(QStringLiteral("the close asked wrongly"));
+    if (job_open && answer(QMessageBox::Yes).isEmpty()) violation(QStringLiteral("closing a job asked nothing"));
     if (Clock::now() - started > std::chrono::seconds(5)) violation(QStringLiteral("closing took more than 5 s"));
     if (w_.job().player().state() != kerf::MediaPlayer::State::Stopped)
         violation(QStringLiteral("the sound went on after closing"));

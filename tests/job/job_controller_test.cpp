@@ -58,6 +58,10 @@ class JobControllerTest : public testing::Test {
                          [this](const QString& text, bool) { log_ << text; });
         QObject::connect(controller_.get(), &JobController::chartTitleChanged, controller_.get(),
                          [this](const QString& title) { titles_ << title; });
+        QObject::connect(controller_.get(), &JobController::jobKept, controller_.get(),
+                         [this](const JobProgress& p) { kept_.push_back(p); });
+        QObject::connect(controller_.get(), &JobController::jobForgotten, controller_.get(),
+                         [this] { ++forgotten_; });
     }
 
     JobController& c() { return *controller_; }
@@ -73,6 +77,8 @@ class JobControllerTest : public testing::Test {
     std::unique_ptr<JobController> controller_;
     std::vector<RunState> states_;
     QStringList banners_, log_, titles_;
+    std::vector<JobProgress> kept_;
+    int forgotten_ = 0;
 };
 
 TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
@@ -101,7 +107,10 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
     c().continue_job();  // the end of the job
     EXPECT_EQ(c().state(), State::Idle);
     EXPECT_EQ(c().kind(), RunKind::None);
-    EXPECT_EQ(banners_.back(), QStringLiteral("Kerfplanner"));
+    // The end said plainly: where the carriage stands, from the steps that played.
+    EXPECT_EQ(banners_.back(), QStringLiteral("Job finished: the carriage stands 31.80 mm from "
+                                              "the job's origin"));
+    EXPECT_EQ(log_.back(), banners_.back());
     EXPECT_EQ(titles_.front(), QStringLiteral("Moving to Start position"));
     EXPECT_EQ(titles_.back(), QStringLiteral("In Position for cutting: 4 of 4 for cut: 2"));
     // Each step count of each kind was planned once and replayed afterwards.
@@ -261,6 +270,166 @@ TEST_F(JobControllerTest, ShutdownDuringAMoveSilencesAndJoins) {
     controller_.reset();
     for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_GT(count_pulses(read_wav(dir_.filePath(name).toStdString())), 0) << name.toStdString();
+}
+
+}  // namespace
+}  // namespace kerf
+
+// ---- A job kept across interruptions -------------------------------------------------
+
+namespace kerf {
+namespace {
+
+// Two slots of four passes at 40 steps per mm (the first test's job).
+const JobInputs kTwoSlots{3.2, 5, 2, 10, 10};
+
+JobPlan two_slots() { return std::get<JobPlan>(JobPlan::make(kTwoSlots, 40)); }
+
+// The job is kept when it starts and after every move, then forgotten at its end; the
+// end hands over the way back.
+TEST_F(JobControllerTest, AJobIsKeptAfterEveryMoveAndForgottenAtItsEnd) {
+    const JobPlan plan = two_slots();
+    double way_back = -1;
+    QObject::connect(controller_.get(), &JobController::jobFinished, controller_.get(),
+                     [&](double mm) { way_back = mm; });
+    ASSERT_FALSE(c().start_job(kTwoSlots, motion_).has_value());
+    ASSERT_FALSE(kept_.empty());
+    EXPECT_EQ(kept_.front(), progress_at(plan, 1, 0, 200, 5)) << "kept before the first move";
+    for (std::int64_t n = 1; n < plan.stage_count(); ++n) {
+        if (n > 1) c().continue_job();
+        ASSERT_TRUE(wait_for(State::AwaitingCut)) << "stage " << n;
+        EXPECT_EQ(kept_.back(), progress_at(plan, n, plan.stage(n).at_steps, 200, 5)) << "stage " << n;
+    }
+    EXPECT_EQ(forgotten_, 0);
+    c().continue_job();
+    EXPECT_EQ(forgotten_, 1);
+    EXPECT_DOUBLE_EQ(way_back, double(plan.stage(plan.stage_count() - 1).at_steps) / 40);
+    EXPECT_FALSE(c().resume_offer().has_value());
+}
+
+// After Stop the job is offered: at the next pass, the same pass again, or a later one, by
+// a forward move of exactly the difference; never at a pass behind the carriage.
+TEST_F(JobControllerTest, AStoppedJobGoesOnAtTheChosenPass) {
+    const JobPlan plan = two_slots();
+    struct Case {
+        const char* name;
+        std::int64_t stage;  // where it goes on, after a stop at stage 3
+        std::int64_t steps;  // the move heard (0: none)
+    };
+    const Case cases[] = {
+        {"next pass", 4, plan.stage(4).at_steps - plan.stage(3).at_steps},
+        {"the same pass again", 3, 0},
+        {"a pass of the next slot", 7, plan.stage(7).at_steps - plan.stage(3).at_steps},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_FALSE(c().start_job(kTwoSlots, motion_).has_value());
+        ASSERT_TRUE(wait_for(State::AwaitingCut));
+        for (int n = 2; n <= 3; ++n) {
+            c().continue_job();
+            ASSERT_TRUE(wait_for(State::AwaitingCut));
+        }
+        c().stop();
+        const QString at = QString::fromStdString(
+            message_length(double(plan.stage(3).at_steps) / 40, LengthUnit::mm));
+        EXPECT_EQ(banners_.back(), QStringLiteral("Job cancelled by user. The carriage stands %1 "
+                                                  "from the job's origin.").arg(at));
+        ASSERT_TRUE(c().resume_offer() && c().resume_offer()->plan);
+        EXPECT_EQ(c().resume_offer()->choices.repeat, 3);
+        EXPECT_EQ(c().resume_offer()->choices.next, 4);
+        EXPECT_EQ(kept_.back(), progress_at(plan, 3, plan.stage(3).at_steps, 200, 5));
+
+        // Behind the carriage: refused, nothing changes.
+        EXPECT_FALSE(c().resume_question(2).allowed);
+        const auto behind = c().resume_job(2, motion_);
+        ASSERT_TRUE(behind.has_value());
+        EXPECT_TRUE(behind->contains(QStringLiteral("behind the carriage"))) << behind->toStdString();
+        EXPECT_EQ(c().state(), State::Idle);
+        ASSERT_TRUE(c().resume_offer().has_value());
+
+        const auto question = c().resume_question(k.stage);
+        EXPECT_TRUE(question.allowed);
+        EXPECT_TRUE(question.text.startsWith(QStringLiteral("The carriage must stand %1 from").arg(at)))
+            << question.text.toStdString();
+        log_.clear();
+        ASSERT_FALSE(c().resume_job(k.stage, motion_).has_value());
+        EXPECT_FALSE(c().resume_offer().has_value());
+        ASSERT_TRUE(wait_for(State::AwaitingCut));
+        EXPECT_EQ(c().stage_number(), k.stage);
+        EXPECT_EQ(c().carriage_steps(), plan.stage(k.stage).at_steps);
+        EXPECT_EQ(log_.filter(QStringLiteral("Playing: ")).size(), k.steps > 0 ? 1 : 0);
+        if (k.steps > 0) {
+            EXPECT_EQ(count_pulses(read_wav(c().play_file().toStdString())), k.steps);
+        }
+        EXPECT_EQ(kept_.back(), progress_at(plan, k.stage, plan.stage(k.stage).at_steps, 200, 5));
+
+        // On to the end: the carriage stands where the plan's last pass puts it.
+        for (std::int64_t n = k.stage + 1; n < plan.stage_count(); ++n) {
+            c().continue_job();
+            ASSERT_TRUE(wait_for(State::AwaitingCut)) << "stage " << n;
+        }
+        EXPECT_EQ(c().carriage_steps(), plan.stage(plan.stage_count() - 1).at_steps);
+        c().continue_job();
+        EXPECT_EQ(c().kind(), RunKind::None);
+    }
+}
+
+// A move cut short by Stop: the job goes on with the rest of that move.
+TEST_F(JobControllerTest, AMoveCutShortGoesOnWithItsRest) {
+    motion_.f_max = 2000;  // the first move of 200 steps takes a while
+    const JobInputs job{3.2, 50, 1, 10, 10};
+    const JobPlan plan = std::get<JobPlan>(JobPlan::make(job, 40));
+    ASSERT_FALSE(c().start_job(job, motion_).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().player().currentTime() > 4410; }, kMoveTimeoutMs));
+    c().stop();
+    const std::int64_t at = c().carriage_steps();
+    ASSERT_GT(at, 0);
+    ASSERT_LT(at, plan.stage(1).at_steps);
+    ASSERT_TRUE(c().resume_offer() && c().resume_offer()->plan);
+    EXPECT_FALSE(c().resume_offer()->choices.repeat) << "the carriage stands at no pass";
+    EXPECT_EQ(c().resume_offer()->choices.next, 1);
+    ASSERT_FALSE(c().resume_job(1, motion_).has_value());
+    ASSERT_TRUE(wait_for(State::AwaitingCut));
+    EXPECT_EQ(count_pulses(read_wav(c().play_file().toStdString())), plan.stage(1).at_steps - at);
+    EXPECT_EQ(c().carriage_steps(), plan.stage(1).at_steps);
+}
+
+// The job the settings file kept: offered when whole and planned for these motion
+// settings; otherwise said by what is wrong, and nothing of it loaded.
+TEST_F(JobControllerTest, AStoredJobIsOfferedOrRefusedByWhatIsWrong) {
+    const JobPlan plan = two_slots();
+    const JobProgress progress = progress_at(plan, 5, plan.stage(5).at_steps, 200, 5);
+
+    StoredJob damaged;
+    damaged.damaged = {"job/pass"};
+    c().offer_stored_job(damaged, motion_);
+    ASSERT_TRUE(c().resume_offer().has_value());
+    EXPECT_FALSE(c().resume_offer()->plan);
+    EXPECT_TRUE(c().resume_offer()->problem.contains(QStringLiteral("job/pass")));
+    EXPECT_EQ(banners_.back(), c().resume_offer()->problem);
+    EXPECT_TRUE(c().resume_job(5, motion_).has_value());
+    EXPECT_EQ(c().kind(), RunKind::None);
+    c().give_up_job();
+    EXPECT_EQ(forgotten_, 1);
+    EXPECT_FALSE(c().resume_offer().has_value());
+
+    // Planned for 200 steps per revolution; the machine says 400 now.
+    MotionSettings other = motion_;
+    other.steps_rev = 400;
+    c().offer_stored_job(StoredJob{progress, {}}, other);
+    ASSERT_TRUE(c().resume_offer().has_value());
+    EXPECT_FALSE(c().resume_offer()->plan);
+    EXPECT_TRUE(c().resume_offer()->problem.contains(QStringLiteral("200 steps per revolution")))
+        << c().resume_offer()->problem.toStdString();
+    // Set back on the Settings tab: offered.
+    c().motion_settings_saved(motion_);
+    ASSERT_TRUE(c().resume_offer() && c().resume_offer()->plan);
+    EXPECT_EQ(c().resume_offer()->progress, progress);
+    EXPECT_EQ(c().resume_offer()->choices.next, 6);
+    EXPECT_EQ(c().offered_pass(6), QStringLiteral("Pass 2 of 4, slot 2 of 2"));
+    // Resumed with the other settings all the same: refused.
+    EXPECT_TRUE(c().resume_job(6, other).has_value());
+    EXPECT_EQ(c().kind(), RunKind::None);
 }
 
 }  // namespace

@@ -109,6 +109,50 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"job/carriage_steps", "-1"},
                       DamagedCase{"job/carriage_steps", "99999999999999999999"}));
 
+// A joint designed from the board keeps its slots: without them it would be resumed as
+// the joint of the five fields, with other cuts.
+TEST(JobProgress, ADesignedJointKeepsItsSlots) {
+    ScratchDir dir;
+    const std::string path = dir.file("Kerfplanner.ini");
+    JobProgress progress;
+    progress.inputs = kJoint;
+    progress.inputs.slots = {{0, 5}, {12.5, 7.25}, {30.125, 6}};
+    progress.inputs.board_width = 40;
+    progress.steps_rev = kStepsRev;
+    progress.mm_rev = kMmRev;
+    const auto stored_with = [&](const char* key, const char* value) {
+        IniStore store(path);
+        store_job_progress(store, progress);
+        if (value) store.set_text(key, value);
+        else if (key) store.remove(key);
+        store.save();
+        return read_job_progress(IniStore(path));
+    };
+    const StoredJob whole = stored_with(nullptr, nullptr);
+    ASSERT_TRUE(whole.progress) << whole.problem().english();
+    EXPECT_EQ(*whole.progress, progress);
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"job/slots", "1:0"}, {"job/slots", "1:2;"}, {"job/slots", ""},
+             {"job/board_width", nullptr}, {"job/board_width", "-3"}}) {
+        SCOPED_TRACE(std::string(key) + "=" + (value ? value : "(missing)"));
+        const StoredJob damaged = stored_with(key, value);
+        EXPECT_FALSE(damaged.progress);
+        EXPECT_EQ(damaged.damaged, std::vector<std::string>{key});
+    }
+    // A job of the five fields after it leaves no slots behind; forgetting takes them too.
+    progress.inputs.slots.clear();
+    const StoredJob fields = stored_with(nullptr, nullptr);
+    ASSERT_TRUE(fields.progress);
+    EXPECT_TRUE(fields.progress->inputs.slots.empty());
+    {
+        IniStore store(path);
+        store_job_progress(store, progress);
+        forget_job_progress(store);
+        store.save();
+    }
+    EXPECT_EQ(file_text(path).find("job/"), std::string::npos);
+}
+
 // A job whose entries read well but that no move of its plan could have left behind, or
 // that was planned for other motion settings, is not resumed.
 TEST(JobProgress, PlanOfRefusesWhatThePlanCannotHaveLeft) {
