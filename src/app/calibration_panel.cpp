@@ -2,12 +2,14 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #include "calibration_panel.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -24,8 +26,38 @@ namespace {
 QLabel* note_label(QWidget* parent, const char* name) {
     auto* label = named(new QLabel(parent), name);
     label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// A caption that wraps and gives way to the fields (the page never gets wider than the
+// window, at any viewing scale).
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+// A part of the flow: a frame under a heading that wraps (a group box's title would not).
+QFrame* section(QWidget* parent, const char* name, const QString& heading, QGridLayout** grid) {
+    auto* frame = named(new QFrame(parent), name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    *grid = new QGridLayout(frame);
+    QLabel* title = caption(heading, frame);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    (*grid)->addWidget(title, 0, 0, 1, 3);
+    return frame;
+}
+
+QLineEdit* entry(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* edit = named(new QLineEdit(text, parent), name);
+    edit->setMinimumWidth(40);
+    edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return edit;
 }
 
 QString setting_name(const std::string& key) {
@@ -52,28 +84,28 @@ CalibrationPanel::CalibrationPanel(Host host, QWidget* parent)
 }
 
 void CalibrationPanel::create_lead_screw() {
-    auto* box = named(new QGroupBox(tr("1. Lead screw: move a measured distance"), this), "caliblead");
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(tr("Distance to move"), box), 0, 0);
-    distance_ = named(new QLineEdit(QStringLiteral("100"), box), "calibdistance");
-    grid->addWidget(distance_, 0, 1);
+    QGridLayout* grid = nullptr;
+    QFrame* box = section(this, "caliblead", tr("1. Lead screw: move a measured distance"), &grid);
+    grid->addWidget(caption(tr("Distance to move"), box), 1, 0);
+    distance_ = entry(box, "calibdistance", QStringLiteral("100"));
+    grid->addWidget(distance_, 1, 1);
     move_button_ = named(new PushButton(tr("Move"), box), "calibmove");
-    grid->addWidget(move_button_, 0, 2);
+    grid->addWidget(move_button_, 1, 2);
     moved_ = note_label(box, "calibmoved");
     moved_->setText(tr("Mark where the carriage stands, then move it. The direction switch "
                        "decides which way it goes."));
-    grid->addWidget(moved_, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(tr("Distance measured"), box), 2, 0);
-    measured_ = named(new QLineEdit(box), "calibmeasured");
-    grid->addWidget(measured_, 2, 1);
+    grid->addWidget(moved_, 2, 0, 1, 3);
+    grid->addWidget(caption(tr("Distance measured"), box), 3, 0);
+    measured_ = entry(box, "calibmeasured");
+    grid->addWidget(measured_, 3, 1);
     lead_check_ = named(new PushButton(tr("Correct"), box), "calibleadcheck");
-    grid->addWidget(lead_check_, 2, 2);
+    grid->addWidget(lead_check_, 3, 2);
     lead_result_label_ = note_label(box, "calibleadresult");
-    grid->addWidget(lead_result_label_, 3, 0, 1, 2);
+    grid->addWidget(lead_result_label_, 4, 0, 1, 2);
     lead_apply_ = named(new PushButton(tr("Apply"), box), "calibleadapply");
-    grid->addWidget(lead_apply_, 3, 2);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(lead_apply_, 4, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
     layout()->addWidget(box);
 
     connect(move_button_, &QPushButton::clicked, this, [this] { move_clicked(); });
@@ -85,28 +117,27 @@ void CalibrationPanel::create_lead_screw() {
 }
 
 void CalibrationPanel::create_test_cut() {
-    auto* box = named(new QGroupBox(tr("2. Saw width and fit: measure a test slot pair"), this),
-                      "calibjoint");
-    auto* grid = new QGridLayout(box);
+    QGridLayout* grid = nullptr;
+    QFrame* box = section(this, "calibjoint", tr("2. Saw width and fit: measure a test slot pair"), &grid);
     test_cut_ = note_label(box, "calibtestcut");
-    grid->addWidget(test_cut_, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(tr("Slot width measured"), box), 1, 0);
-    slot_ = named(new QLineEdit(box), "calibslot");
-    grid->addWidget(slot_, 1, 1);
-    grid->addWidget(new QLabel(tr("Finger width measured"), box), 2, 0);
-    finger_ = named(new QLineEdit(box), "calibfinger");
-    grid->addWidget(finger_, 2, 1);
-    grid->addWidget(new QLabel(tr("Too tight by (negative: too loose by)"), box), 3, 0);
-    tight_by_ = named(new QLineEdit(box), "calibtight");
-    grid->addWidget(tight_by_, 3, 1);
+    grid->addWidget(test_cut_, 1, 0, 1, 3);
+    grid->addWidget(caption(tr("Slot width measured"), box), 2, 0);
+    slot_ = entry(box, "calibslot");
+    grid->addWidget(slot_, 2, 1);
+    grid->addWidget(caption(tr("Finger width measured"), box), 3, 0);
+    finger_ = entry(box, "calibfinger");
+    grid->addWidget(finger_, 3, 1);
+    grid->addWidget(caption(tr("Too tight by (negative: too loose by)"), box), 4, 0);
+    tight_by_ = entry(box, "calibtight");
+    grid->addWidget(tight_by_, 4, 1);
     joint_check_ = named(new PushButton(tr("Correct"), box), "calibjointcheck");
-    grid->addWidget(joint_check_, 3, 2);
+    grid->addWidget(joint_check_, 4, 2);
     joint_result_label_ = note_label(box, "calibjointresult");
-    grid->addWidget(joint_result_label_, 4, 0, 1, 2);
+    grid->addWidget(joint_result_label_, 5, 0, 1, 2);
     joint_apply_ = named(new PushButton(tr("Apply"), box), "calibjointapply");
-    grid->addWidget(joint_apply_, 4, 2);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(joint_apply_, 5, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
     layout()->addWidget(box);
 
     connect(joint_check_, &QPushButton::clicked, this, [this] { joint_check_clicked(); });
@@ -119,18 +150,19 @@ void CalibrationPanel::create_test_cut() {
 }
 
 void CalibrationPanel::create_history() {
-    auto* box = named(new QGroupBox(tr("3. Corrections applied"), this), "calibhistorybox");
-    auto* row = new QHBoxLayout(box);
-    auto* column = new QVBoxLayout;
+    QGridLayout* grid = nullptr;
+    QFrame* box = section(this, "calibhistorybox", tr("3. Corrections applied"), &grid);
     history_list_ = named(new QListWidget(box), "calibhistory");
     history_list_->setMaximumHeight(90);
-    column->addWidget(history_list_);
+    history_list_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    history_list_->setWordWrap(true);
+    grid->addWidget(history_list_, 1, 0, 2, 2);
+    undo_ = named(new PushButton(tr("Undo the latest"), box), "calibundo");
+    grid->addWidget(undo_, 1, 2, Qt::AlignTop);
     history_note_ = note_label(box, "calibhistorynote");
     history_note_->hide();
-    column->addWidget(history_note_);
-    row->addLayout(column, 1);
-    undo_ = named(new PushButton(tr("Undo the latest"), box), "calibundo");
-    row->addWidget(undo_, 0, Qt::AlignTop);
+    grid->addWidget(history_note_, 3, 0, 1, 3);
+    grid->setColumnStretch(0, 1);
     layout()->addWidget(box);
     connect(undo_, &QPushButton::clicked, this, [this] { undo_clicked(); });
 }
@@ -226,7 +258,10 @@ void CalibrationPanel::move_ended(std::int64_t steps_played) {
                        "far the carriage really moved and enter it.")
                         .arg(steps_played)
                         .arg(length_text(mm)));
-    measured_->setFocus();
+    // After the window has given the focus back after the move.
+    QTimer::singleShot(0, measured_, [edit = measured_] {
+        if (edit->isVisible()) edit->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void CalibrationPanel::forget_lead_result() {
@@ -281,6 +316,7 @@ void CalibrationPanel::lead_apply_clicked() {
         measured_->clear();
         steps_played_ = 0;
         moved_->setText(tr("Applied. Move and measure again to check."));
+        refresh_test_cut();  // the plan's widths are whole steps of the new advance
     }
 }
 

@@ -82,9 +82,9 @@ void kerf::MainWindow::create_banner(QWidget* frame) {
     run_key_note_ = named(new QLabel(banner_panel_), "runkeynote");
     run_key_note_->setAlignment(Qt::AlignCenter);
     run_key_note_->setWordWrap(true);
-    run_key_note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+    run_key_note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     QFont note_font = run_key_note_->font();
-    note_font.setPixelSize(13);
+    note_font.setPixelSize(12);
     run_key_note_->setFont(note_font);
     run_key_note_->hide();
     banner_layout->addWidget(run_key_note_);
