@@ -19,6 +19,7 @@
 //   main_window_joint.cpp     the joint: units, drawing, cut list
 //   main_window_sound.cpp     the sound output, its check before a run, the self-test
 //   main_window_resume.cpp    an interrupted job: kept, offered, gone on with; its end
+//   main_window_calibration.cpp  the calibration from a test cut
 
 #include <QColor>
 #include <QRgb>
@@ -40,6 +41,7 @@ class TFrame1;
 
 namespace kerf {
 class AboutPage;
+class CalibrationPanel;
 class CalloutPanel;
 class IniStore;
 class Magnifier;
@@ -47,10 +49,12 @@ class MovePage;
 class ProgramPage;
 class JointDesignPanel;
 class PushButton;
+class RunKeys;
 class SettingsPage;
 class SoundCheck;
 class TabControl;
 struct SoundCheckResult;
+struct SettingChange;
 
 inline constexpr int kLogCapacity = 251;
 
@@ -152,6 +156,10 @@ class MainWindow : public QWidget {
 
     // Settings file (main_window_settings.cpp)
     void read_settings(const IniStore& store);
+    // The run keys' settle time from the file (a damaged value is logged, the default used).
+    void read_run_key_settle(const IniStore& store);
+    // The run keys learn when the job starts or stops waiting for the cut.
+    void follow_cut_wait();
     void save_clicked();
     void save_settings_now(bool overwrite_changed);
     // The acknowledgement was ticked or withdrawn: written to the settings file at once.
@@ -225,6 +233,14 @@ class MainWindow : public QWidget {
     QString sound_output_name() const;
     void sound_output_changed();
     void sound_check_finished(const SoundCheckResult& result);
+    // The operator said Yes to the test move.
+    void start_sound_check();
+
+    // Calibration from a test cut (main_window_calibration.cpp)
+    void setup_calibration();
+    // Sets the corrected settings into their fields and writes the settings file; the
+    // fault (the fields then as they were), or nothing.
+    std::optional<QString> apply_calibration(const std::vector<SettingChange>& changes);
 
     // Layout and viewing scale (main_window_layout.cpp)
     void apply_viewing_scale();
@@ -252,6 +268,8 @@ class MainWindow : public QWidget {
     QWidget* banner_bar_ = nullptr;
     QFrame* banner_panel_ = nullptr;
     QLabel* status_banner_ = nullptr;
+    QLabel* run_key_note_ = nullptr;  // under the banner: a run key that came too soon
+    RunKeys* run_keys_ = nullptr;
     TabControl* tabs_ = nullptr;
     ProgramPage* program_page_ = nullptr;    // "Program"
     JointDesignPanel* design_panel_ = nullptr;  // in a window of its own
@@ -268,6 +286,9 @@ class MainWindow : public QWidget {
     QTimer* field_warning_timer_ = nullptr;
     Magnifier* magnifier_ = nullptr;  // magnifies the four tabs' contents
     SoundCheck* sound_check_ = nullptr;
+    std::optional<double> sound_check_mm_;  // the test move in mm, as said before it started
+    CalibrationPanel* calibration_ = nullptr;  // on the Settings page
+    bool calibration_move_ = false;            // the manual move runs for the calibration
 };
 
 }  // namespace kerf

@@ -78,6 +78,16 @@ void kerf::MainWindow::create_banner(QWidget* frame) {
     banner_font.setPixelSize(24);
     status_banner_->setFont(banner_font);
     banner_layout->addWidget(status_banner_);
+    // The status line of the run keys: shown only while a key was refused.
+    run_key_note_ = named(new QLabel(banner_panel_), "runkeynote");
+    run_key_note_->setAlignment(Qt::AlignCenter);
+    run_key_note_->setWordWrap(true);
+    run_key_note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    QFont note_font = run_key_note_->font();
+    note_font.setPixelSize(12);
+    run_key_note_->setFont(note_font);
+    run_key_note_->hide();
+    banner_layout->addWidget(run_key_note_);
     set_banner(QStringLiteral("Kerfplanner"), kerf::kBannerIdle);
     for (QObject* banner : {static_cast<QObject*>(banner_bar_), static_cast<QObject*>(banner_panel_),
                             static_cast<QObject*>(status_banner_)})
@@ -124,21 +134,42 @@ void kerf::MainWindow::connect_pages() {
             connect(kerf::field_in(*this, field)->Ed, &QLineEdit::textChanged, this,
                     [this] { update_preview(); });
 
-    new kerf::RunKeys(
+    run_keys_ = named(new kerf::RunKeys(
         this, {[this] { return job_->stop_needs_confirmation(); },
                [this] { job_->continue_job(); },
                [this] { return job_->kind() != kerf::RunKind::None; },
                [this] { stop_clicked(); },
-               [this] { return page_down_key(); }});
+               [this] { return page_down_key(); },
+               [this](const QString& text) {
+                   run_key_note_->setText(text);
+                   run_key_note_->show();
+                   fit_banner();
+                   log(text, false);
+               }}), "runkeys");
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { arrange_layout(); });
     connect(tabs_, &kerf::TabControl::resized, this, [this] { arrange_layout(); });
     setup_design();
+    setup_calibration();
+}
+
+void kerf::MainWindow::follow_cut_wait() {
+    if (job_->stop_needs_confirmation()) {
+        run_keys_->waiting_for_cut();
+        return;
+    }
+    run_keys_->not_waiting();
+    if (run_key_note_->isVisible()) {
+        run_key_note_->hide();
+        run_key_note_->clear();
+        fit_banner();
+    }
 }
 
 void kerf::MainWindow::connect_job() {
     kerf::JobController* c = job_;
     connect(c, &kerf::JobController::stateChanged, this, [this] {
+        follow_cut_wait();
         update_preview();
         render_run_state();
     });

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "main_window.h"
+#include "calibration_panel.h"
 #include "joint_design_panel.h"
 #include "joint_library.h"
 #include "program_page.h"
@@ -48,6 +49,7 @@ void kerf::MainWindow::apply_unit(kerf::LengthUnit unit) {
         field->set_length_unit(unit);
         field->Label1->setText(with_unit(field->Label1->text(), unit));
     }
+    if (calibration_) calibration_->set_length_unit(unit);
 }
 
 void kerf::MainWindow::unit_changed() {

@@ -195,7 +195,10 @@ void kerf::MainWindow::render_run_state() {
     move_page_->show_run(manual_run);
     tabs_->setTabEnabled(program_page_, !manual_run);
     tabs_->setTabEnabled(move_page_, !job_run);
-    tabs_->setTabEnabled(settings_page_, !job_run && !manual_run);
+    // The calibration's move keeps its page in front, the panel's Stop usable and every
+    // setting locked.
+    tabs_->setTabEnabled(settings_page_, (!job_run && !manual_run) || calibration_move_);
+    settings_page_->lock_for_calibration_move(calibration_move_);
     // The acknowledgement is not withdrawn under a run.
     about_page_->set_acknowledgement_enabled(kind == kerf::RunKind::None);
 

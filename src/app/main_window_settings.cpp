@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "about_page.h"
+#include "calibration_panel.h"
 #include "main_window.h"
 #include "settings_page.h"
 #include "file_paths.h"
@@ -21,6 +22,8 @@
 #include "message_dialog.h"
 #include "numbers.h"
 #include "planner.h"
+#include "run_key_settle.h"
+#include "run_keys.h"
 #include "settings_recovery.h"
 #include "tab_control.h"
 #include "track_bar.h"
@@ -56,6 +59,12 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
         job_->motion_settings_loaded(*motion.settings);
 
     read_sound_settings(store);
+    read_run_key_settle(store);
+    {
+        kerf::CalibrationHistory history = kerf::CalibrationHistory::read(store);
+        if (!history.problem().empty()) log(kerf::translated(history.problem()), true);
+        calibration_->set_history(std::move(history));
+    }
     about_page_->set_acknowledged(store.boolean("is_checked").value_or(about_page_->is_acknowledged()));
 
     // A file that could not be read in full is kept aside before anything writes over it,
@@ -92,6 +101,21 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
     settings_page_->show_scale(scale_);
     // An open job the file kept: offered to go on, or said what is wrong with it.
     read_job_offer(store);
+}
+
+void kerf::MainWindow::read_run_key_settle(const kerf::IniStore& store) {
+    if (const auto settle = kerf::read_run_key_settle(store)) {
+        run_keys_->set_settle_time(*settle);
+        return;
+    }
+    run_keys_->set_settle_time(kerf::kDefaultRunKeySettle);
+    log(tr("The settings file's %1=%2 is not a number of seconds from 0 to %3: the run keys "
+           "wait the usual %4 s after the carriage arrived.")
+            .arg(QString::fromLatin1(kerf::kRunKeySettleKey),
+                 QString::fromStdString(store.text(kerf::kRunKeySettleKey).value_or(std::string())),
+                 QLocale().toString(double(kerf::kMostRunKeySettle.count()) / 1000),
+                 QLocale().toString(double(kerf::kDefaultRunKeySettle.count()) / 1000)),
+        true);
 }
 
 QStringList kerf::MainWindow::settings_value_faults(const kerf::IniStore& store) const {
@@ -175,6 +199,9 @@ std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overw
         store.set_decimal("scale", settings_page_->scale_position());
         store.set_boolean("is_checked", about_page_->is_acknowledged());
         write_sound_settings(store);
+        // A file without a history gets none until a correction is applied.
+        if (!calibration_->history().entries().empty() || store.text("calibration/count"))
+            calibration_->history().store(store);
         store.save();
         settings_seen_ = store.content();
         discard_settings_file_ = false;

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 
 #include "ini_store.h"
+#include "job_plan.h"
+#include "message_dialog.h"
 #include "main_window.h"
 #include "move_page.h"
 #include "program_page.h"
@@ -60,12 +62,16 @@ void kerf::MainWindow::read_sound_settings(const kerf::IniStore& store) {
     settings_page_->choose_sound_output(
         QString::fromStdString(store.text("sound_output").value_or(std::string())),
         QString::fromStdString(store.text("sound_output_name").value_or(std::string())));
+    settings_page_->pick_sound_input(
+        QString::fromStdString(store.text("sound_input").value_or(std::string())));
     refresh_sound_devices();
 }
 
 void kerf::MainWindow::write_sound_settings(kerf::IniStore& store) const {
     store.set_text("sound_output", sound_output_id().toStdString());
     store.set_text("sound_output_name", sound_output_name().toStdString());
+    // Empty: the chosen output's monitor.
+    store.set_text("sound_input", settings_page_->picked_sound_input().toStdString());
 }
 
 void kerf::MainWindow::sound_output_changed() {
@@ -84,6 +90,35 @@ void kerf::MainWindow::sound_check_clicked() {
         return;
     }
     if (sound_check_running()) return;
+    // The test move turns the motor: the operator hears how far before it starts.
+    const kerf::MotionInput motion = motion_settings();
+    sound_check_mm_.reset();
+    if (motion.settings)
+        sound_check_mm_ = kerf::kSoundCheckSteps * motion.settings->mm_rev / motion.settings->steps_rev;
+    const QString output_text =
+        sound_output_id().isEmpty() ? tr("the system default output") : settings_page_->sound_output_text();
+    const QString question =
+        sound_check_mm_
+            ? tr("The check plays a test move of %1 steps on %2: if the motor driver is connected, "
+                 "the carriage moves %3. Start the check?")
+                  .arg(kerf::kSoundCheckSteps)
+                  .arg(output_text, QString::fromStdString(kerf::message_length(*sound_check_mm_, length_unit())))
+            : tr("The check plays a test move of %1 steps on %2: if the motor driver is connected, "
+                 "the carriage moves by these steps. Start the check?")
+                  .arg(kerf::kSoundCheckSteps)
+                  .arg(output_text);
+    if (message_open(question)) return;
+    QMessageBox* box = kerf::show_message(this, QMessageBox::Question, question,
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          [this](QMessageBox::StandardButton button) {
+                                              if (button == QMessageBox::Yes) start_sound_check();
+                                          });
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+}
+
+void kerf::MainWindow::start_sound_check() {
+    if (job_->state() != kerf::RunState::Idle || sound_check_running()) return;
     const QString output = sound_output_id();
     // No run may start while the test move plays: it would reach the driver as well.
     settings_page_->set_sound_check_enabled(false);
@@ -99,8 +134,20 @@ void kerf::MainWindow::sound_check_clicked() {
 }
 
 void kerf::MainWindow::sound_check_finished(const kerf::SoundCheckResult& result) {
-    settings_page_->show_sound_check_result(result.message);
+    QString text = result.message;
+    if (result.ran) {
+        const QString moved =
+            sound_check_mm_
+                ? tr("The test move played %1 steps: the carriage moved %2 if the motor driver is "
+                     "connected.")
+                      .arg(result.sent)
+                      .arg(QString::fromStdString(kerf::message_length(*sound_check_mm_ * double(result.sent) / kerf::kSoundCheckSteps, length_unit())))
+                : tr("The test move played %1 steps.").arg(result.sent);
+        text += QLatin1Char('\n') + moved;
+    }
+    settings_page_->show_sound_check_result(text);
     log(tr("Sound path check: %1").arg(result.message), !result.exact);
+    if (result.ran) log(text.section(QLatin1Char('\n'), -1), false);
     render_run_state();
     settings_page_->set_sound_check_enabled(job_->state() == kerf::RunState::Idle);
 }

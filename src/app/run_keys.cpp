@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "translated_text.h"
+
 namespace kerf {
 
 RunKeys::RunKeys(QWidget* window, Actions actions)
@@ -22,6 +24,10 @@ bool RunKeys::is_next_stage_key(int key) {
            key == Qt::Key_PageDown;
 }
 
+void RunKeys::waiting_for_cut() { settle_.waiting_for_cut(now_()); }
+
+void RunKeys::not_waiting() { settle_.not_waiting(); }
+
 bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
@@ -34,6 +40,7 @@ bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
     if (mods != Qt::NoModifier) return false;
 
     if (type == QEvent::KeyRelease) {
+        if (is_next_stage_key(key->key())) settle_.release(key->key(), key->isAutoRepeat());
         if (key->key() != swallowed_release_) return false;
         if (!key->isAutoRepeat()) swallowed_release_ = 0;
         return true;
@@ -54,7 +61,20 @@ bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     swallowed_release_ = key->key();
-    if (!key->isAutoRepeat()) (next ? actions_.next_stage : actions_.stop)();
+    if (escape && !next) {
+        if (!key->isAutoRepeat()) actions_.stop();
+        return true;
+    }
+    switch (settle_.press(key->key(), key->isAutoRepeat(), now_())) {
+        case RunKeySettle::Verdict::perform: actions_.next_stage(); break;
+        case RunKeySettle::Verdict::too_soon:
+            if (actions_.refused) actions_.refused(translated(settle_.refusal()));
+            break;
+        // A key held, or one that came after the press that was acted on and before the
+        // job said what comes next: it does nothing.
+        case RunKeySettle::Verdict::held:
+        case RunKeySettle::Verdict::not_waiting: break;
+    }
     return true;
 }
 

@@ -5,10 +5,14 @@
 // and Page Down (what foot switches and presentation clickers send) perform the next
 // stage wherever the focus is in the window; Escape asks to stop a run. One press is one
 // stage: a key held down (auto-repeat) performs nothing more, and a key is not acted on
-// while a dialog is open over the window.
+// while a dialog is open over the window. A key within the settle time after the carriage
+// arrived does nothing (RunKeySettle): the window is told, and the key must be released and
+// pressed again.
 
 #include <QObject>
 #include <functional>
+
+#include "run_key_settle.h"
 
 class QWidget;
 
@@ -25,6 +29,8 @@ class RunKeys : public QObject {
         // Page Down at any other time: true when the window used it (a field's Page Down
         // would otherwise scroll the tab).
         std::function<bool()> page_down;
+        // A run key came within the settle time and did nothing: text says so.
+        std::function<void(const QString& text)> refused;
     };
 
     // Watches the key presses of window (installed on the application).
@@ -34,6 +40,15 @@ class RunKeys : public QObject {
     // A key that performs the next stage.
     static bool is_next_stage_key(int key);
 
+    // The job waits for the operator's cut from now on (the banner turned green), or no
+    // longer does.
+    void waiting_for_cut();
+    void not_waiting();
+    std::chrono::milliseconds settle_time() const { return settle_.settle_time(); }
+    void set_settle_time(std::chrono::milliseconds settle) { settle_.set_settle_time(settle); }
+    // The clock the settle time is measured with (a steady clock unless a test sets one).
+    void set_clock(std::function<RunKeySettle::Clock::time_point()> now) { now_ = std::move(now); }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,6 +56,10 @@ class RunKeys : public QObject {
     QWidget* window_;
     Actions actions_;
     int swallowed_release_ = 0;  // the release of a key whose press was acted on
+    RunKeySettle settle_;
+    std::function<RunKeySettle::Clock::time_point()> now_ = [] {
+        return RunKeySettle::Clock::now();
+    };
 };
 
 }  // namespace kerf

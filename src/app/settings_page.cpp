@@ -32,6 +32,9 @@ int index_of(const QComboBox* box, const QString& id) {
     return -1;
 }
 
+// The item data of an input that hears an output.
+constexpr int kMonitorRole = Qt::UserRole + 1;
+
 QString not_connected(const QString& name) {
     return kerf::SettingsPage::tr("%1 (not connected)").arg(name);
 }
@@ -125,9 +128,30 @@ void kerf::SettingsPage::create_sound_group() {
     add_widget(sound_group_);
     update_sound_note();
 
-    connect(sound_output_, &QComboBox::currentIndexChanged, this,
-            [this] { Q_EMIT sound_output_changed(); });
+    connect(sound_output_, &QComboBox::currentIndexChanged, this, [this] {
+        follow_sound_output();
+        Q_EMIT sound_output_changed();
+    });
+    // A line input chosen is kept whatever the output; a monitor is always the chosen
+    // output's own (another output's monitor hears nothing of the step signal).
+    connect(sound_input_, &QComboBox::currentIndexChanged, this, [this] {
+        if (following_ || sound_input_->currentIndex() < 0) return;
+        const bool monitor = sound_input_->currentData(kMonitorRole).toBool();
+        picked_input_ = monitor ? QString() : sound_input_id();
+        if (monitor) follow_sound_output();
+    });
     connect(sound_check_button_, &QPushButton::clicked, this, [this] { Q_EMIT sound_check_requested(); });
+}
+
+void kerf::SettingsPage::add_calibration(QWidget* panel) {
+    panel->setParent(content());
+    column()->insertWidget(column()->indexOf(save_panel_), panel);
+    calibration_ = panel;
+}
+
+void kerf::SettingsPage::lock_for_calibration_move(bool locked) {
+    for (QWidget* child : content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != calibration_) child->setEnabled(!locked);
 }
 
 void kerf::SettingsPage::create_save_panel() {
@@ -206,11 +230,35 @@ void kerf::SettingsPage::show_sound_devices(const kerf::SoundDevices& devices) {
         sound_output_->addItem(not_connected(output_name.isEmpty() ? output : output_name), output);
     sound_output_->setCurrentIndex(std::max(index_of(sound_output_, output), 0));
 
+    following_ = true;
     sound_input_->clear();
-    for (const kerf::SoundDevice& d : devices.inputs) sound_input_->addItem(d.description, d.id);
+    for (const kerf::SoundDevice& d : devices.inputs) {
+        sound_input_->addItem(d.description, d.id);
+        sound_input_->setItemData(sound_input_->count() - 1, d.is_monitor, kMonitorRole);
+    }
     int in = index_of(sound_input_, input);
     if (in < 0) in = index_of(sound_input_, devices.default_input);
     sound_input_->setCurrentIndex(std::max(in, 0));
+    following_ = false;
+    default_output_ = devices.default_output;
+    follow_sound_output();
+}
+
+void kerf::SettingsPage::pick_sound_input(const QString& id) {
+    picked_input_ = id;
+    follow_sound_output();
+}
+
+void kerf::SettingsPage::follow_sound_output() {
+    int in = picked_input_.isEmpty() ? -1 : index_of(sound_input_, picked_input_);
+    if (in < 0) {
+        const QString output = sound_output_id().isEmpty() ? default_output_ : sound_output_id();
+        if (!output.isEmpty()) in = index_of(sound_input_, output + QStringLiteral(".monitor"));
+    }
+    if (in < 0) return;
+    following_ = true;
+    sound_input_->setCurrentIndex(in);
+    following_ = false;
 }
 
 void kerf::SettingsPage::show_volume_note(const QString& note) {

@@ -48,6 +48,10 @@ class SettingsPage : public ScrollPage {
     QString sound_output_text() const;
     QString sound_input_id() const;
     QString sound_input_text() const;
+    // The input that records the self-test follows the chosen output (its monitor) unless
+    // the operator picked a line input: that one's id, or empty. Setting it sends nothing.
+    QString picked_sound_input() const { return picked_input_; }
+    void pick_sound_input(const QString& id);
     // Chooses the output id (named name); one that is not listed is added as not connected.
     // Sends no sound_output_changed().
     void choose_sound_output(const QString& id, const QString& name);
@@ -57,6 +61,10 @@ class SettingsPage : public ScrollPage {
     void show_volume_note(const QString& note);
     void set_sound_check_enabled(bool enabled);
     void show_sound_check_result(const QString& text);
+    // The calibration panel, above the button that saves the settings.
+    void add_calibration(QWidget* panel);
+    // The calibration's move runs: everything but that panel is locked.
+    void lock_for_calibration_move(bool locked);
 
   Q_SIGNALS:
     void save_requested();
@@ -71,6 +79,9 @@ class SettingsPage : public ScrollPage {
     void create_sound_group();
     void create_save_panel();
     void update_sound_note();
+    // The input that goes with the chosen output: the picked line input when it is listed,
+    // else the output's monitor.
+    void follow_sound_output();
 
     QComboBox* units_ = nullptr;  // "Millimetres (mm)", "Inches (in)"
     QGroupBox* scale_group_ = nullptr;
@@ -80,10 +91,14 @@ class SettingsPage : public ScrollPage {
     QComboBox* sound_output_ = nullptr;    // "System default" first, then the outputs
     QLabel* sound_output_note_ = nullptr;  // what the choice means; volume warnings
     QComboBox* sound_input_ = nullptr;     // the input that records the self-test
+    QString picked_input_;                 // see picked_sound_input()
+    QString default_output_;               // the system default output's id
+    bool following_ = false;               // the input is set to go with the output
     PushButton* sound_check_button_ = nullptr;
     QLabel* sound_check_result_ = nullptr;
     QString volume_note_;
     QFrame* save_panel_ = nullptr;
+    QWidget* calibration_ = nullptr;
     PushButton* save_button_ = nullptr;
 };
 

@@ -58,7 +58,9 @@ void MovesTest::TearDown() {
 }
 
 void MovesTest::write_settings(const QByteArray& extra) {
-    write_ini(full_ini("minfreq=1000\nmaxfreq=19000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n" +
+    // The run keys act at once after the carriage arrived unless a test sets a settle time.
+    write_ini(full_ini("minfreq=1000\nmaxfreq=19000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
+                       "run_key_settle=0\n" +
                        extra));
 }
 

@@ -11,6 +11,7 @@
 
 #include "image_button.h"
 #include "moves_fixture.h"
+#include "run_keys.h"
 #include "tab_control.h"
 
 namespace {
@@ -70,6 +71,81 @@ INSTANTIATE_TEST_SUITE_P(Keys, OneKeyPerPass,
                                          KeyCase{"Space", Qt::Key_Space, false},
                                          KeyCase{"PageDown", Qt::Key_PageDown, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run key within the settle time after the carriage arrived does nothing and says so;
+// the key must be released and pressed again. Times in ms after the banner turned green.
+struct Press {
+    int at_ms;
+    enum What { press, release, repeat } what = press;
+};
+struct SettleCase {
+    const char* name;
+    std::vector<Press> presses;
+    bool next_pass;  // the last press performed the next pass
+    int refusals;    // presses the status line said came too soon
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
+
+class SettleTime : public MovesTest, public testing::WithParamInterface<SettleCase> {};
+
+TEST_P(SettleTime, OfARunKey) {
+    const SettleCase& c = GetParam();
+    kerf::MainWindow& w = open_moves(kThreeCuts);
+    auto* keys = control<kerf::RunKeys>(w, "runkeys");
+    keys->set_settle_time(std::chrono::milliseconds(500));
+    const auto start = kerf::RunKeySettle::Clock::now();
+    auto now = start;
+    keys->set_clock([&] { return now; });
+    auto* run = control<kerf::ImageButton>(w, "startstopbutton");
+    click(run);
+    ASSERT_TRUE(wait_for_cut());
+    ASSERT_EQ(w.job().stage_number(), 1);
+    auto* note = control<QLabel>(w, "runkeynote");
+    EXPECT_FALSE(note->isVisibleTo(&w));
+
+    for (const Press& p : c.presses) {
+        now = start + std::chrono::milliseconds(p.at_ms);
+        if (p.what == Press::release) {
+            QTest::keyRelease(run, Qt::Key_Return);
+        } else {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                          p.what == Press::repeat);
+            QApplication::sendEvent(run, &key);
+        }
+    }
+    EXPECT_EQ(w.job().state() != kerf::RunState::AwaitingCut || w.job().stage_number() != 1, c.next_pass);
+    EXPECT_EQ(note->isVisibleTo(&w), c.refusals > 0 && !c.next_pass);
+    if (c.refusals > 0) {
+        const QString said = QStringLiteral(
+            "The key came less than 0.5 s after the carriage arrived and did nothing: make the "
+            "cut, release the key, and press it again for the next move.");
+        EXPECT_EQ(log_with(said).size(), c.refusals);
+        if (!c.next_pass) {
+            EXPECT_EQ(note->text(), said);
+        }
+    }
+    if (c.next_pass) {
+        ASSERT_TRUE(wait_for_cut());
+        EXPECT_EQ(w.job().stage_number(), 2);
+        EXPECT_FALSE(note->isVisibleTo(&w)) << "the note goes with the pass it was about";
+    }
+    EXPECT_TRUE(dialogs().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SettleTime,
+    testing::Values(
+        SettleCase{"AtOnce", {{0}}, false, 1},
+        SettleCase{"JustBeforeTheSettleTime", {{499}}, false, 1},
+        SettleCase{"AtTheSettleTime", {{500}}, true, 0},
+        SettleCase{"Later", {{3000}}, true, 0},
+        // The double tap of the issue: the second press 0.35 s after the first.
+        SettleCase{"RefusedThenStillHeld", {{120}, {900}}, false, 1},
+        SettleCase{"RefusedThenReleasedAndPressedAgain", {{120}, {200, Press::release}, {900}}, true, 1},
+        SettleCase{"PressedAgainTooSoon", {{120}, {200, Press::release}, {300}}, false, 2},
+        SettleCase{"AutoRepeatOfTheStartingPress", {{50, Press::repeat}, {900, Press::repeat}}, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovesTest, KeysWhileTheCutIsDue) {
     kerf::MainWindow& w = open_moves(kThreeCuts);

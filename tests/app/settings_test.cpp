@@ -11,6 +11,7 @@
 
 #include "frameUnit.h"
 #include "push_button.h"
+#include "run_keys.h"
 #include "track_bar.h"
 #include "window_fixture.h"
 
@@ -380,3 +381,45 @@ TEST_F(WindowTest, UnwritableSettingsFileIsReported) {
     EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Cannot write the settings file ")));
 }
 
+
+// The run keys' settle time from the settings file: a damaged value is said in the log and
+// the usual half second used; the settings themselves are not in doubt.
+TEST_F(WindowTest, RunKeySettleTimeFromTheFile) {
+    struct Case {
+        const char* line;
+        int settle_ms;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", 500, false},
+        {"run_key_settle=", 500, false},
+        {"run_key_settle=0", 0, false},
+        {"run_key_settle=1.25", 1250, false},
+        {"run_key_settle=5", 5000, false},
+        {"run_key_settle=5.5", 500, true},
+        {"run_key_settle=-1", 500, true},
+        {"run_key_settle=half", 500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        write_ini(full_ini(QByteArray(c.line) + '\n'));
+        kerf::MainWindow& w = open();
+        EXPECT_EQ(control<kerf::RunKeys>(w, "runkeys")->settle_time().count(), c.settle_ms);
+        QStringList said;
+        for (const QString& line : log_lines())
+            if (line.contains(QStringLiteral("run_key_settle"))) said << line;
+        if (c.reported) {
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_TRUE(said.front().endsWith(
+                QStringLiteral("The settings file's %1 is not a number of seconds from 0 to 5: the run "
+                               "keys wait the usual 0.5 s after the carriage arrived.")
+                    .arg(QString::fromLatin1(c.line))))
+                << said.front().toStdString();
+        } else {
+            EXPECT_TRUE(said.isEmpty());
+        }
+        EXPECT_TRUE(w.settings_problem().isEmpty());
+        EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
+        close_window();
+    }
+}

@@ -171,8 +171,18 @@ TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
     kerf::MainWindow& w = open_moves();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     choose(control<QComboBox>(w, "sound_output"), QStringLiteral("kerf_null"));
-    choose(control<QComboBox>(w, "sound_input"), QStringLiteral("kerf_null.monitor"));
+    // The input follows the output: its monitor.
+    EXPECT_EQ(w.sound_output_id(), QStringLiteral("kerf_null"));
+    EXPECT_EQ(control<QComboBox>(w, "sound_input")->currentData().toString(), QStringLiteral("kerf_null.monitor"));
     QTest::mouseClick(control<kerf::PushButton>(w, "sound_check_button"), Qt::LeftButton);
+    // Before the test move: what it does to the carriage (1000 steps at 40 steps per mm).
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().front()->text(),
+              QStringLiteral("The check plays a test move of 1000 steps on %1: if the motor driver is "
+                             "connected, the carriage moves 25.00 mm. Start the check?")
+                  .arg(control<QComboBox>(w, "sound_output")->currentText()));
+    EXPECT_FALSE(w.sound_check_running()) << "nothing moves before the answer";
+    press(dialogs().front(), QMessageBox::Yes);
     // No run may start while the test move plays.
     EXPECT_FALSE(control<kerf::PushButton>(w, "sound_check_button")->isEnabled());
     EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
@@ -181,9 +191,65 @@ TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
     EXPECT_TRUE(control<QLabel>(w, "sound_check_result")->text().startsWith(QStringLiteral("1000 of 1000 steps arrived")))
         << control<QLabel>(w, "sound_check_result")->text().toStdString();
     EXPECT_EQ(log_with(QStringLiteral("1000 of 1000 steps arrived")).size(), 1);
+    // After it: how far the carriage went.
+    EXPECT_TRUE(control<QLabel>(w, "sound_check_result")->text().endsWith(QStringLiteral(
+        "\nThe test move played 1000 steps: the carriage moved 25.00 mm if the motor driver is connected.")));
+    EXPECT_EQ(log_with(QStringLiteral("The test move played 1000 steps: the carriage moved 25.00 mm")).size(), 1);
     EXPECT_TRUE(control<kerf::PushButton>(w, "sound_check_button")->isEnabled());
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
+}
+
+// The self-test records the input that goes with the chosen output: its monitor, following
+// every change of output, unless the operator picked a line input; that choice is kept in
+// the settings file.
+TEST_F(SoundSettingsTest, TheRecordingInputFollowsTheOutputAndIsRemembered) {
+    pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=kerf_second")});
+    pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+           QStringLiteral("source_name=kerf_line_in")});
+    kerf::MainWindow& w = open_moves();
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
+    auto* output = control<QComboBox>(w, "sound_output");
+    auto* input = control<QComboBox>(w, "sound_input");
+    const auto recorded_by = [&] { return input->currentData().toString(); };
+
+    struct Step {
+        const char* output;
+        const char* picked_input;  // what the operator picks then, or nothing
+        const char* recorded_by;
+    };
+    const Step steps[] = {
+        {"kerf_null", nullptr, "kerf_null.monitor"},
+        {"kerf_second", nullptr, "kerf_second.monitor"},
+        // Another output's monitor hears nothing of this one: the input stays the output's own.
+        {"kerf_second", "kerf_null.monitor", "kerf_second.monitor"},
+        {"kerf_null", nullptr, "kerf_null.monitor"},
+        {"kerf_second", nullptr, "kerf_second.monitor"},
+        // A line input picked stays whatever the output.
+        {"kerf_second", "kerf_line_in", "kerf_line_in"},
+        {"kerf_null", nullptr, "kerf_line_in"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.output) + " " + (s.picked_input ? s.picked_input : "-"));
+        choose(output, QString::fromLatin1(s.output));
+        if (s.picked_input) choose(input, QString::fromLatin1(s.picked_input));
+        EXPECT_EQ(recorded_by(), QString::fromLatin1(s.recorded_by));
+    }
+
+    // Kept across a restart: the line input, and the output's monitor once it is chosen again.
+    QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
+    close_dialogs();
+    EXPECT_EQ(ini_value(QStringLiteral("sound_input")), QStringLiteral("kerf_line_in"));
+    close_window();
+    kerf::MainWindow& again = open();
+    control<kerf::TabControl>(again, "TabControl1")->setCurrentWidget(control<QWidget>(again, "TabItem2"));
+    EXPECT_EQ(control<QComboBox>(again, "sound_input")->currentData().toString(), QStringLiteral("kerf_line_in"));
+    choose(control<QComboBox>(again, "sound_input"), QStringLiteral("kerf_second.monitor"));
+    EXPECT_EQ(control<QComboBox>(again, "sound_input")->currentData().toString(), QStringLiteral("kerf_null.monitor"))
+        << "a monitor is the chosen output's";
+    QTest::mouseClick(control<kerf::PushButton>(again, "Saveset"), Qt::LeftButton);
+    close_dialogs();
+    EXPECT_EQ(ini_value(QStringLiteral("sound_input")), QString());
 }
 
 TEST_F(SoundSettingsTest, TheSelfTestWaitsForTheEndOfARun) {
