@@ -247,13 +247,14 @@ TEST_F(MovesTest, CountersOfEachMoveAreLoggedAsDetails) {
     EXPECT_TRUE(counters.back().endsWith(QStringLiteral(
         " : Fastcounter: 3, cutcounter 1, processcounter: 5, stagecounter: 5, wcounter: 3")));
     EXPECT_EQ(log_with(QStringLiteral(" : New program")).size(), 1);
-    // Without "Details" the operator's lines stay, the files and counters go.
-    control<QCheckBox>(w, "LogDetails")->click();
+    // Without "Details" the operator's lines stay, the files and counters go (the Move tab,
+    // and the box on it, are locked during the job: set directly).
+    control<QCheckBox>(w, "LogDetails")->setChecked(false);
     EXPECT_TRUE(log_with(QStringLiteral("Fastcounter: ")).isEmpty());
     EXPECT_TRUE(log_with(QStringLiteral(" : playfilename: ")).isEmpty());
     EXPECT_TRUE(log_with(QStringLiteral(" : Playing: ")).isEmpty());
     EXPECT_EQ(log_with(QStringLiteral(" : New program")).size(), 1);
-    EXPECT_EQ(log_with(QStringLiteral(" : Moved ")).size(), 5);
+    EXPECT_EQ(log_with(QStringLiteral(" from the job's origin.")).size(), 5);  // each move's position
 }
 
 TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
