@@ -12,17 +12,12 @@
 <context>
     <name>kerf::AboutPage</name>
     <message>
-        <location filename="../src/app/about_page.cpp" line="+94"/>
+        <location filename="../src/app/about_page.cpp" line="+105"/>
         <source>Made for the home workshop</source>
         <translation>Für die Heimwerkstatt gemacht</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Help and notes: see README.md</source>
-        <translation>Hilfe und Hinweise: siehe README.md</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Version 5.0 2024</source>
         <translation>Version 5.0 2024</translation>
     </message>
@@ -40,6 +35,16 @@
         <location line="+21"/>
         <source>I know the risks involved using Kerfplanner</source>
         <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Help and notes: man kerfplanner</source>
+        <translation>Hilfe und Hinweise: man kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Help and notes: open the manual</source>
+        <translation>Hilfe und Hinweise: Handbuch öffnen</translation>
     </message>
 </context>
 <context>
@@ -214,9 +219,18 @@
     </message>
 </context>
 <context>
+    <name>kerf::EventLog</name>
+    <message>
+        <location filename="../src/app/event_log.cpp" line="+17"/>
+        <source>%1 %2 %3 at %4</source>
+        <extracomment>A log line&apos;s time stamp: %1 the day&apos;s short name, %2 the day of the month, %3 the month&apos;s short name, %4 the time (hh:mm:ss). Example: &quot;Tue 3 Dec at 14:05:09&quot;.</extracomment>
+        <translation>%1 %2. %3 um %4</translation>
+    </message>
+</context>
+<context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+142"/>
+        <location filename="../src/job/job_controller.cpp" line="+146"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
@@ -899,13 +913,78 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
+        <location line="+10"/>
+        <source>The width of the kerf the blade cuts: measure a cut in scrap, not the blade&apos;s label. Every slot is cut in passes of at most this width.</source>
+        <translation>Die Breite des Schnitts, den das Sägeblatt schneidet: an einem Probeschnitt in Abfallholz gemessen, nicht vom Etikett des Blattes. Jeder Schlitz wird in Durchgängen von höchstens dieser Breite geschnitten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>From the job&apos;s origin (where the carriage stands when you press Start, the kerf&apos;s left side on the board&apos;s reference edge) to the left side of the first slot.</source>
+        <translation>Vom Nullpunkt des Auftrags (wo der Schlitten beim Drücken von Start steht, die linke Seite des Sägeschnitts auf der Bezugskante des Brettes) bis zur linken Seite des ersten Schlitzes.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How many slots board A gets. Board B, the mate, gets its slots where board A has its fingers.</source>
+        <translation>Wie viele Schlitze Brett A bekommt. Brett B, das Gegenstück, bekommt seine Schlitze dort, wo Brett A seine Zinken hat.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The width of a finger: the wood left standing between two slots, from the right side of one slot to the left side of the next.</source>
+        <translation>Die Breite eines Zinkens: das Holz, das zwischen zwei Schlitzen stehen bleibt, von der rechten Seite eines Schlitzes bis zur linken Seite des nächsten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The width of a slot, from its left side to its right side. A slot wider than the saw is cut in several passes.</source>
+        <translation>Die Breite eines Schlitzes, von seiner linken bis zu seiner rechten Seite. Ein Schlitz, der breiter als das Sägeblatt ist, wird in mehreren Durchgängen geschnitten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The play between a finger and the slot it goes into: every slot of either board is cut half the fit wider, a quarter on each side. 0 makes the joint as drawn.</source>
+        <translation>Das Spiel zwischen einem Zinken und dem Schlitz, in den er greift: Jeder Schlitz beider Bretter wird um die halbe Passung breiter geschnitten, ein Viertel auf jeder Seite. 0 ergibt die Verbindung wie gezeichnet.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How far the carriage moves from where it stands now when you press Start on this tab. The direction is set with the switch on the machine, not here.</source>
+        <translation>Wie weit der Schlitten von seiner jetzigen Stelle fährt, wenn Sie auf dieser Registerkarte Start drücken. Die Richtung wird mit dem Schalter an der Maschine eingestellt, nicht hier.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor steps per second at the start and at the end of every move: low enough for the motor to start the carriage without losing a step.</source>
+        <translation>Motorschritte pro Sekunde am Anfang und am Ende jeder Fahrt: niedrig genug, dass der Motor den Schlitten ohne Schrittverlust anfährt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Seconds from the minimum to the maximum frequency at the start of a move (and back at its end): longer for a heavy carriage.</source>
+        <translation>Sekunden von der Mindest- bis zur Höchstfrequenz am Anfang einer Fahrt (und zurück an ihrem Ende): länger für einen schweren Schlitten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor steps per revolution of the lead screw, as set on the motor driver&apos;s switches (microsteps included).</source>
+        <translation>Motorschritte je Umdrehung der Spindel, wie an den Schaltern des Motortreibers eingestellt (Mikroschritte eingeschlossen).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How far the carriage moves per revolution of the lead screw. A screw that moves a little more or less than its label says is corrected here.</source>
+        <translation>Wie weit sich der Schlitten je Umdrehung der Spindel bewegt. Eine Spindel, die etwas mehr oder weniger bewegt, als ihr Etikett sagt, wird hier korrigiert.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor steps per second while the carriage cruises; below 22050 (half the sound card&apos;s 44100 samples per second).</source>
+        <translation>Motorschritte pro Sekunde, während der Schlitten mit voller Geschwindigkeit fährt; unter 22050 (der Hälfte der 44100 Abtastwerte pro Sekunde der Soundkarte).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How far the carriage can move from one end to the other: a job that would run past it is refused before the first move. Empty: not checked.</source>
+        <translation>Wie weit der Schlitten von einem Ende zum anderen fahren kann: Ein Auftrag, der darüber hinaus führte, wird vor der ersten Fahrt abgelehnt. Leer: keine Prüfung.</translation>
+    </message>
+    <message>
         <location filename="../src/app/main_window.cpp" line="+107"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
     <message>
         <location line="-6"/>
-        <location filename="../src/app/main_window_controls.cpp" line="+50"/>
+        <location filename="../src/app/main_window_controls.cpp" line="+53"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
@@ -933,6 +1012,21 @@
         <location line="+1"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows in the log also the lines that tell how Kerfplanner works: the sound files it plays and the job&apos;s counters</source>
+        <translation>Zeigt im Protokoll auch die Zeilen, die sagen, wie Kerfplanner arbeitet: die abgespielten Tondateien und die Zähler des Auftrags</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>The manual could not be opened: no program to show it was found. Open %1 in a web browser.</source>
+        <translation>Das Handbuch ließ sich nicht öffnen: Es wurde kein Programm gefunden, das es anzeigt. Öffnen Sie %1 in einem Webbrowser.</translation>
     </message>
     <message>
         <location filename="../src/app/main_window_joint.cpp" line="+132"/>
@@ -965,7 +1059,7 @@
         <translation>Schnittliste gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_log.cpp" line="+41"/>
+        <location filename="../src/app/main_window_log.cpp" line="+52"/>
         <source>Last logged critical information: %1</source>
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
@@ -975,7 +1069,7 @@
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_settings.cpp" line="+81"/>
+        <location filename="../src/app/main_window_settings.cpp" line="+90"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
@@ -985,13 +1079,14 @@
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <location line="+88"/>
+        <location line="+53"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-128"/>
         <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
         <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
     </message>
@@ -1152,13 +1247,13 @@
 <context>
     <name>kerf::ProgramPage</name>
     <message>
-        <location filename="../src/app/program_page.cpp" line="+61"/>
-        <location line="+104"/>
+        <location filename="../src/app/program_page.cpp" line="+63"/>
+        <location line="+141"/>
         <source>Press to start movement to Start position</source>
         <translation>Drücken, um zur Startposition zu fahren</translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-132"/>
         <source>Carriage: 0.00 mm from the job&apos;s origin</source>
         <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
     </message>
@@ -1178,12 +1273,32 @@
         <translation>B (Gegenstück)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
+        <source>Which board of the joint this job cuts: A with its slots as entered, or B, the mate, with its slots where board A has its fingers. Both are measured from the same reference edge.</source>
+        <translation>Welches Brett der Verbindung dieser Auftrag schneidet: A mit den Schlitzen wie eingegeben, oder B, das Gegenstück, mit Schlitzen dort, wo Brett A seine Zinken hat. Beide werden von derselben Bezugskante aus gemessen.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+15"/>
+        <source>Before Start: set the carriage so that the kerf&apos;s left side lies on the board&apos;s reference edge. There is the job&apos;s origin: every position is measured from it to the kerf&apos;s left side.</source>
+        <translation>Vor Start: Stellen Sie den Schlitten so, dass die linke Seite des Sägeschnitts auf der Bezugskante des Brettes liegt. Dort ist der Nullpunkt des Auftrags: Jede Position wird von ihm bis zur linken Seite des Sägeschnitts gemessen.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Understood</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hides this hint for good</source>
+        <translation>Blendet diesen Hinweis dauerhaft aus</translation>
+    </message>
+    <message>
+        <location line="+63"/>
         <source>Continue</source>
         <translation>Weiter</translation>
     </message>
@@ -1263,7 +1378,12 @@
         <translation>Zoll (in)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+1"/>
+        <source>The unit of every length field: saw, start, pin, cut, fit, distance, lead screw advance and travel. Changing it converts the fields.</source>
+        <translation>Die Einheit aller Längenfelder: Sägeblatt, Start, Zinken, Schlitz, Passung, Verfahrweg, Spindelsteigung und Verfahrweg des Schlittens. Ein Wechsel rechnet die Felder um.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Viewing Scale</source>
         <translation>Anzeigegröße</translation>
     </message>
@@ -1422,23 +1542,13 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+191"/>
+        <location filename="../src/job/job_plan.cpp" line="+186"/>
         <location line="+31"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="-142"/>
-        <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
-        <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>In Position for cutting: %1 of %2 for cut: %3</source>
-        <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
-    </message>
-    <message>
-        <location line="+146"/>
+        <location line="+10"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
@@ -1464,7 +1574,17 @@
         <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="-97"/>
+        <location line="-124"/>
+        <source>Moving %1 mm</source>
+        <translation>Fahrt um %1 mm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>In position</source>
+        <translation>In Position</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
         <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
     </message>
@@ -1529,7 +1649,7 @@
         <translation>Ein Schlitz ist um weniger als einen halben Motorschritt breiter als das Sägeblatt: er wird in einem Durchgang geschnitten.</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+113"/>
         <source>Moving to Start position</source>
         <translation>Fahrt zur Startposition</translation>
     </message>
