@@ -4,15 +4,20 @@
 #include "about_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
 
+#include "file_paths.h"
 #include "image_view.h"
 #include "kerf_resources.h"
 #include "magnifier.h"
@@ -29,6 +34,12 @@ QLabel* about_label(const char* name, const QString& text, QWidget* parent) {
     return label;
 }
 
+// The text a label shows (a link's words without its markup).
+QString shown_text(const QLabel* label) {
+    if (label->textFormat() != Qt::RichText) return label->text();
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+}
+
 // Fits one-line labels to their widths: their design fonts magnified by factor, all made
 // smaller by the same ratio where a text would not fit its label otherwise, so that lines
 // of one kind keep one size; never below a readable size.
@@ -38,7 +49,7 @@ void fit_one_line(std::initializer_list<QLabel*> labels, double factor) {
     for (QLabel* label : labels) {
         const QFont font = kerf::design_font(label);
         const double room = label->contentsRect().width();
-        const double wide = QFontMetricsF(font).horizontalAdvance(label->text());
+        const double wide = QFontMetricsF(font).horizontalAdvance(shown_text(label));
         if (room > 0 && wide > 0) ratio = std::min(ratio, room / wide);
     }
     for (QLabel* label : labels) {
@@ -48,7 +59,7 @@ void fit_one_line(std::initializer_list<QLabel*> labels, double factor) {
         font.setPixelSize(std::max(kSmallestPixels, static_cast<int>(design_pixels * ratio)));
         // Sizes do not scale text exactly: step down until it fits.
         while (font.pixelSize() > kSmallestPixels &&
-               QFontMetricsF(font).horizontalAdvance(label->text()) > label->contentsRect().width())
+               QFontMetricsF(font).horizontalAdvance(shown_text(label)) > label->contentsRect().width())
             font.setPixelSize(font.pixelSize() - 1);
         label->setFont(font);
     }
@@ -92,7 +103,8 @@ kerf::AboutPage::AboutPage(QWidget* parent) : ScrollPage("TabItem4", "VertScroll
     title.setPixelSize(20);
     title_label_->setFont(title);
     purpose_label_ = about_label("Label12", tr("Made for the home workshop"), texts_);
-    help_label_ = about_label("Label13", tr("Help and notes: see README.md"), texts_);
+    help_label_ = about_label("Label13", QString(), texts_);
+    show_manual_link();
     version_label_ = about_label("Version", tr("Version 5.0 2024"), texts_);
     licence_label_ = about_label("Licence", tr("Free software: GNU GPL v3 or later"), texts_);
     licence_label_->setToolTip(tr(
@@ -129,6 +141,27 @@ kerf::AboutPage::AboutPage(QWidget* parent) : ScrollPage("TabItem4", "VertScroll
 
     connect(acknowledgement_, &QCheckBox::toggled, this,
             [this](bool checked) { Q_EMIT acknowledged_changed(checked); });
+}
+
+void kerf::AboutPage::show_manual_link() {
+    // The manual installed with the program, else the source tree's (a program run from its
+    // build folder); without either, the manual page that the package always brings.
+    const auto manual = kerf::manual_file(QCoreApplication::applicationDirPath().toStdString());
+    if (!manual) {
+        help_label_->setTextFormat(Qt::PlainText);
+        help_label_->setText(tr("Help and notes: man kerfplanner"));
+        return;
+    }
+    const QUrl target = QUrl::fromLocalFile(QString::fromStdString(*manual));
+    help_label_->setTextFormat(Qt::RichText);
+    help_label_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                             .arg(target.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                  tr("Help and notes: open the manual").toHtmlEscaped()));
+    help_label_->setToolTip(QDir::toNativeSeparators(QString::fromStdString(*manual)));
+    help_label_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    help_label_->setFocusPolicy(Qt::TabFocus);
+    connect(help_label_, &QLabel::linkActivated, this,
+            [this](const QString& link) { Q_EMIT manual_requested(QUrl(link)); });
 }
 
 bool kerf::AboutPage::is_acknowledged() const { return acknowledgement_->isChecked(); }

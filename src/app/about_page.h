@@ -11,6 +11,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class QUrl;
 
 namespace kerf {
 
@@ -35,8 +36,12 @@ class AboutPage : public ScrollPage {
   Q_SIGNALS:
     // The operator ticked or cleared the acknowledgement.
     void acknowledged_changed(bool acknowledged);
+    // The operator followed the link to the manual (a local file).
+    void manual_requested(const QUrl& manual);
 
   private:
+    void show_manual_link();
+
     QFrame* head_ = nullptr;
     ImageView* logo_ = nullptr;
     QFrame* texts_ = nullptr;

@@ -2,8 +2,8 @@
 // Copyright (C) 2026 The Kerfplanner developers
 #pragma once
 // The time stamp of a log line: abbreviated day name, day of the month without a leading
-// zero, abbreviated month name, " at ", hours, minutes and seconds with ":".
-// Example with English names: "Tue 3 Dec at 14:05:09".
+// zero, abbreviated month name, " at ", hours, minutes and seconds with ":"; the words
+// around them come from the translation. Example in English: "Tue 3 Dec at 14:05:09".
 
 #include <QDateTime>
 #include <QLocale>

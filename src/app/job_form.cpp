@@ -54,6 +54,53 @@ const FormField kFields[] = {
      U::Length, "600", R::Setting, nullptr, nullptr, nullptr, true, false, true},
 };
 
+// What each field measures and from where, as its tooltip says (untranslated).
+struct FieldHelp {
+    const char* key;
+    const char* text;
+};
+const FieldHelp kHelp[] = {
+    {"saw_width", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "The width of the kerf the blade cuts: measure a cut in scrap, not the blade's label. "
+        "Every slot is cut in passes of at most this width.")},
+    {"start_x", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "From the job's origin (where the carriage stands when you press Start, the kerf's "
+        "left side on the board's reference edge) to the left side of the first slot.")},
+    {"no_cuts", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "How many slots board A gets. Board B, the mate, gets its slots where board A has "
+        "its fingers.")},
+    {"pin_width", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "The width of a finger: the wood left standing between two slots, from the right "
+        "side of one slot to the left side of the next.")},
+    {"cut_width", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "The width of a slot, from its left side to its right side. A slot wider than the "
+        "saw is cut in several passes.")},
+    {"fit", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "The play between a finger and the slot it goes into: every slot of either board is "
+        "cut half the fit wider, a quarter on each side. 0 makes the joint as drawn.")},
+    {"distance", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "How far the carriage moves from where it stands now when you press Start on this "
+        "tab. The direction is set with the switch on the machine, not here.")},
+    {"minfreq", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "Motor steps per second at the start and at the end of every move: low enough for "
+        "the motor to start the carriage without losing a step.")},
+    {"st_time", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "Seconds from the minimum to the maximum frequency at the start of a move (and back "
+        "at its end): longer for a heavy carriage.")},
+    {"steps_rev", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "Motor steps per revolution of the lead screw, as set on the motor driver's "
+        "switches (microsteps included).")},
+    {"mm_rev", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "How far the carriage moves per revolution of the lead screw. A screw that moves a "
+        "little more or less than its label says is corrected here.")},
+    {"maxfreq", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "Motor steps per second while the carriage cruises; below 22050 (half the sound "
+        "card's 44100 samples per second).")},
+    {"travel", QT_TRANSLATE_NOOP("kerf::MainWindow",
+        "How far the carriage can move from one end to the other: a job that would run past "
+        "it is refused before the first move. Empty: not checked.")},
+};
+
 // The field's number (a length in mm), or its message.
 Checked<double> value_of(const TFrame1& frame, FieldUnit unit) {
     if (unit != FieldUnit::Whole) return frame.float_value();
@@ -76,9 +123,16 @@ QString caption(const FormField& field) {
     return QCoreApplication::translate(kContext, field.caption);
 }
 
+QString help_text(const FormField& field) {
+    for (const FieldHelp& help : kHelp)
+        if (std::strcmp(help.key, field.key) == 0) return QCoreApplication::translate(kContext, help.text);
+    return {};
+}
+
 TFrame1* make_field(const FormField& field, QWidget* parent) {
     auto* frame = new TFrame1(QString::fromLatin1(field.object_name), caption(field),
                               QString::fromLatin1(field.design_text), parent);
+    frame->setToolTip(help_text(field));
     if (field.may_be_empty) frame->setText(QString());
     return frame;
 }

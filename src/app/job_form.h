@@ -67,6 +67,8 @@ const FormField& form_field(const char* key);
 // The caption in the operator's language.
 QString caption(const FormField& field);
 
+// What the field measures and from where, in the operator's language (its tooltip).
+QString help_text(const FormField& field);
 // Makes the entry frame of field (caption, design value, object name) under parent.
 TFrame1* make_field(const FormField& field, QWidget* parent);
 // The entry frame of field inside form (found by its object name), or null.

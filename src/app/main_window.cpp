@@ -77,7 +77,7 @@ void kerf::MainWindow::prepare() {
         const kerf::IniStore store(settings_file_.toStdString());
         show_job_tabs(store.boolean("is_checked").value_or(false));
     }
-    event_log_->clear();
+    clear_log();
     if (auto* app = kerf::Application::instance())
         app->setExceptionHandler([this](const std::exception& error) { report_exception(error); });
     apply_unit(length_unit());
@@ -165,6 +165,9 @@ void kerf::MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool kerf::MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The banner's text is fitted to the room the banner finally has: a text set before the
+    // window was laid out (the report at start) would otherwise keep the size it got then.
+    if (watched == status_banner_ && event->type() == QEvent::Resize) fit_banner();
     if ((watched == banner_bar_ || watched == banner_panel_ || watched == status_banner_) &&
         event->type() == QEvent::MouseButtonRelease) {
         show_callout();

@@ -25,6 +25,7 @@
 #include <QRgb>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "job_form.h"
 #include "numbers.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -94,8 +96,10 @@ class MainWindow : public QWidget {
     // kept in the settings file for the next start. Acts once.
     void end_session();
 
-    // Event log and banner
-    void log(const QString& text, bool critical);
+    // Event log and banner. A Detail line is kept but shown only while "Details" is ticked.
+    void log(const QString& text, bool critical, LogKind kind = LogKind::Operator);
+    // Shows the Detail lines among the others, or hides them (remembered in the settings).
+    void show_log_details(bool shown);
     void set_banner(const QString& text, QRgb colour);
     QColor banner_colour() const;
     // The callout of the last critical log line, as a click on the banner shows it.
@@ -142,6 +146,9 @@ class MainWindow : public QWidget {
 
     // Event log, banner, callout
     void hide_callout();
+    void clear_log();
+    // The log's text anew from its lines, as "Details" has them.
+    void refill_log();
     // The banner's text whole: one line at its full size, else wrapped, else smaller.
     void fit_banner();
 
@@ -167,6 +174,12 @@ class MainWindow : public QWidget {
     // Closing during a move: how far it came is kept in the settings file and shown at the
     // next start.
     void keep_close_report(const QString& report);
+    // "Details" of the log, kept in the settings file when it is ticked or cleared.
+    void keep_log_details();
+    // A flag of the window kept in the settings file at once (not into a file not read whole).
+    void keep_flag(const char* key, bool value);
+    // The hint on where the carriage stands before Start is dismissed for good.
+    void keep_start_hint_dismissed();
     // Closing: the window's size and position are kept for the next start.
     void keep_window_geometry();
     // The motion settings of the Settings tab, or why they cannot be used.
@@ -281,6 +294,12 @@ class MainWindow : public QWidget {
     SettingsPage* settings_page_ = nullptr;  // "Settings"
     AboutPage* about_page_ = nullptr;        // "About" / "Before you begin"
     QPlainTextEdit* event_log_ = nullptr;    // on the Move page, below its buttons
+    QCheckBox* log_details_box_ = nullptr;   // "Details", above the log
+    struct LogEntry {
+        QString line;  // with its time stamp
+        LogKind kind;
+    };
+    std::deque<LogEntry> log_entries_;       // the newest lines of each kind
     CalloutPanel* callout_ = nullptr;        // floating above the tabs
     QLabel* callout_label_ = nullptr;
     QTimer* field_warning_timer_ = nullptr;

@@ -3,9 +3,12 @@
 // The frame's controls (banner, tabs, event log, callout), its pages, and the wiring of the
 // pages' requests and the engine's reports.
 
+#include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -50,7 +53,14 @@ void kerf::MainWindow::create_controls() {
     tabs_->addTab(about_page_, tr("About"));
     tabs_->setCurrentWidget(program_page_);
 
-    // The event log, below the Move page's buttons.
+    // The event log, below the Move page's buttons; "Details" above it adds the lines that
+    // tell how the program works.
+    log_details_box_ = named(new QCheckBox(tr("Details"), move_page_), "LogDetails");
+    log_details_box_->setToolTip(
+        tr("Shows in the log also the lines that tell how Kerfplanner works: the sound files "
+           "it plays and the job's counters"));
+    move_page_->add_widget(log_details_box_);
+    connect(log_details_box_, &QCheckBox::toggled, this, [this](bool shown) { show_log_details(shown); });
     event_log_ = named(new QPlainTextEdit(move_page_), "LogMemo");
     event_log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     event_log_->setReadOnly(true);  // it can be selected and copied, not changed
@@ -107,6 +117,14 @@ void kerf::MainWindow::create_callout() {
 void kerf::MainWindow::connect_pages() {
     connect(about_page_, &kerf::AboutPage::acknowledged_changed, this,
             [this](bool acknowledged) { acknowledgement_changed(acknowledged); });
+    connect(program_page_, &kerf::ProgramPage::start_hint_dismissed, this,
+            [this] { keep_start_hint_dismissed(); });
+    connect(about_page_, &kerf::AboutPage::manual_requested, this, [this](const QUrl& manual) {
+        if (!QDesktopServices::openUrl(manual))
+            report_error(tr("The manual could not be opened: no program to show it was found. "
+                            "Open %1 in a web browser.")
+                             .arg(manual.toLocalFile()));
+    });
 
     // Leaving a field with what is not a number of its kind warns at once (the fit and a
     // field that may stay empty are checked when they are used).
@@ -176,7 +194,7 @@ void kerf::MainWindow::connect_job() {
     connect(c, &kerf::JobController::bannerChanged, this,
             [this](const QString& text, kerf::BannerTone tone) { set_banner(text, kerf::banner_colour(tone)); });
     connect(c, &kerf::JobController::logLine, this,
-            [this](const QString& text, bool critical) { log(text, critical); });
+            [this](const QString& text, bool critical, kerf::LogKind kind) { log(text, critical, kind); });
     connect(c, &kerf::JobController::progressChanged, this,
             [this](int value, int maximum) { show_progress(value, maximum); });
     connect(c, &kerf::JobController::chartCleared, this, [this] { program_page_->clear_chart(); });

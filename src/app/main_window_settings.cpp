@@ -2,6 +2,7 @@
 // Copyright (C) 2026 The Kerfplanner developers
 // The settings file Kerfplanner.ini and the cache of step-signal WAV files.
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include "about_page.h"
 #include "calibration_panel.h"
 #include "main_window.h"
+#include "program_page.h"
 #include "settings_page.h"
 #include "file_paths.h"
 #include "frameUnit.h"
@@ -45,6 +47,11 @@ std::vector<kerf::SettingKey> all_keys() {
 // The report of a move cut short by closing the window, shown at the next start.
 constexpr char kInterruptedKey[] = "interrupted_move";
 
+// "Details" of the event log ticked: 1, else 0.
+constexpr char kLogDetailsKey[] = "log_details";
+// The hint on where the carriage stands before Start was dismissed: 1.
+constexpr char kStartHintKey[] = "start_hint_dismissed";
+
 }  // namespace
 
 void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
@@ -65,6 +72,8 @@ void kerf::MainWindow::read_settings(const kerf::IniStore& store) {
         if (!history.problem().empty()) log(kerf::translated(history.problem()), true);
         calibration_->set_history(std::move(history));
     }
+    show_log_details(store.boolean(kLogDetailsKey).value_or(false));
+    program_page_->set_start_hint(!store.boolean(kStartHintKey).value_or(false));
     about_page_->set_acknowledged(store.boolean("is_checked").value_or(about_page_->is_acknowledged()));
 
     // A file that could not be read in full is kept aside before anything writes over it,
@@ -202,6 +211,9 @@ std::optional<QString> kerf::MainWindow::save_settings(TFrame1** bad, bool overw
         // A file without a history gets none until a correction is applied.
         if (!calibration_->history().entries().empty() || store.text("calibration/count"))
             calibration_->history().store(store);
+        if (log_details_box_->isChecked() || store.text(kLogDetailsKey))
+            store.set_boolean(kLogDetailsKey, log_details_box_->isChecked());
+        if (!program_page_->start_hint_shown()) store.set_boolean(kStartHintKey, true);
         store.save();
         settings_seen_ = store.content();
         discard_settings_file_ = false;
@@ -332,3 +344,23 @@ void kerf::MainWindow::keep_close_report(const QString& report) {
         qWarning("Kerfplanner: %s", e.what());
     }
 }
+
+void kerf::MainWindow::keep_log_details() { keep_flag(kLogDetailsKey, log_details_box_->isChecked()); }
+
+void kerf::MainWindow::keep_flag(const char* key, bool value) {
+    // Like the window's place: only into a settings file that was read whole.
+    if (discard_settings_file_ || !settings_problem_.isEmpty() || settings_seen_.empty()) return;
+    if (!QFileInfo::exists(settings_file_)) return;
+    try {
+        kerf::IniStore store(utf8(settings_file_));
+        if (store.boolean(key) == value) return;
+        const bool seen = store.content() == settings_seen_;
+        store.set_boolean(key, value);
+        store.save();
+        if (seen) settings_seen_ = store.content();
+    } catch (const std::exception& e) {
+        log(tr("Cannot write the settings file %1: %2").arg(settings_file_, QString::fromUtf8(e.what())), true);
+    }
+}
+
+void kerf::MainWindow::keep_start_hint_dismissed() { keep_flag(kStartHintKey, true); }

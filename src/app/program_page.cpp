@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -45,6 +46,7 @@ kerf::ProgramPage::ProgramPage(QWidget* parent) : ScrollPage("TabItem1", "VertSc
     add_widget(compact_spacer_, 1);
 
     joint_preview_ = named(new kerf::JointPreview(run_area_), "preview");
+    create_start_hint();
     // The drawing lies over the picture at rest and over the chart during a job: the chart
     // gives way to it, its title is drawn with it.
     for (QWidget* host : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)})
@@ -101,12 +103,49 @@ void kerf::ProgramPage::create_joint_bar() {
     board_label_ = named(new QLabel(tr("Board"), joint_bar_), "board_label");
     board_ = named(new QComboBox(joint_bar_), "board");
     board_->addItems({tr("A (slots as entered)"), tr("B (the mate)")});
+    board_->setToolTip(tr("Which board of the joint this job cuts: A with its slots as entered, or B, "
+                          "the mate, with its slots where board A has its fingers. Both are "
+                          "measured from the same reference edge."));
     fit_ = kerf::make_field(kerf::form_field("fit"), joint_bar_);
     fit_->setMinimumHeight(0);
     fit_->Ed->setFixedHeight(26);
     save_cut_list_button_ = named(new kerf::PushButton(tr("Save cut list"), joint_bar_), "save_cut_list");
     arrange_joint_bar(false);
 }
+
+void kerf::ProgramPage::create_start_hint() {
+    start_hint_ = named(new QFrame(run_area_), "start_hint");
+    start_hint_->setAutoFillBackground(true);
+    start_hint_->setFrameShape(QFrame::StyledPanel);
+    QPalette note = start_hint_->palette();
+    note.setColor(QPalette::Window, QColor(0xFF, 0xF8, 0xD0));
+    start_hint_->setPalette(note);
+    auto* layout = new QHBoxLayout(start_hint_);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(6);
+    start_hint_text_ = named(
+        new QLabel(tr("Before Start: set the carriage so that the kerf's left side lies on the "
+                      "board's reference edge. There is the job's origin: every position is "
+                      "measured from it to the kerf's left side."),
+                   start_hint_),
+        "start_hint_text");
+    start_hint_text_->setWordWrap(true);
+    layout->addWidget(start_hint_text_, 1);
+    start_hint_close_ = named(new kerf::PushButton(tr("Understood"), start_hint_), "start_hint_close");
+    start_hint_close_->setToolTip(tr("Hides this hint for good"));
+    layout->addWidget(start_hint_close_, 0, Qt::AlignVCenter);
+    connect(start_hint_close_, &QPushButton::clicked, this, [this] {
+        set_start_hint(false);
+        Q_EMIT start_hint_dismissed();
+    });
+}
+
+void kerf::ProgramPage::set_start_hint(bool shown) {
+    start_hint_wanted_ = shown;
+    place_joint(scale_);
+}
+
+bool kerf::ProgramPage::start_hint_shown() const { return start_hint_wanted_; }
 
 int kerf::ProgramPage::joint_bar_width() const {
     // Each control at the width its text needs; the fit box as its caption and a short
@@ -292,6 +331,19 @@ void kerf::ProgramPage::place_joint(double scale) {
     joint_bar_->setVisible(shown);
     joint_preview_->raise();
     joint_bar_->raise();
+
+    // The hint at the drawing's foot while no job runs (a job's chart is not covered).
+    const int preview_height = area.height() - bar;
+    const bool hint = start_hint_wanted_ && shown && host == workpiece_picture_ && preview_height > 0;
+    if (hint) {
+        const int height = std::min(start_hint_->heightForWidth(area.width()) > 0
+                                        ? start_hint_->heightForWidth(area.width())
+                                        : start_hint_->sizeHint().height(),
+                                    preview_height);
+        start_hint_->setGeometry(area.x(), area.y() + area.height() - height, area.width(), height);
+        start_hint_->raise();
+    }
+    start_hint_->setVisible(hint);
 }
 
 bool kerf::ProgramPage::eventFilter(QObject* watched, QEvent* event) {

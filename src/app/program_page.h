@@ -77,14 +77,19 @@ class ProgramPage : public ScrollPage {
     void go_standard(double run_panel, double chart_area, double scale);
     double run_panel_height(double scale) const;
     void set_run_panel_height(double logical, double scale);
-    // Places the joint's bar and the drawing over the chart area, at the scale's sizes.
+    // Places the joint's bar and the drawing over the chart area, at the scale's sizes, and
+    // the hint on where the carriage stands before Start at the drawing's foot.
     void place_joint(double scale);
+    // The hint is shown until the operator dismisses it (then start_hint_dismissed()).
+    void set_start_hint(bool shown);
+    bool start_hint_shown() const;
 
   Q_SIGNALS:
     void run_requested();
     void stop_requested();
     void board_changed();
     void save_cut_list_requested();
+    void start_hint_dismissed();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +97,7 @@ class ProgramPage : public ScrollPage {
   private:
     void create_run_area();
     void create_joint_bar();
+    void create_start_hint();
     // The width the joint's bar needs for its texts on one row.
     int joint_bar_width() const;
     void arrange_joint_bar(bool two_rows);
@@ -113,6 +119,10 @@ class ProgramPage : public ScrollPage {
     TFrame1* fit_ = nullptr;
     PushButton* save_cut_list_button_ = nullptr;
     JointPreview* joint_preview_ = nullptr;  // over the picture, or over the chart in a job
+    QFrame* start_hint_ = nullptr;  // where the carriage stands before Start, over the drawing
+    QLabel* start_hint_text_ = nullptr;
+    PushButton* start_hint_close_ = nullptr;
+    bool start_hint_wanted_ = true;
     int joint_bar_rows_ = 1;
     double scale_ = 1.0;
 };

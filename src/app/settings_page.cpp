@@ -63,6 +63,8 @@ void kerf::SettingsPage::create_units_row() {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     units_ = named(new QComboBox(row), "units");
     units_->addItems({tr("Millimetres (mm)"), tr("Inches (in)")});
+    units_->setToolTip(tr("The unit of every length field: saw, start, pin, cut, fit, distance, "
+                          "lead screw advance and travel. Changing it converts the fields."));
     units_->setFixedHeight(TFrame1::kEditHeight - 4);
     layout->addWidget(label, 2);
     layout->addWidget(units_, 1);

@@ -113,7 +113,11 @@ void JobController::banner(const QString& text, BannerTone tone) {
 
 void JobController::banner_text(const QString& text) { banner(text, banner_tone_); }
 
-void JobController::log(const QString& text, bool critical) { Q_EMIT logLine(text, critical); }
+void JobController::log(const QString& text, bool critical) {
+    Q_EMIT logLine(text, critical, LogKind::Operator);
+}
+
+void JobController::log_detail(const QString& text) { Q_EMIT logLine(text, false, LogKind::Detail); }
 
 void JobController::progress(int value, int maximum) {
     progress_maximum_ = std::max(maximum, 0);
@@ -228,7 +232,7 @@ bool JobController::move_by(double distance_mm, const MotionSettings& motion) {
     carriage_mm_ = 0;
     failure_.clear();
     Q_EMIT carriageChanged(carriage_mm_);
-    log(tr("Make movement"));
+    log_detail(tr("Make movement"));
     begin_move(distance_mm, CacheSlot::home, std::nullopt);
     return true;
 }
@@ -299,8 +303,8 @@ void JobController::begin_stage(const PlannedStage& stage) {
     stage_ = stage;
     // Moves of equal step counts share a file; a stage without steps moves nothing.
     const CacheFile file = stage.steps > 0 ? cache_.file_for(stage.slot, stage.steps) : CacheFile(stage.slot);
-    log(tr("playfilename: %1").arg(qs(cache_.path(file))));
-    if (!stage.counters_line.empty()) log(qs(stage.counters_line));
+    log_detail(tr("playfilename: %1").arg(qs(cache_.path(file))));
+    if (!stage.counters_line.empty()) log_detail(qs(stage.counters_line));
     begin_move(stage.distance_mm, stage.slot, stage.steps, file);
 }
 
@@ -350,7 +354,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
         return;
     }
     if (!why.empty()) {
-        log(tr("The cached file %1 is made anew: %2.").arg(qs(cache_.path(slot)), qs(why)));
+        log_detail(tr("The cached file %1 is made anew: %2.").arg(qs(cache_.path(slot)), qs(why)));
     }
     cache_.forget(slot);
     if (const auto problem = cache_.ensure_folder()) {
@@ -381,7 +385,7 @@ void JobController::play_current() {
         set_state(RunState::Failed);
         return;
     }
-    if (kind_ == RunKind::Job) log(tr("Playing: %1").arg(player_.fileName()));
+    if (kind_ == RunKind::Job) log_detail(tr("Playing: %1").arg(player_.fileName()));
     progress(0, bar_value(player_.duration()));
     set_state(RunState::Playing);
     move_.played = true;

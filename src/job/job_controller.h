@@ -29,6 +29,13 @@
 namespace kerf {
 
 // What the banner's text means to the operator; the window gives each its colour.
+// Whom a log line is for: the operator (moves, positions, stops, faults), or whoever looks
+// into how the program works (files played, the stage counters), shown with "Details".
+enum class LogKind {
+    Operator,
+    Detail,
+};
+
 enum class BannerTone {
     Idle,    // nothing moves, no cut due
     Moving,  // the carriage moves: do not cut
@@ -177,7 +184,7 @@ class JobController : public QObject {
   Q_SIGNALS:
     void stateChanged(kerf::RunState state);
     void bannerChanged(const QString& text, kerf::BannerTone tone);
-    void logLine(const QString& text, bool critical);
+    void logLine(const QString& text, bool critical, kerf::LogKind kind);
     // The progress of the current run's bar.
     void progressChanged(int value, int maximum);
     void chartCleared();
@@ -213,6 +220,7 @@ class JobController : public QObject {
     void banner(const QString& text, BannerTone tone);
     void banner_text(const QString& text);
     void log(const QString& text, bool critical = false);
+    void log_detail(const QString& text);
     void progress(int value, int maximum);
 
     // The output check; false (after saying why) when the run may not start.

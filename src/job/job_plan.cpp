@@ -76,16 +76,11 @@ Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32
     }
 }
 
-Text moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut) {
-    return {QT_TRANSLATE_NOOP("kerf::Text", "Moving %1 mm for cutting: %2 of %3 for cut: %4"),
-            {format_fixed2(distance), std::to_string(pass), std::to_string(passes),
-             std::to_string(cut)}};
+Text moving_title(double distance) {
+    return {QT_TRANSLATE_NOOP("kerf::Text", "Moving %1 mm"), {format_fixed2(distance)}};
 }
 
-Text in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut) {
-    return {QT_TRANSLATE_NOOP("kerf::Text", "In Position for cutting: %1 of %2 for cut: %3"),
-            {std::to_string(pass), std::to_string(passes), std::to_string(cut)}};
-}
+Text in_position_title() { return {QT_TRANSLATE_NOOP("kerf::Text", "In position"), {}}; }
 
 // ---- JobPlan --------------------------------------------------------------------------
 
@@ -477,12 +472,11 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
     s.steps = s.at_steps - from;
     s.distance_mm = double(s.steps) / steps_per_mm_;
 
-    const std::int64_t cut = index + 1;
     if (number == 1) {
         s.kind = PlannedStage::Kind::start;
         s.slot = CacheSlot::start;
         s.moving_title = {QT_TRANSLATE_NOOP("kerf::Text", "Moving to Start position"), {}};
-        s.arrival_title = in_position_title(1, s.passes, 1);
+        s.arrival_title = in_position_title();
         return s;
     }
     const auto counters = [&](std::int64_t fast_counter, std::int64_t cut_counter, std::int64_t w) {
@@ -493,16 +487,16 @@ PlannedStage JobPlan::stage(std::int64_t number) const {
     if (pass > 0) {
         s.kind = PlannedStage::Kind::fill;
         s.slot = CacheSlot::fill;
-        s.moving_title = moving_title(s.distance_mm, pass + 1, s.passes, cut);
-        s.arrival_title = in_position_title(pass + 1, s.passes, cut);
+        s.moving_title = moving_title(s.distance_mm);
+        s.arrival_title = in_position_title();
         s.counters_line = counters(pass - 1, index, g.fill.w_Counter);
         return s;
     }
     const std::int64_t w_before = slots_[std::size_t(index - 1)].fill.w_Counter;
     s.kind = PlannedStage::Kind::pin;
     s.slot = CacheSlot::pin;
-    s.moving_title = moving_title(s.distance_mm, 1, s.passes, cut);
-    s.arrival_title = in_position_title(1, s.passes, cut);
+    s.moving_title = moving_title(s.distance_mm);
+    s.arrival_title = in_position_title();
     s.counters_line = counters(w_before, index, w_before);
     return s;
 }

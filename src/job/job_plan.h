@@ -77,10 +77,10 @@ struct Stage {
 // job with w_Counter fill moves per cut and the given number of cuts.
 Stage walk_stages(std::int64_t stage_counter, std::int32_t w_Counter, std::int32_t cuts);
 
-// "Moving %f mm for cutting: %d of %d for cut: %d" and "In Position for cutting: %d of %d for
-// cut: %d", "%f" with two decimals.
-Text moving_title(double distance, std::int64_t pass, std::int64_t passes, std::int64_t cut);
-Text in_position_title(std::int64_t pass, std::int64_t passes, std::int64_t cut);
+// The chart's titles: "Moving %1 mm" (two decimals) and "In position". Which pass of which
+// slot is said once, by stage_in_words.
+Text moving_title(double distance);
+Text in_position_title();
 
 // ---- The job as a list of stages ------------------------------------------------------
 

@@ -184,3 +184,16 @@ TEST_F(GermanWindowTest, MotionSettingsAndMoveFailuresAreGerman) {
                                                "braucht etwa ")))
         << kerf::translated(steps.failure).toStdString();
 }
+
+// The log's time stamps keep no English word, and the help texts are German.
+TEST_F(GermanWindowTest, LogStampsAndHelpAreGerman) {
+    kerf::MainWindow& w = open_german();
+    w.log(QStringLiteral("Einstellungen gespeichert"), false);
+    ASSERT_FALSE(log_lines().isEmpty());
+    EXPECT_FALSE(log_lines().back().contains(QStringLiteral(" at "))) << log_lines().back().toStdString();
+    EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" um "))) << log_lines().back().toStdString();
+    EXPECT_TRUE(control<TFrame1>(w, "start_x")->toolTip().startsWith(QStringLiteral("Vom Nullpunkt des Auftrags")));
+    EXPECT_TRUE(control<QLabel>(w, "start_hint_text")->text().startsWith(QStringLiteral("Vor Start:")));
+    EXPECT_TRUE(control<QLabel>(w, "Label13")->text().contains(QStringLiteral("Handbuch öffnen")));
+    EXPECT_EQ(control<QCheckBox>(w, "LogDetails")->text(), QStringLiteral("Details"));
+}

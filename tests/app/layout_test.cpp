@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <cmath>
 #include <vector>
 
@@ -279,10 +280,15 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
                 EXPECT_LE(box->widget()->width(), box->viewport()->width())
                     << box->objectName().toStdString() << " slider " << slider << " " << ini;
             }
-            for (QLabel* label : {control<QLabel>(w, "Label11"), control<QLabel>(w, "Label12"), control<QLabel>(w, "Label13"), control<QLabel>(w, "Version")})
-                EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
+            for (QLabel* label : {control<QLabel>(w, "Label11"), control<QLabel>(w, "Label12"), control<QLabel>(w, "Label13"), control<QLabel>(w, "Version")}) {
+                // A link's words, without its markup.
+                const QString shown = label->textFormat() == Qt::RichText
+                                          ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                          : label->text();
+                EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(shown),
                           label->contentsRect().width() + 0.5)
                     << label->objectName().toStdString() << " slider " << slider;
+            }
             if (control<QCheckBox>(w, "Safety_check")->isVisible()) {
                 EXPECT_LE(control<QCheckBox>(w, "Safety_check")->sizeHint().width(), control<QCheckBox>(w, "Safety_check")->width())
                     << "slider " << slider;

@@ -13,6 +13,7 @@
 #include "callout_panel.h"
 #include "event_log.h"
 #include "image_button.h"
+#include "translations.h"
 #include "window_fixture.h"
 
 namespace {
@@ -37,6 +38,69 @@ TEST(LogTimeStamp, DayAndMonthNamesFromTheLocaleAndColonsAlways) {
                                  QStringLiteral(" at 09:05:07");
         EXPECT_EQ(kerf::log_time_stamp(morning, names), expected);
     }
+}
+
+// Under the German translation the stamp's words are German too: no English " at " is left.
+TEST(LogTimeStamp, GermanWordsUnderTheGermanTranslation) {
+    ASSERT_TRUE(kerf::install_translations(*QCoreApplication::instance(),
+                                           QLocale(QLocale::German, QLocale::Germany)));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString stamp = kerf::log_time_stamp(QDateTime(QDate(2024, 12, 3), QTime(9, 5, 7)), german);
+    kerf::remove_translations(*QCoreApplication::instance());
+    EXPECT_EQ(stamp, german.dayName(2, QLocale::ShortFormat) + QStringLiteral(" 3. ") +
+                         german.monthName(12, QLocale::ShortFormat) + QStringLiteral(" um 09:05:07"));
+    EXPECT_FALSE(stamp.contains(QStringLiteral(" at ")));
+}
+
+// The lines for developers are kept but shown only while "Details" is ticked; the choice
+// is kept in the settings file for the next start.
+TEST_F(WindowTest, DetailLinesShowOnlyWithDetails) {
+    write_ini(full_ini());
+    kerf::MainWindow& w = open();
+    QCheckBox* details = control<QCheckBox>(w, "LogDetails");
+    ASSERT_FALSE(details->isChecked());
+    w.log(QStringLiteral("Moved 5.00 mm (5000 steps)"), false);
+    w.log(QStringLiteral("playfilename: /tmp/Pin.wav"), false, kerf::LogKind::Detail);
+    w.log(QStringLiteral("Job cancelled by user"), false);
+    const auto ends = [](const QStringList& lines) {
+        QStringList messages;
+        for (const QString& line : lines) messages << line.section(QStringLiteral(" : "), 1);
+        return messages;
+    };
+    EXPECT_EQ(ends(log_lines()), QStringList({QStringLiteral("Moved 5.00 mm (5000 steps)"),
+                                              QStringLiteral("Job cancelled by user")}));
+
+    details->click();
+    const QStringList all = {QStringLiteral("Moved 5.00 mm (5000 steps)"),
+                             QStringLiteral("playfilename: /tmp/Pin.wav"),
+                             QStringLiteral("Job cancelled by user")};
+    EXPECT_EQ(ends(log_lines()), all);
+    EXPECT_EQ(ini_value(QStringLiteral("log_details")), QStringLiteral("1"));
+    // A new detail line shows at once while ticked.
+    w.log(QStringLiteral("Playing: /tmp/Pin.wav"), false, kerf::LogKind::Detail);
+    EXPECT_EQ(ends(log_lines()).back(), QStringLiteral("Playing: /tmp/Pin.wav"));
+
+    close_window();
+    kerf::MainWindow& again = open();
+    EXPECT_TRUE(control<QCheckBox>(again, "LogDetails")->isChecked());
+    control<QCheckBox>(again, "LogDetails")->click();
+    EXPECT_EQ(ini_value(QStringLiteral("log_details")), QStringLiteral("0"));
+}
+
+// Many detail lines never push the operator's lines out of the log.
+TEST_F(WindowTest, DetailLinesKeepTheOperatorsLines) {
+    kerf::MainWindow& w = open(false);
+    w.log(QStringLiteral("Job cancelled by user"), false);
+    for (int call = 1; call <= 300; ++call)
+        w.log(QStringLiteral("detail %1").arg(call), false, kerf::LogKind::Detail);
+    ASSERT_EQ(log_lines().size(), 1);
+    EXPECT_TRUE(log_lines().front().endsWith(QStringLiteral(" : Job cancelled by user")));
+    // With Details, the newest 251 lines of all.
+    control<QCheckBox>(w, "LogDetails")->click();
+    const QStringList lines = log_lines();
+    ASSERT_EQ(lines.size(), 251);
+    EXPECT_TRUE(lines.front().endsWith(QStringLiteral(" : detail 50")));
+    EXPECT_TRUE(lines.back().endsWith(QStringLiteral(" : detail 300")));
 }
 
 TEST_F(WindowTest, LogKeepsTheNewest251Lines) {

@@ -12,6 +12,7 @@
 
 #include "image_button.h"
 #include "image_view.h"
+#include "joint_preview.h"
 #include "moves_fixture.h"
 #include "progress_chart.h"
 #include "tab_control.h"
@@ -24,7 +25,7 @@ struct Click {
     const char* moving_title;   // chart title right after the click
     const char* file;           // the cached file of the move
     bool built;                 // planned and written (else the cached file is replayed)
-    const char* arrived_title;  // chart title once in position
+    const char* progress;       // the drawing's progress line once in position
     int points;                 // chart points once in position
 };
 
@@ -42,9 +43,11 @@ class JobStages : public MovesTest, public testing::WithParamInterface<JobCase> 
 
 TEST_P(JobStages, RunThroughEveryStage) {
     const JobCase& c = GetParam();
+    // With "Details": the files played are logged.
     kerf::MainWindow& w =
         open_moves(QByteArray("saw_width=") + c.saw + "\ncut_width=" + c.cut +
-                   "\npin_width=" + c.pin + "\nno_cuts=" + c.cuts + "\nstart_x=" + c.start + "\n");
+                   "\npin_width=" + c.pin + "\nno_cuts=" + c.cuts + "\nstart_x=" + c.start +
+                   "\nlog_details=1\n");
     for (std::size_t i = 0; i < c.clicks.size(); ++i) {
         SCOPED_TRACE("click " + std::to_string(i + 1));
         const Click& k = c.clicks[i];
@@ -68,7 +71,9 @@ TEST_P(JobStages, RunThroughEveryStage) {
         EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->hint(),
                   QStringLiteral("Press to start movement for next cut"));
         EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
-        EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QString::fromUtf8(k.arrived_title));
+        // Which pass of which slot is said once, by the drawing's progress line.
+        EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QStringLiteral("In position"));
+        EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(), QString::fromUtf8(k.progress));
         EXPECT_EQ(int(chart_points(w).size()), k.points);
         // The job's fields stay as they are from the arrival at the start position on.
         EXPECT_FALSE(control<TFrame1>(w, "saw_width")->isEnabled());
@@ -148,11 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "3",
                             "5",
                             {{"Moving to Start position", "Start.wav", true,
-                              "In Position for cutting: 1 of 1 for cut: 1", 5},
-                             {"Moving 13.20 mm for cutting: 1 of 1 for cut: 2", "Pin.wav", true,
-                              "In Position for cutting: 1 of 1 for cut: 2", 9},
-                             {"Moving 13.20 mm for cutting: 1 of 1 for cut: 3", "Pin.wav", false,
-                              "In Position for cutting: 1 of 1 for cut: 3", 13}},
+                              "Pass 1 of 1, slot 1 of 3", 5},
+                             {"Moving 13.20 mm", "Pin.wav", true,
+                              "Pass 1 of 1, slot 2 of 3", 9},
+                             {"Moving 13.20 mm", "Pin.wav", false,
+                              "Pass 1 of 1, slot 3 of 3", 13}},
                             {{0, 0},
                              {0, 100},
                              {5, 100},
@@ -174,13 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "1",
                             "5",
                             {{"Moving to Start position", "Start.wav", true,
-                              "In Position for cutting: 1 of 4 for cut: 1", 5},
-                             {"Moving 2.27 mm for cutting: 2 of 4 for cut: 1", "Fillcut.wav", true,
-                              "In Position for cutting: 2 of 4 for cut: 1", 6},
-                             {"Moving 2.25 mm for cutting: 3 of 4 for cut: 1", "Fillcut-2.wav",
-                              true, "In Position for cutting: 3 of 4 for cut: 1", 7},
-                             {"Moving 2.27 mm for cutting: 4 of 4 for cut: 1", "Fillcut.wav", false,
-                              "In Position for cutting: 4 of 4 for cut: 1", 8}},
+                              "Pass 1 of 4, slot 1 of 1", 5},
+                             {"Moving 2.27 mm", "Fillcut.wav", true,
+                              "Pass 2 of 4, slot 1 of 1", 6},
+                             {"Moving 2.25 mm", "Fillcut-2.wav",
+                              true, "Pass 3 of 4, slot 1 of 1", 7},
+                             {"Moving 2.27 mm", "Fillcut.wav", false,
+                              "Pass 4 of 4, slot 1 of 1", 8}},
                             {{0, 0},
                              {0, 100},
                              {5, 100},
@@ -197,21 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
                             "2",
                             "5",
                             {{"Moving to Start position", "Start.wav", true,
-                              "In Position for cutting: 1 of 4 for cut: 1", 5},
-                             {"Moving 2.27 mm for cutting: 2 of 4 for cut: 1", "Fillcut.wav", true,
-                              "In Position for cutting: 2 of 4 for cut: 1", 6},
-                             {"Moving 2.25 mm for cutting: 3 of 4 for cut: 1", "Fillcut-2.wav",
-                              true, "In Position for cutting: 3 of 4 for cut: 1", 7},
-                             {"Moving 2.27 mm for cutting: 4 of 4 for cut: 1", "Fillcut.wav", false,
-                              "In Position for cutting: 4 of 4 for cut: 1", 8},
-                             {"Moving 13.20 mm for cutting: 1 of 4 for cut: 2", "Pin.wav", true,
-                              "In Position for cutting: 1 of 4 for cut: 2", 12},
-                             {"Moving 2.27 mm for cutting: 2 of 4 for cut: 2", "Fillcut.wav", false,
-                              "In Position for cutting: 2 of 4 for cut: 2", 13},
-                             {"Moving 2.25 mm for cutting: 3 of 4 for cut: 2", "Fillcut-2.wav",
-                              false, "In Position for cutting: 3 of 4 for cut: 2", 14},
-                             {"Moving 2.27 mm for cutting: 4 of 4 for cut: 2", "Fillcut.wav", false,
-                              "In Position for cutting: 4 of 4 for cut: 2", 15}},
+                              "Pass 1 of 4, slot 1 of 2", 5},
+                             {"Moving 2.27 mm", "Fillcut.wav", true,
+                              "Pass 2 of 4, slot 1 of 2", 6},
+                             {"Moving 2.25 mm", "Fillcut-2.wav",
+                              true, "Pass 3 of 4, slot 1 of 2", 7},
+                             {"Moving 2.27 mm", "Fillcut.wav", false,
+                              "Pass 4 of 4, slot 1 of 2", 8},
+                             {"Moving 13.20 mm", "Pin.wav", true,
+                              "Pass 1 of 4, slot 2 of 2", 12},
+                             {"Moving 2.27 mm", "Fillcut.wav", false,
+                              "Pass 2 of 4, slot 2 of 2", 13},
+                             {"Moving 2.25 mm", "Fillcut-2.wav",
+                              false, "Pass 3 of 4, slot 2 of 2", 14},
+                             {"Moving 2.27 mm", "Fillcut.wav", false,
+                              "Pass 4 of 4, slot 2 of 2", 15}},
                             {{0, 0},
                              {0, 100},
                              {5, 100},
@@ -233,9 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {"Pin.wav", 528}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
+TEST_F(MovesTest, CountersOfEachMoveAreLoggedAsDetails) {
     kerf::MainWindow& w =
-        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
+        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\nlog_details=1\n");
     for (int i = 0; i < 5; ++i) {
         click(control<kerf::ImageButton>(w, "startstopbutton"));
         ASSERT_TRUE(wait_for_cut());
@@ -248,19 +253,28 @@ TEST_F(MovesTest, CountersOfEachMoveAreLogged) {
     EXPECT_TRUE(counters.back().endsWith(QStringLiteral(
         " : Fastcounter: 3, cutcounter 1, processcounter: 5, stagecounter: 5, wcounter: 3")));
     EXPECT_EQ(log_with(QStringLiteral(" : New program")).size(), 1);
+    // Without "Details" the operator's lines stay, the files and counters go (the Move tab,
+    // and the box on it, are locked during the job: set directly).
+    control<QCheckBox>(w, "LogDetails")->setChecked(false);
+    EXPECT_TRUE(log_with(QStringLiteral("Fastcounter: ")).isEmpty());
+    EXPECT_TRUE(log_with(QStringLiteral(" : playfilename: ")).isEmpty());
+    EXPECT_TRUE(log_with(QStringLiteral(" : Playing: ")).isEmpty());
+    EXPECT_EQ(log_with(QStringLiteral(" : New program")).size(), 1);
+    EXPECT_EQ(log_with(QStringLiteral(" from the job's origin.")).size(), 5);  // each move's position
 }
 
 TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
     kerf::MainWindow& w =
-        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=0\n");
+        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=0\nlog_details=1\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
     EXPECT_EQ(log_with(QStringLiteral("Distance less than half a step. no movement.")).size(), 1);
     EXPECT_TRUE(log_with(QStringLiteral(" : Playing: ")).isEmpty());
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
-    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(),
-              QStringLiteral("In Position for cutting: 1 of 4 for cut: 1"));
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QStringLiteral("In position"));
+    EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(),
+              QStringLiteral("Pass 1 of 4, slot 1 of 1"));
     const std::vector<QPointF> points = chart_points(w);
     ASSERT_EQ(points.size(), 5u);
     EXPECT_EQ(points[2], QPointF(0, 100));
@@ -269,8 +283,9 @@ TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
     // The job goes on as if the carriage had arrived.
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(),
-              QStringLiteral("In Position for cutting: 2 of 4 for cut: 1"));
+    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QStringLiteral("In position"));
+    EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(),
+              QStringLiteral("Pass 2 of 4, slot 1 of 1"));
 }
 
 TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {

@@ -43,11 +43,13 @@ TEST_F(MovesTest, ManualMoveEndsIdleWithFinishedMovement) {
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem1")));
     EXPECT_TRUE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
-    // The move and its distance; its playing is not logged.
+    // The move and its distance; its playing is not logged, its start only with "Details".
+    ASSERT_EQ(log_lines().size(), 2);
+    EXPECT_TRUE(log_lines()[0].endsWith(QStringLiteral(" : Move of 2.00 mm: 80 steps")));
+    EXPECT_TRUE(log_lines()[1].endsWith(QStringLiteral(" : Moved 2.00 mm (80 steps)")));
+    control<QCheckBox>(w, "LogDetails")->click();
     ASSERT_EQ(log_lines().size(), 3);
     EXPECT_TRUE(log_lines()[0].endsWith(QStringLiteral(" : Make movement")));
-    EXPECT_TRUE(log_lines()[1].endsWith(QStringLiteral(" : Move of 2.00 mm: 80 steps")));
-    EXPECT_TRUE(log_lines()[2].endsWith(QStringLiteral(" : Moved 2.00 mm (80 steps)")));
     EXPECT_EQ(w.job().carriage_steps(), 80);
     EXPECT_EQ(banners().front(), QStringLiteral("Moving do not cut"));
     EXPECT_FALSE(planner_banners().isEmpty());

@@ -67,7 +67,7 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
 
 TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     kerf::MainWindow& w =
-        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\n");
+        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\nlog_details=1\n");
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     click(control<kerf::ImageButton>(w, "jobquit"));
@@ -180,7 +180,7 @@ class DamagedCache : public MovesTest, public testing::WithParamInterface<bool> 
 
 TEST_P(DamagedCache, IsBuiltAnewAndPlays) {
     const bool manual = GetParam();
-    kerf::MainWindow& w = open_moves("distance=5\nstart_x=5\n");
+    kerf::MainWindow& w = open_moves("distance=5\nstart_x=5\nlog_details=1\n");
     kerf::ImageButton* run = manual ? control<kerf::ImageButton>(w, "homebutton") : control<kerf::ImageButton>(w, "startstopbutton");
     const QString file = cache(manual ? "Home.wav" : "Start.wav");
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(manual ? control<QWidget>(w, "TabItem3") : control<QWidget>(w, "TabItem1"));

@@ -52,8 +52,9 @@ class SoundTest : public MovesTest {
 };
 
 TEST_F(SoundTest, AWholeJobSendsExactlyThePulsesOfEveryMoveInOrder) {
-    kerf::MainWindow& w =
-        open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
+    // With "Details": the log names the file each move plays.
+    kerf::MainWindow& w = open_moves(
+        "saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\nlog_details=1\n");
     auto recorder = record();
     if (HasFailure()) return;
     for (int i = 0; i < 8; ++i) {

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         control<kerf::ImageButton>(window, "startstopbutton")->setText(QStringLiteral("Continue"));
         control<kerf::ImageButton>(window, "startstopbutton")->setImageIndex(1);
         control<kerf::ProgressChart>(window, "ProgressChart")->set_title(
-            QStringLiteral("In Position for cutting: 2 of 4 for cut: 1"));
+            QStringLiteral("In position"));
         for (const QPointF& p : {QPointF(0, 0), QPointF(0, 100), QPointF(12, 100), QPointF(12, 50),
                                  QPointF(15.2, 50), QPointF(17.47, 50)})
             control<kerf::ProgressChart>(window, "ProgressChart")->add_point(p.x(), p.y());

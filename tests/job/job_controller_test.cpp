@@ -112,7 +112,7 @@ TEST_F(JobControllerTest, AWholeJobRunsStageByStageAndSendsEveryPulse) {
                                               "the job's origin"));
     EXPECT_EQ(log_.back(), banners_.back());
     EXPECT_EQ(titles_.front(), QStringLiteral("Moving to Start position"));
-    EXPECT_EQ(titles_.back(), QStringLiteral("In Position for cutting: 4 of 4 for cut: 2"));
+    EXPECT_EQ(titles_.back(), QStringLiteral("In position"));
     // Each step count of each kind was planned once and replayed afterwards.
     EXPECT_EQ(log_.filter(QStringLiteral("Playing: ")).size(), 8);
     EXPECT_EQ(banners_.filter(QStringLiteral("Creating sound file")).size(), 4);

@@ -126,10 +126,10 @@ TEST(StageWalk, ManyCutsAndFillsAreWalkedOnlyUpToTheStage) {
 }
 
 TEST(Titles, FormatAsTheChartShowsThem) {
-    EXPECT_EQ(moving_title(6.8 / 3, 2, 4, 1).english(), "Moving 2.27 mm for cutting: 2 of 4 for cut: 1");
-    EXPECT_EQ(moving_title(13.2, 1, 4, 2).english(), "Moving 13.20 mm for cutting: 1 of 4 for cut: 2");
-    EXPECT_EQ(moving_title(10, 1, 1, 2).english(), "Moving 10.00 mm for cutting: 1 of 1 for cut: 2");
-    EXPECT_EQ(in_position_title(1, 4, 1).english(), "In Position for cutting: 1 of 4 for cut: 1");
+    EXPECT_EQ(moving_title(6.8 / 3).english(), "Moving 2.27 mm");
+    EXPECT_EQ(moving_title(13.2).english(), "Moving 13.20 mm");
+    EXPECT_EQ(moving_title(10).english(), "Moving 10.00 mm");
+    EXPECT_EQ(in_position_title().english(), "In position");
 }
 
 }  // namespace

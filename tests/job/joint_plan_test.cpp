@@ -285,8 +285,10 @@ TEST(BoardA, WithoutAFitIsTheJobAsEntered) {
     for (std::int64_t n = 1; n < plan.stage_count(); ++n) steps.push_back(plan.stage(n).steps);
     EXPECT_EQ(steps, (std::vector<std::int64_t>{5000, 2267, 2266, 2267, 13200, 2267, 2266, 2267}));
     EXPECT_EQ(plan.stage_count(), 9);
-    EXPECT_EQ(plan.stage(2).moving_title.english(), "Moving 2.27 mm for cutting: 2 of 4 for cut: 1");
-    EXPECT_EQ(plan.stage(5).moving_title.english(), "Moving 13.20 mm for cutting: 1 of 4 for cut: 2");
+    EXPECT_EQ(plan.stage(2).moving_title.english(), "Moving 2.27 mm");
+    EXPECT_EQ(stage_in_words(plan.stage(2)).english(), "Pass 2 of 4, slot 1 of 2");
+    EXPECT_EQ(plan.stage(5).moving_title.english(), "Moving 13.20 mm");
+    EXPECT_EQ(stage_in_words(plan.stage(5)).english(), "Pass 1 of 4, slot 2 of 2");
     EXPECT_EQ(plan.stage(9).kind, PlannedStage::Kind::end);
 }
 
