@@ -12,17 +12,12 @@
 <context>
     <name>kerf::AboutPage</name>
     <message>
-        <location filename="../src/app/about_page.cpp" line="+94"/>
+        <location filename="../src/app/about_page.cpp" line="+105"/>
         <source>Made for the home workshop</source>
         <translation>Für die Heimwerkstatt gemacht</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Help and notes: see README.md</source>
-        <translation>Hilfe und Hinweise: siehe README.md</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Version 5.0 2024</source>
         <translation>Version 5.0 2024</translation>
     </message>
@@ -40,6 +35,16 @@
         <location line="+21"/>
         <source>I know the risks involved using Kerfplanner</source>
         <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Help and notes: man kerfplanner</source>
+        <translation>Hilfe und Hinweise: man kerfplanner</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Help and notes: open the manual</source>
+        <translation>Hilfe und Hinweise: Handbuch öffnen</translation>
     </message>
 </context>
 <context>
@@ -410,9 +415,18 @@
     </message>
 </context>
 <context>
+    <name>kerf::EventLog</name>
+    <message>
+        <location filename="../src/app/event_log.cpp" line="+17"/>
+        <source>%1 %2 %3 at %4</source>
+        <extracomment>A log line&apos;s time stamp: %1 the day&apos;s short name, %2 the day of the month, %3 the month&apos;s short name, %4 the time (hh:mm:ss). Example: &quot;Tue 3 Dec at 14:05:09&quot;.</extracomment>
+        <translation>%1 %2. %3 um %4</translation>
+    </message>
+</context>
+<context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+142"/>
+        <location filename="../src/job/job_controller.cpp" line="+146"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
@@ -428,7 +442,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+132"/>
+        <location line="+136"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
@@ -505,7 +519,7 @@
         <translation> Der Schlitten hat sich nicht bewegt.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+41"/>
         <source>The carriage is %1 mm (%2 steps) from the job&apos;s origin.</source>
         <translation>Der Schlitten steht %1 mm (%2 Schritte) vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
@@ -520,17 +534,17 @@
         <translation>Bewegung beendet</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Make the cut now</source>
         <translation>Jetzt sägen</translation>
     </message>
     <message>
         <location line="+14"/>
-        <source>Kerfplanner</source>
-        <translation>Kerfplanner</translation>
+        <source>Job finished: the carriage stands %1 from the job&apos;s origin</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+43"/>
         <source>Movement stopped by user</source>
         <translation>Bewegung vom Benutzer gestoppt</translation>
     </message>
@@ -545,12 +559,57 @@
         <translation>%1 nach dem Fehler: %2</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+8"/>
+        <source>The carriage stands %1 from the job&apos;s origin.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
         <source>File: %1 not deleted, might cause problems writing new file.</source>
         <translation>Datei: %1 nicht gelöscht, das Schreiben einer neuen Datei kann fehlschlagen.</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+59"/>
+        <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, on the way to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The open job cannot be resumed until the motion settings on the Settings tab can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. The job goes on at %2 without a move: make the cut again. Does the carriage stand there?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. It then moves %2 forward to %3. Does the carriage stand there?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>There is no interrupted job to go on with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The job goes on at %1: the carriage stands %2 from the job&apos;s origin.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>The interrupted job was given up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Distance less than half a step. no movement.</source>
         <translation>Weg kürzer als ein halber Schritt. Keine Bewegung.</translation>
     </message>
@@ -789,7 +848,7 @@
         <translation>Anzahl der Zinken: Geben Sie eine ganze Zahl ein</translation>
     </message>
     <message>
-        <location line="+210"/>
+        <location line="+212"/>
         <source>Give the joint a name before you save it.</source>
         <translation>Geben Sie der Verbindung einen Namen, bevor Sie sie speichern.</translation>
     </message>
@@ -1095,13 +1154,78 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="+107"/>
+        <location line="+10"/>
+        <source>The width of the kerf the blade cuts: measure a cut in scrap, not the blade&apos;s label. Every slot is cut in passes of at most this width.</source>
+        <translation>Die Breite des Schnitts, den das Sägeblatt schneidet: an einem Probeschnitt in Abfallholz gemessen, nicht vom Etikett des Blattes. Jeder Schlitz wird in Durchgängen von höchstens dieser Breite geschnitten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>From the job&apos;s origin (where the carriage stands when you press Start, the kerf&apos;s left side on the board&apos;s reference edge) to the left side of the first slot.</source>
+        <translation>Vom Nullpunkt des Auftrags (wo der Schlitten beim Drücken von Start steht, die linke Seite des Sägeschnitts auf der Bezugskante des Brettes) bis zur linken Seite des ersten Schlitzes.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How many slots board A gets. Board B, the mate, gets its slots where board A has its fingers.</source>
+        <translation>Wie viele Schlitze Brett A bekommt. Brett B, das Gegenstück, bekommt seine Schlitze dort, wo Brett A seine Zinken hat.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The width of a finger: the wood left standing between two slots, from the right side of one slot to the left side of the next.</source>
+        <translation>Die Breite eines Zinkens: das Holz, das zwischen zwei Schlitzen stehen bleibt, von der rechten Seite eines Schlitzes bis zur linken Seite des nächsten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The width of a slot, from its left side to its right side. A slot wider than the saw is cut in several passes.</source>
+        <translation>Die Breite eines Schlitzes, von seiner linken bis zu seiner rechten Seite. Ein Schlitz, der breiter als das Sägeblatt ist, wird in mehreren Durchgängen geschnitten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The play between a finger and the slot it goes into: every slot of either board is cut half the fit wider, a quarter on each side. 0 makes the joint as drawn.</source>
+        <translation>Das Spiel zwischen einem Zinken und dem Schlitz, in den er greift: Jeder Schlitz beider Bretter wird um die halbe Passung breiter geschnitten, ein Viertel auf jeder Seite. 0 ergibt die Verbindung wie gezeichnet.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How far the carriage moves from where it stands now when you press Start on this tab. The direction is set with the switch on the machine, not here.</source>
+        <translation>Wie weit der Schlitten von seiner jetzigen Stelle fährt, wenn Sie auf dieser Registerkarte Start drücken. Die Richtung wird mit dem Schalter an der Maschine eingestellt, nicht hier.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor steps per second at the start and at the end of every move: low enough for the motor to start the carriage without losing a step.</source>
+        <translation>Motorschritte pro Sekunde am Anfang und am Ende jeder Fahrt: niedrig genug, dass der Motor den Schlitten ohne Schrittverlust anfährt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Seconds from the minimum to the maximum frequency at the start of a move (and back at its end): longer for a heavy carriage.</source>
+        <translation>Sekunden von der Mindest- bis zur Höchstfrequenz am Anfang einer Fahrt (und zurück an ihrem Ende): länger für einen schweren Schlitten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor steps per revolution of the lead screw, as set on the motor driver&apos;s switches (microsteps included).</source>
+        <translation>Motorschritte je Umdrehung der Spindel, wie an den Schaltern des Motortreibers eingestellt (Mikroschritte eingeschlossen).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How far the carriage moves per revolution of the lead screw. A screw that moves a little more or less than its label says is corrected here.</source>
+        <translation>Wie weit sich der Schlitten je Umdrehung der Spindel bewegt. Eine Spindel, die etwas mehr oder weniger bewegt, als ihr Etikett sagt, wird hier korrigiert.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Motor steps per second while the carriage cruises; below 22050 (half the sound card&apos;s 44100 samples per second).</source>
+        <translation>Motorschritte pro Sekunde, während der Schlitten mit voller Geschwindigkeit fährt; unter 22050 (der Hälfte der 44100 Abtastwerte pro Sekunde der Soundkarte).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>How far the carriage can move from one end to the other: a job that would run past it is refused before the first move. Empty: not checked.</source>
+        <translation>Wie weit der Schlitten von einem Ende zum anderen fahren kann: Ein Auftrag, der darüber hinaus führte, wird vor der ersten Fahrt abgelehnt. Leer: keine Prüfung.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window.cpp" line="+108"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
     <message>
         <location line="-6"/>
-        <location filename="../src/app/main_window_controls.cpp" line="+50"/>
+        <location filename="../src/app/main_window_controls.cpp" line="+53"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
@@ -1129,6 +1253,21 @@
         <location line="+1"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows in the log also the lines that tell how Kerfplanner works: the sound files it plays and the job&apos;s counters</source>
+        <translation>Zeigt im Protokoll auch die Zeilen, die sagen, wie Kerfplanner arbeitet: die abgespielten Tondateien und die Zähler des Auftrags</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>The manual could not be opened: no program to show it was found. Open %1 in a web browser.</source>
+        <translation>Das Handbuch ließ sich nicht öffnen: Es wurde kein Programm gefunden, das es anzeigt. Öffnen Sie %1 in einem Webbrowser.</translation>
     </message>
     <message>
         <location filename="../src/app/main_window_joint.cpp" line="+134"/>
@@ -1161,7 +1300,7 @@
         <translation>Schnittliste gespeichert: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_log.cpp" line="+41"/>
+        <location filename="../src/app/main_window_log.cpp" line="+52"/>
         <source>Last logged critical information: %1</source>
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
@@ -1171,12 +1310,12 @@
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_settings.cpp" line="+90"/>
+        <location filename="../src/app/main_window_settings.cpp" line="+99"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+22"/>
         <source>The settings file&apos;s %1=%2 is not a number of seconds from 0 to %3: the run keys wait the usual %4 s after the carriage arrived.</source>
         <translation>%1=%2 in der Einstellungsdatei ist keine Zahl von Sekunden von 0 bis %3: Die Lauftasten warten wie üblich %4 s nach dem Ankommen des Schlittens.</translation>
     </message>
@@ -1186,13 +1325,14 @@
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+28"/>
         <location line="+88"/>
+        <location line="+53"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-128"/>
         <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
         <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
     </message>
@@ -1329,6 +1469,26 @@
         <source>Corrections are applied when nothing moves and no job is in progress: press Stop first.</source>
         <translation>Korrekturen werden übernommen, wenn nichts fährt und kein Auftrag läuft: Drücken Sie zuerst Stopp.</translation>
     </message>
+    <message>
+        <location filename="../src/app/main_window_resume.cpp" line="+25"/>
+        <source>A job is open. Close Kerfplanner? The job stops here and is kept: the next start offers to go on with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>The job&apos;s progress cannot be kept in the settings file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>The way back to the job&apos;s origin: turn the direction switch before you press Start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The Move tab holds the way back to the job&apos;s origin, %1: turn the direction switch before you move.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kerf::MediaPlayer</name>
@@ -1377,7 +1537,7 @@
 <context>
     <name>kerf::MovePage</name>
     <message>
-        <location filename="../src/app/move_page.cpp" line="+21"/>
+        <location filename="../src/app/move_page.cpp" line="+26"/>
         <source>Use direction switch to switch direction</source>
         <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
     </message>
@@ -1390,13 +1550,13 @@
 <context>
     <name>kerf::ProgramPage</name>
     <message>
-        <location filename="../src/app/program_page.cpp" line="+61"/>
-        <location line="+104"/>
+        <location filename="../src/app/program_page.cpp" line="+66"/>
+        <location line="+141"/>
         <source>Press to start movement to Start position</source>
         <translation>Drücken, um zur Startposition zu fahren</translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-132"/>
         <source>Carriage: 0.00 mm from the job&apos;s origin</source>
         <translation>Schlitten: 0.00 mm vom Nullpunkt des Auftrags</translation>
     </message>
@@ -1416,12 +1576,32 @@
         <translation>B (Gegenstück)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
+        <source>Which board of the joint this job cuts: A with its slots as entered, or B, the mate, with its slots where board A has its fingers. Both are measured from the same reference edge.</source>
+        <translation>Welches Brett der Verbindung dieser Auftrag schneidet: A mit den Schlitzen wie eingegeben, oder B, das Gegenstück, mit Schlitzen dort, wo Brett A seine Zinken hat. Beide werden von derselben Bezugskante aus gemessen.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+15"/>
+        <source>Before Start: set the carriage so that the kerf&apos;s left side lies on the board&apos;s reference edge. There is the job&apos;s origin: every position is measured from it to the kerf&apos;s left side.</source>
+        <translation>Vor Start: Stellen Sie den Schlitten so, dass die linke Seite des Sägeschnitts auf der Bezugskante des Brettes liegt. Dort ist der Nullpunkt des Auftrags: Jede Position wird von ihm bis zur linken Seite des Sägeschnitts gemessen.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Understood</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hides this hint for good</source>
+        <translation>Blendet diesen Hinweis dauerhaft aus</translation>
+    </message>
+    <message>
+        <location line="+63"/>
         <source>Continue</source>
         <translation>Weiter</translation>
     </message>
@@ -1466,6 +1646,29 @@
     </message>
 </context>
 <context>
+    <name>kerf::ResumePanel</name>
+    <message>
+        <location filename="../src/app/resume_panel.cpp" line="+22"/>
+        <source>Go on from this pass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Give up the job</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Go on at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cut %1 again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kerf::ScrollPage</name>
     <message>
         <location filename="../src/app/scroll_page.cpp" line="+66"/>
@@ -1501,7 +1704,12 @@
         <translation>Zoll (in)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+1"/>
+        <source>The unit of every length field: saw, start, pin, cut, fit, distance, lead screw advance and travel. Changing it converts the fields.</source>
+        <translation>Die Einheit aller Längenfelder: Sägeblatt, Start, Zinken, Schlitz, Passung, Verfahrweg, Spindelsteigung und Verfahrweg des Schlittens. Ein Wechsel rechnet die Felder um.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Viewing Scale</source>
         <translation>Anzeigegröße</translation>
     </message>
@@ -1660,23 +1868,13 @@
 <context>
     <name>kerf::Text</name>
     <message>
-        <location filename="../src/job/job_plan.cpp" line="+191"/>
+        <location filename="../src/job/job_plan.cpp" line="+186"/>
         <location line="+31"/>
         <source>Please do not enter numbers less than or equal zero</source>
         <translation>Bitte keine Zahlen kleiner oder gleich null eingeben</translation>
     </message>
     <message>
-        <location line="-142"/>
-        <source>Moving %1 mm for cutting: %2 of %3 for cut: %4</source>
-        <translation>Fahrt um %1 mm: Durchgang %2 von %3, Schnitt %4</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>In Position for cutting: %1 of %2 for cut: %3</source>
-        <translation>Bereit zum Sägen: Durchgang %1 von %2, Schnitt %3</translation>
-    </message>
-    <message>
-        <location line="+146"/>
+        <location line="+10"/>
         <source>The start position must not be less than zero: board %1 is measured from the reference edge at 0</source>
         <translation>Die Startposition darf nicht kleiner als null sein: Brett %1 wird von der Bezugskante bei 0 aus gemessen</translation>
     </message>
@@ -1702,7 +1900,17 @@
         <translation>Die Schnittbreite des Sägeblatts (%1) ist größer als die Schlitzbreite (%2): Die Schlitze von Brett A lassen sich nicht sägen</translation>
     </message>
     <message>
-        <location line="-97"/>
+        <location line="-124"/>
+        <source>Moving %1 mm</source>
+        <translation>Fahrt um %1 mm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>In position</source>
+        <translation>In Position</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>The motion settings give %1 steps per millimetre: one step would move the carriage more than 1 mm. Check &quot;Spindle advancement (mm/ rev.)&quot; and the steps per revolution.</source>
         <translation>Die Bewegungseinstellungen ergeben %1 Schritte je Millimeter: ein Schritt bewegte den Schlitten um mehr als 1 mm. Prüfen Sie „Spindelsteigung (mm/U)“ und die Schritte je Umdrehung.</translation>
     </message>
@@ -1767,7 +1975,7 @@
         <translation>Ein Schlitz ist um weniger als einen halben Motorschritt breiter als das Sägeblatt: er wird in einem Durchgang geschnitten.</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+113"/>
         <source>Moving to Start position</source>
         <translation>Fahrt zur Startposition</translation>
     </message>
@@ -2032,7 +2240,7 @@
         <translation>Der Verlauf der Kalibrierungen in der Einstellungsdatei kann nicht gelesen werden (%1): Er bleibt, wie er ist, und Korrekturen werden angewandt, ohne in ihn aufgenommen zu werden.</translation>
     </message>
     <message>
-        <location filename="../src/job/job_progress.cpp" line="+156"/>
+        <location filename="../src/job/job_progress.cpp" line="+208"/>
         <source>The settings file holds an open job that cannot be read (%1): it cannot be resumed. The file keeps it as it is.</source>
         <translation>Die Einstellungsdatei enthält einen offenen Auftrag, der nicht gelesen werden kann (%1): Er kann nicht fortgesetzt werden. Die Datei behält ihn, wie er ist.</translation>
     </message>
