@@ -766,8 +766,7 @@ std::optional<QString> JobController::resume_job(std::int64_t stage, const Motio
     next.steps = move.steps;
     next.distance_mm = move.distance_mm;
     if (next.kind != PlannedStage::Kind::start)
-        next.moving_title = moving_title(move.distance_mm, next.pass_index + 1, next.passes,
-                                         next.slot_index + 1);
+        next.moving_title = moving_title(move.distance_mm);
     Q_EMIT chartTitleChanged(translated(next.moving_title));
     for (const ChartPoint& p : next.points_at_begin(position_)) Q_EMIT chartPointAdded(p.x, p.y);
     begin_stage(next);
