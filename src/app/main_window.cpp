@@ -150,7 +150,6 @@ void kerf::MainWindow::keyPressEvent(QKeyEvent* event) { enter_key(event); }
 
 void kerf::MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    arrange_layout();
     fit_banner();
 }
 

@@ -131,8 +131,6 @@ void kerf::MainWindow::connect_pages() {
                [this] { stop_clicked(); },
                [this] { return page_down_key(); }});
 
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { arrange_layout(); });
-    connect(tabs_, &kerf::TabControl::resized, this, [this] { arrange_layout(); });
     setup_design();
 }
 
