@@ -72,6 +72,11 @@ QSize EvenRowsLayout::minimumSize() const {
             m.top() + m.bottom() + rows * height + std::max(0, rows - 1) * std::max(0, spacing())};
 }
 
+void EvenRowsLayout::invalidate() {
+    for (QLayoutItem* item : items_) item->invalidate();
+    QLayout::invalidate();
+}
+
 Qt::Orientations EvenRowsLayout::expandingDirections() const { return Qt::Horizontal; }
 
 void EvenRowsLayout::setGeometry(const QRect& rect) {

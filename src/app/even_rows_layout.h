@@ -27,6 +27,8 @@ class EvenRowsLayout : public QLayout {
     int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
     Qt::Orientations expandingDirections() const override;
+    // Forgets what the rows asked for (their widgets cache their heights for widths).
+    void invalidate() override;
 
     // The height of every row at the layout's width (margins included in width).
     int row_height(int width) const;

@@ -66,7 +66,8 @@ QWidget* kerf::even_rows(const QList<QWidget*>& rows, QWidget* parent) {
     auto* layout = new kerf::EvenRowsLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* row : rows) {
-        row->setParent(holder);
+        // The layout gives every row the same height, which may be above the row's own.
+        row->setSizePolicy(row->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
         layout->addWidget(row);
     }
     return holder;

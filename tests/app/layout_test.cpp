@@ -72,6 +72,11 @@ TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheRowAndRowsNeverUndercutTheEditBox) {
             for (TFrame1* row :
                  {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "start_x"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "distance"),
                   control<TFrame1>(w, "minfreq"), control<TFrame1>(w, "st_time"), control<TFrame1>(w, "steps_rev"), control<TFrame1>(w, "mm_rev"), control<TFrame1>(w, "maxfreq")}) {
+                // Its page in front: Qt lays out only the page shown.
+                QWidget* page = row;
+                while (page && control<kerf::TabControl>(w, "TabControl1")->indexOf(page) < 0) page = page->parentWidget();
+                control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(page);
+                pump();
                 EXPECT_NEAR(row->Label1->width(), row->width() * 2.0 / 3.0, 1.0)
                     << row->objectName().toStdString() << " slider " << slider;
                 // The caption is shown whole: wrapped where one line is too long.
@@ -159,13 +164,15 @@ TEST_F(WindowTest, TheAcknowledgementWrapsAndAClickOnAnyOfItsLinesTicksIt) {
     kerf::MainWindow& w = open();
     set_scale(w, 10);
     resize_to(w, 447, 622);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+    pump();
     auto* check = control<QCheckBox>(w, "Safety_check");
-    ASSERT_TRUE(check->isVisible());
+    ASSERT_TRUE(check->isVisible()) << control<kerf::TabControl>(w, "TabControl1")->currentIndex();
     EXPECT_GT(check->height(), 2 * check->fontMetrics().height() - 1) << "two lines at least";
     EXPECT_LE(check->mapTo(&w, QPoint(check->width(), 0)).x(), w.width());
     EXPECT_FALSE(check->isChecked());
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(check->width() / 2, check->height() - 3));
-    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(check->isChecked()) << check->width() << "x" << check->height();
 }
 
 // ---- Magnification ----------------------------------------------------------------------
@@ -286,6 +293,7 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
     for (const auto& c : cases) {
         write_ini(c.ini);
         kerf::MainWindow& w = open();
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
         pump();
         EXPECT_FLOAT_EQ(w.viewing_scale(), c.factor) << c.ini;
         EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->height(), std::lround(32 * c.factor)) << c.ini;
