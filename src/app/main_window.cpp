@@ -159,6 +159,8 @@ void kerf::MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool kerf::MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The banner's text is fitted to the room its layout gives it, also the first time.
+    if (watched == status_banner_ && event->type() == QEvent::Resize) fit_banner();
     if ((watched == banner_bar_ || watched == banner_panel_ || watched == status_banner_) &&
         event->type() == QEvent::MouseButtonRelease) {
         show_callout();

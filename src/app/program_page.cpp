@@ -234,6 +234,11 @@ void kerf::ProgramPage::place_joint(double scale) {
     if (two_rows != (joint_bar_rows_ == 2)) arrange_joint_bar(two_rows);
     const int row = std::max(int(std::lround(kJointBarHeight * scale)),
                              std::max(board_->sizeHint().height(), save_cut_list_button_->sizeHint().height()));
+    // The chart area is never lower than the bar and two rows of the drawing: a page too low
+    // for it scrolls (the run buttons above stay in view) rather than cut the bar's controls.
+    const int least = row * (joint_bar_rows_ + 2);
+    for (QWidget* chart_area : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)})
+        if (chart_area->minimumHeight() != least) chart_area->setMinimumHeight(least);
     const int bar = std::min(row * joint_bar_rows_, area.height());
     joint_bar_->setGeometry(area.x(), area.y(), area.width(), bar);
     joint_preview_->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);

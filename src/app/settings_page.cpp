@@ -59,7 +59,11 @@ QWidget* kerf::SettingsPage::create_units_row() {
     layout->setSpacing(0);
     auto* label = new QLabel(tr("Units of length"), row);
     label->setAlignment(Qt::AlignCenter);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Wraps as the entry rows' captions do where the choice leaves it too little width.
+    label->setWordWrap(true);
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    label->setSizePolicy(wrapping);
     units_ = named(new QComboBox(row), "units");
     units_->addItems({tr("Millimetres (mm)"), tr("Inches (in)")});
     units_->setFixedHeight(TFrame1::kEditHeight - 4);
