@@ -3,24 +3,21 @@
 
 #include "about_page.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontInfo>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextDocumentFragment>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <initializer_list>
 
 #include "file_paths.h"
 #include "image_view.h"
 #include "kerf_resources.h"
-#include "magnifier.h"
+#include "wrapping_check_box.h"
 
 namespace {
 
@@ -28,70 +25,23 @@ QLabel* about_label(const char* name, const QString& text, QWidget* parent) {
     auto* label = kerf::named(new QLabel(text, parent), name);
     label->setAlignment(Qt::AlignCenter);
     label->setContentsMargins(0, 5, 0, 5);
-    // One line each that never widens the tab: a magnified text too wide for the panel gets
-    // a smaller font instead (fit_texts).
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A text too long for its line at the viewing scale goes on to the next.
+    label->setWordWrap(true);
     return label;
-}
-
-// The text a label shows (a link's words without its markup).
-QString shown_text(const QLabel* label) {
-    if (label->textFormat() != Qt::RichText) return label->text();
-    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-}
-
-// Fits one-line labels to their widths: their design fonts magnified by factor, all made
-// smaller by the same ratio where a text would not fit its label otherwise, so that lines
-// of one kind keep one size; never below a readable size.
-void fit_one_line(std::initializer_list<QLabel*> labels, double factor) {
-    constexpr int kSmallestPixels = 9;
-    double ratio = factor;
-    for (QLabel* label : labels) {
-        const QFont font = kerf::design_font(label);
-        const double room = label->contentsRect().width();
-        const double wide = QFontMetricsF(font).horizontalAdvance(shown_text(label));
-        if (room > 0 && wide > 0) ratio = std::min(ratio, room / wide);
-    }
-    for (QLabel* label : labels) {
-        QFont font = kerf::design_font(label);
-        const double design_pixels =
-            font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        font.setPixelSize(std::max(kSmallestPixels, static_cast<int>(design_pixels * ratio)));
-        // Sizes do not scale text exactly: step down until it fits.
-        while (font.pixelSize() > kSmallestPixels &&
-               QFontMetricsF(font).horizontalAdvance(shown_text(label)) > label->contentsRect().width())
-            font.setPixelSize(font.pixelSize() - 1);
-        label->setFont(font);
-    }
-}
-
-// Fits a check box's one-line text to the room its panel gives it, in the same way.
-void fit_check_box(QCheckBox* box, const QWidget* panel, double factor) {
-    constexpr int kSmallestPixels = 9;
-    const QMargins margins = panel->layout() ? panel->layout()->contentsMargins() : QMargins();
-    const int room = panel->contentsRect().width() - margins.left() - margins.right();
-    QFont font = kerf::design_font(box);
-    const double design_pixels =
-        font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    font.setPixelSize(std::max(kSmallestPixels, static_cast<int>(design_pixels * factor)));
-    box->setFont(font);
-    while (font.pixelSize() > kSmallestPixels && box->sizeHint().width() > room) {
-        font.setPixelSize(font.pixelSize() - 1);
-        box->setFont(font);
-    }
 }
 
 }  // namespace
 
 kerf::AboutPage::AboutPage(QWidget* parent) : ScrollPage("TabItem4", "VertScrollBox4", parent) {
     head_ = named(new QFrame(content()), "Panel9");
-    head_->setFixedHeight(150);
-    auto* head = new QHBoxLayout(head_);
-    head->setContentsMargins(8, 12, 0, 0);
-    head->setSpacing(8);
+    head_->setMinimumHeight(150);
+    // The texts beside the logo where the window is wide enough for them, else below it.
+    head_layout_ = new QBoxLayout(QBoxLayout::LeftToRight, head_);
+    head_layout_->setContentsMargins(8, 12, 0, 0);
+    head_layout_->setSpacing(8);
     logo_ = named(new kerf::ImageView(QStringLiteral(":/images/logo.svg"), head_), "ImageControl2");
     logo_->setFixedSize(100, 100);
-    head->addWidget(logo_, 0, Qt::AlignTop);
+    head_layout_->addWidget(logo_, 0, Qt::AlignTop | Qt::AlignHCenter);
     texts_ = named(new QFrame(head_), "Panel10");
     texts_->setAutoFillBackground(true);
     QPalette grey = texts_->palette();
@@ -113,7 +63,7 @@ kerf::AboutPage::AboutPage(QWidget* parent) : ScrollPage("TabItem4", "VertScroll
     for (QLabel* label : {title_label_, purpose_label_, help_label_, version_label_, licence_label_})
         about->addWidget(label);
     about->addStretch(1);
-    head->addWidget(texts_, 1);
+    head_layout_->addWidget(texts_, 1);
     add_widget(head_);
 
     safety_notice_ = named(new QPlainTextEdit(content()), "Safety");
@@ -128,14 +78,11 @@ kerf::AboutPage::AboutPage(QWidget* parent) : ScrollPage("TabItem4", "VertScroll
     auto* check_layout = new QHBoxLayout(acknowledgement_panel_);
     check_layout->setContentsMargins(40, 4, 40, 4);
     acknowledgement_ = named(
-        new QCheckBox(tr("I know the risks involved using Kerfplanner"), acknowledgement_panel_),
+        new kerf::WrappingCheckBox(tr("I know the risks involved using Kerfplanner"), acknowledgement_panel_),
         "Safety_check");
     acknowledgement_->setChecked(false);
-    // Never widens the tab: a magnified text too wide for the panel gets a smaller font
-    // instead (fit_texts).
-    acknowledgement_->setMinimumWidth(1);
     check_layout->addStretch(1);
-    check_layout->addWidget(acknowledgement_);
+    check_layout->addWidget(acknowledgement_, 100);
     check_layout->addStretch(1);
     add_widget(acknowledgement_panel_);
 
@@ -174,15 +121,22 @@ void kerf::AboutPage::set_acknowledgement_enabled(bool enabled) {
     acknowledgement_->setEnabled(enabled);
 }
 
-void kerf::AboutPage::fit_width(double w, double scale) {
-    // The text panel beside the logo: as wide as w leaves beside the logo, never over it.
-    kerf::set_logical_maximum_width(texts_, w - kerf::logical_width(logo_, scale), scale);
+void kerf::AboutPage::arrange_head() {
+    // The title is the longest word beside the logo; the other lines wrap.
+    const QMargins margins = head_layout_->contentsMargins();
+    const int title = title_label_->minimumSizeHint().width();
+    const int needs = margins.left() + margins.right() + logo_->maximumWidth() +
+                      head_layout_->spacing() + title;
+    // The room inside the page, as though its scroll bar were shown: the choice must not
+    // change with the scroll bar, or the one would undo the other.
+    const QMargins page = column()->contentsMargins();
+    const int room = width() - page.left() - page.right() -
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const auto direction = needs <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (head_layout_->direction() != direction) head_layout_->setDirection(direction);
 }
 
-void kerf::AboutPage::fit_texts(double scale) {
-    if (!contents_visible()) return;
-    fit_one_line({title_label_}, scale);
-    fit_one_line({purpose_label_, help_label_, version_label_, licence_label_}, scale);
-    if (!acknowledgement_panel_->isHidden())
-        fit_check_box(acknowledgement_, acknowledgement_panel_, scale);
+void kerf::AboutPage::resizeEvent(QResizeEvent* event) {
+    ScrollPage::resizeEvent(event);
+    arrange_head();
 }

@@ -7,6 +7,7 @@
 
 #include "scroll_page.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -28,10 +29,9 @@ class AboutPage : public ScrollPage {
     // The acknowledgement can be changed (not under a run).
     void set_acknowledgement_enabled(bool enabled);
 
-    // Fits the text panel beside the logo to the usable width w (logical units).
-    void fit_width(double w, double scale);
-    // Fits the texts, each on one line, to their room at the scale, once laid out.
-    void fit_texts(double scale);
+    // Puts the texts beside the logo where the page is wide enough for the title there,
+    // else below the logo (after a change of the page's width or of the viewing scale).
+    void arrange_head();
 
   Q_SIGNALS:
     // The operator ticked or cleared the acknowledgement.
@@ -39,10 +39,14 @@ class AboutPage : public ScrollPage {
     // The operator followed the link to the manual (a local file).
     void manual_requested(const QUrl& manual);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void show_manual_link();
 
     QFrame* head_ = nullptr;
+    QBoxLayout* head_layout_ = nullptr;
     ImageView* logo_ = nullptr;
     QFrame* texts_ = nullptr;
     QLabel* title_label_ = nullptr;

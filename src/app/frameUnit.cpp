@@ -43,7 +43,10 @@ TFrame1::TFrame1(const QString& name, const QString& caption, const QString& tex
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label1->setContentsMargins(4, 0, 4, 0);
-    Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Any width the row gives it; a caption too long for one line wraps and the row grows.
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    Label1->setSizePolicy(wrapping);
     Ed->setFixedHeight(kEditHeight);
     Ed->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 

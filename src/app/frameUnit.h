@@ -72,9 +72,6 @@ class TFrame1 : public QFrame {
     // A value the field accepts, for messages: its design text.
     const QString& example() const { return example_; }
 
-    // Fits the label width and the row height to the usable width and the viewing scale.
-    void rescale(float FutureWidth, float thescale);
-
   private:
     std::optional<kerf::LengthUnit> length_unit_;  // set for a length field
     QString example_;

@@ -55,6 +55,7 @@ void ImageButton::setImageIndex(int index) {
 void ImageButton::setCaptionScale(double scale) {
     if (!(scale > 0) || scale == caption_scale_) return;
     caption_scale_ = scale;
+    updateGeometry();
     update();
 }
 
@@ -64,9 +65,9 @@ QColor ImageButton::captionColor() const {
     return QColor(0, 0, 0);
 }
 
-QSize ImageButton::sizeHint() const { return {200, 130}; }
+QSize ImageButton::sizeHint() const { return QSize(200, 130) * caption_scale_; }
 
-QSize ImageButton::minimumSizeHint() const { return {60, 40}; }
+QSize ImageButton::minimumSizeHint() const { return QSize(60, 40) * caption_scale_; }
 
 void ImageButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);

@@ -151,7 +151,6 @@ void kerf::MainWindow::keyPressEvent(QKeyEvent* event) { enter_key(event); }
 
 void kerf::MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    arrange_layout();
     fit_banner();
 }
 
@@ -165,8 +164,7 @@ void kerf::MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool kerf::MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The banner's text is fitted to the room the banner finally has: a text set before the
-    // window was laid out (the report at start) would otherwise keep the size it got then.
+    // The banner's text is fitted to the room its layout gives it, also the first time.
     if (watched == status_banner_ && event->type() == QEvent::Resize) fit_banner();
     if ((watched == banner_bar_ || watched == banner_panel_ || watched == status_banner_) &&
         event->type() == QEvent::MouseButtonRelease) {

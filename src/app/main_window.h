@@ -14,7 +14,7 @@
 //   main_window_log.cpp       event log, banner, callout
 //   main_window_fields.cpp    exit checks of the entry fields and their warning
 //   main_window_settings.cpp  settings file
-//   main_window_layout.cpp    adaptive layout and viewing scale
+//   main_window_layout.cpp    viewing scale
 //   main_window_moves.cpp     runs, Stop, and the rendering of a run
 //   main_window_joint.cpp     the joint: units, drawing, cut list
 //   main_window_sound.cpp     the sound output, its check before a run, the self-test
@@ -119,8 +119,6 @@ class MainWindow : public QWidget {
     QString sound_output_id() const;
     void sound_check_clicked();
     bool sound_check_running() const;
-    // Fits every tab's contents to the window's size and the viewing scale.
-    void arrange_layout();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -257,7 +255,6 @@ class MainWindow : public QWidget {
 
     // Layout and viewing scale (main_window_layout.cpp)
     void apply_viewing_scale();
-    void arrange_pass();
 
     // ---- State ----------------------------------------------------------------------
     JobController* job_;  // never null
@@ -274,8 +271,6 @@ class MainWindow : public QWidget {
     std::string settings_seen_;
     RunState rendered_state_ = RunState::Idle;
     RunKind rendered_kind_ = RunKind::None;
-    bool arranging_ = false;      // arrange_layout runs; a nested call asks for one more pass
-    bool arrange_again_ = false;  // a size changed under arrange_layout: fit once more
 
     // ---- The frame's controls (tests find them by their object names) --------------
     QWidget* banner_bar_ = nullptr;

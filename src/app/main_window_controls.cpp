@@ -165,8 +165,6 @@ void kerf::MainWindow::connect_pages() {
                    log(text, false);
                }}), "runkeys");
 
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { arrange_layout(); });
-    connect(tabs_, &kerf::TabControl::resized, this, [this] { arrange_layout(); });
     setup_design();
     setup_calibration();
 }

@@ -12,7 +12,6 @@
 #include "image_button.h"
 #include "image_list.h"
 #include "job_form.h"
-#include "magnifier.h"
 
 kerf::MovePage::MovePage(QWidget* parent) : ScrollPage("TabItem3", "VertScrollBox3", parent) {
     column()->addSpacing(5);
@@ -69,11 +68,3 @@ void kerf::MovePage::focus_run_button() { kerf::focus_if_usable(move_button_); }
 void kerf::MovePage::enter_key() { kerf::focus_if_usable(move_button_); }
 
 bool kerf::MovePage::page_down_key() { return kerf::page_down_on(move_button_); }
-
-void kerf::MovePage::fit_width(double w, double scale) {
-    kerf::set_logical_width(move_button_, w * 0.5, scale);
-}
-
-void kerf::MovePage::set_run_panel_height(double logical, double scale) {
-    kerf::set_logical_height(move_panel_, logical, scale);
-}

@@ -34,10 +34,6 @@ class MovePage : public ScrollPage {
     // Page Down: presses or focuses the run button; false when it was not the page's key.
     bool page_down_key();
 
-    // Sizes at the viewing scale (logical units).
-    void fit_width(double w, double scale);
-    void set_run_panel_height(double logical, double scale);
-
   Q_SIGNALS:
     void move_requested();
     void stop_requested();

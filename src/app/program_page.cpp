@@ -34,16 +34,17 @@ constexpr int kJointBarHeight = 34;
 }  // namespace
 
 kerf::ProgramPage::ProgramPage(QWidget* parent) : ScrollPage("TabItem1", "VertScrollBox1", parent) {
+    // The job's rows scroll on their own where the page is too low for them, so that the
+    // run and Stop buttons below them are always in view.
+    QList<QWidget*> rows;
     for (const kerf::FormField& field : kerf::form_fields())
         if (field.role == kerf::FieldRole::Job && !field.on_joint_bar)
-            add_widget(kerf::make_field(field, content()));
+            rows << kerf::make_field(field, content());
+    add_widget(named(new kerf::RowsBox(kerf::even_rows(rows, content()), content()), "job_rows"));
     resume_panel_ = new kerf::ResumePanel(content());
     add_widget(resume_panel_);
     create_run_area();
     create_joint_bar();
-    compact_spacer_ = named(new QFrame(content()), "Panel1");
-    compact_spacer_->hide();
-    add_widget(compact_spacer_, 1);
 
     joint_preview_ = named(new kerf::JointPreview(run_area_), "preview");
     create_start_hint();
@@ -64,7 +65,9 @@ void kerf::ProgramPage::create_run_area() {
     auto* run_area = column_layout(run_area_);
     run_panel_ = run_panel("Panel2", run_area_, run_button_, "startstopbutton", stop_button_, "jobquit");
     run_button_->setHint(tr("Press to start movement to Start position"));
-    run_area->addWidget(run_panel_);
+    // The run panel and the chart area share the room below the rows: the panel grows to
+    // its full height first, the chart area takes the rest.
+    run_area->addWidget(run_panel_, 1);
     progress_ = named(new QProgressBar(run_area_), "ProgressBar1");
     progress_->setFixedHeight(15);
     progress_->setTextVisible(false);
@@ -81,7 +84,7 @@ void kerf::ProgramPage::create_run_area() {
         new kerf::ImageView(QStringLiteral(":/images/workpiece.svg"), run_area_), "workpiece_Image");
     run_area->addWidget(workpiece_picture_, 1);
     // The chart area takes the height the run area leaves and asks for none of its own: a
-    // tab too low for it must show it small (and turn compact), not scroll.
+    // tab too low for it shows it small, or not at all, rather than scroll.
     for (QWidget* area : {static_cast<QWidget*>(progress_chart_), static_cast<QWidget*>(workpiece_picture_)}) {
         area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         area->setMinimumHeight(0);
@@ -262,56 +265,6 @@ bool kerf::ProgramPage::page_down_key() { return kerf::page_down_on(run_button_)
 
 // ---- Layout -----------------------------------------------------------------------------
 
-QWidget* kerf::ProgramPage::chart_area() const {
-    // Both take the same place; only the one shown is laid out, so only its height is current.
-    if (!progress_chart_->isHidden()) return progress_chart_;
-    return workpiece_picture_;
-}
-
-void kerf::ProgramPage::fit_width(double w, double scale) {
-    kerf::set_logical_width(run_button_, w * 0.5, scale);
-}
-
-double kerf::ProgramPage::chart_height(double scale) const {
-    return kerf::logical_height(chart_area(), scale);
-}
-
-void kerf::ProgramPage::go_compact(double each, double scale) {
-    kerf::set_logical_height(progress_chart_, each, scale);
-    kerf::set_logical_height(workpiece_picture_, each, scale);
-    compact_spacer_->show();
-    kerf::set_logical_height(run_panel_, each, scale);
-    kerf::set_logical_height(run_area_,
-                             kerf::logical_height(run_panel_, scale) +
-                                 kerf::logical_height(workpiece_picture_, scale) +
-                                 kerf::logical_height(progress_, scale),
-                             scale);
-}
-
-bool kerf::ProgramPage::is_compact() const { return !compact_spacer_->isHidden(); }
-
-double kerf::ProgramPage::compact_room(double scale) const {
-    return is_compact() ? kerf::logical_height(compact_spacer_, scale) : 0.0;
-}
-
-void kerf::ProgramPage::go_standard(double run_panel, double chart_area, double scale) {
-    kerf::free_logical_height(run_area_, scale);
-    for (QWidget* area : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)}) {
-        kerf::set_logical_height(area, chart_area, scale);
-        kerf::free_logical_height(area, scale);
-    }
-    kerf::set_logical_height(run_panel_, run_panel, scale);
-    compact_spacer_->hide();
-}
-
-double kerf::ProgramPage::run_panel_height(double scale) const {
-    return kerf::logical_height(run_panel_, scale);
-}
-
-void kerf::ProgramPage::set_run_panel_height(double logical, double scale) {
-    kerf::set_logical_height(run_panel_, logical, scale);
-}
-
 void kerf::ProgramPage::place_joint(double scale) {
     scale_ = scale;
     QWidget* host = progress_chart_->isVisible() ? static_cast<QWidget*>(progress_chart_)
@@ -323,6 +276,11 @@ void kerf::ProgramPage::place_joint(double scale) {
     if (two_rows != (joint_bar_rows_ == 2)) arrange_joint_bar(two_rows);
     const int row = std::max(int(std::lround(kJointBarHeight * scale)),
                              std::max(board_->sizeHint().height(), save_cut_list_button_->sizeHint().height()));
+    // The chart area is never lower than the bar and two rows of the drawing: a page too low
+    // for it scrolls (the run buttons above stay in view) rather than cut the bar's controls.
+    const int least = row * (joint_bar_rows_ + 2);
+    for (QWidget* chart_area : {static_cast<QWidget*>(workpiece_picture_), static_cast<QWidget*>(progress_chart_)})
+        if (chart_area->minimumHeight() != least) chart_area->setMinimumHeight(least);
     const int bar = std::min(row * joint_bar_rows_, area.height());
     joint_bar_->setGeometry(area.x(), area.y(), area.width(), bar);
     joint_preview_->setGeometry(area.x(), area.y() + bar, area.width(), area.height() - bar);

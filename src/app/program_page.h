@@ -65,18 +65,7 @@ class ProgramPage : public ScrollPage {
     // Page Down: presses or focuses the run button; false when it was not the page's key.
     bool page_down_key();
 
-    // ---- Layout at the viewing scale (logical units) ----
-    void fit_width(double w, double scale);
-    // The height of the chart area (the chart during a job, else the picture).
-    double chart_height(double scale) const;
-    // Compact: the run panel and the chart area get `each` units and the page scrolls.
-    void go_compact(double each, double scale);
-    bool is_compact() const;
-    // The room the compact layout leaves unused at the end of the page (0 when standard).
-    double compact_room(double scale) const;
-    void go_standard(double run_panel, double chart_area, double scale);
-    double run_panel_height(double scale) const;
-    void set_run_panel_height(double logical, double scale);
+    // ---- Layout ----
     // Places the joint's bar and the drawing over the chart area, at the scale's sizes, and
     // the hint on where the carriage stands before Start at the drawing's foot.
     void place_joint(double scale);
@@ -101,7 +90,6 @@ class ProgramPage : public ScrollPage {
     // The width the joint's bar needs for its texts on one row.
     int joint_bar_width() const;
     void arrange_joint_bar(bool two_rows);
-    QWidget* chart_area() const;
 
     ResumePanel* resume_panel_ = nullptr;
     QFrame* run_area_ = nullptr;
@@ -112,7 +100,6 @@ class ProgramPage : public ScrollPage {
     QLabel* carriage_position_ = nullptr;
     ProgressChart* progress_chart_ = nullptr;
     ImageView* workpiece_picture_ = nullptr;
-    QFrame* compact_spacer_ = nullptr;
     QFrame* joint_bar_ = nullptr;  // board, fit and cut list, above the drawing
     QLabel* board_label_ = nullptr;
     QComboBox* board_ = nullptr;  // "A (slots as entered)", "B (the mate)"

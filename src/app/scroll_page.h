@@ -4,11 +4,14 @@
 // A page of the window's tabs: its contents in one column inside a scroll box that fills
 // the page and scrolls only vertically. Pages add their controls to the column; the frame
 // and other features may add a widget of their own (add_widget) below the page's own.
+// Everything is laid out by Qt's layouts: nothing in a page may need more width than the
+// window gives it, and sizes follow from the window's size and the viewing scale alone.
 
+#include <QList>
+#include <QScrollArea>
 #include <QWidget>
 
 class QFrame;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace kerf {
@@ -40,6 +43,24 @@ class ScrollPage : public QWidget {
     QVBoxLayout* column_ = nullptr;
 };
 
+// A scroll box inside a page for the entry rows above the page's run buttons: it asks for
+// the rows' whole height at its width, and where the page is too low for that it shrinks
+// (to one row at least) and scrolls, so that the run buttons below it stay in view.
+class RowsBox : public QScrollArea {
+    Q_OBJECT
+  public:
+    RowsBox(QWidget* rows, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int width_for_rows() const;
+};
+
 // Sets the object name by which tests and style sheets find the control.
 template <class T>
 T* named(T* widget, const char* name) {
@@ -48,7 +69,10 @@ T* named(T* widget, const char* name) {
 }
 // A vertical layout without spacing on widget, margin on every side.
 QVBoxLayout* column_layout(QWidget* widget, int margin = 0);
-// The panel that holds a run button on the left and its Stop button filling the rest.
+// A widget that holds the rows one below the other, each as high as the highest needs.
+QWidget* even_rows(const QList<QWidget*>& rows, QWidget* parent);
+// The panel that holds a run button on the left half and its Stop button on the right. It
+// is 150 high where the page has room and gives way down to 60 where it has not.
 QFrame* run_panel(const char* name, QWidget* parent, ImageButton*& run, const char* run_name,
                   ImageButton*& stop, const char* stop_name);
 // A run button on a page in front: pressed when it has the focus, else given the focus

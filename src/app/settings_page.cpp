@@ -42,17 +42,19 @@ QString not_connected(const QString& name) {
 }  // namespace
 
 kerf::SettingsPage::SettingsPage(QWidget* parent) : ScrollPage("TabItem2", "VertScrollBox2", parent) {
+    QList<QWidget*> rows;
     for (const kerf::FormField& field : kerf::form_fields())
         if (field.role == kerf::FieldRole::Motion || field.role == kerf::FieldRole::Setting)
-            add_widget(kerf::make_field(field, content()));
-    create_units_row();
+            rows << kerf::make_field(field, content());
+    rows << create_units_row();
+    add_widget(kerf::even_rows(rows, content()));
     create_scale_group();
     create_sound_group();
     create_save_panel();
     column()->addStretch(1);
 }
 
-void kerf::SettingsPage::create_units_row() {
+QWidget* kerf::SettingsPage::create_units_row() {
     // A row like an entry frame's: the caption left, the choice right.
     auto* row = named(new QFrame(content()), "units_row");
     auto* layout = new QHBoxLayout(row);
@@ -60,7 +62,11 @@ void kerf::SettingsPage::create_units_row() {
     layout->setSpacing(0);
     auto* label = new QLabel(tr("Units of length"), row);
     label->setAlignment(Qt::AlignCenter);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Wraps as the entry rows' captions do where the choice leaves it too little width.
+    label->setWordWrap(true);
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    label->setSizePolicy(wrapping);
     units_ = named(new QComboBox(row), "units");
     units_->addItems({tr("Millimetres (mm)"), tr("Inches (in)")});
     units_->setToolTip(tr("The unit of every length field: saw, start, pin, cut, fit, distance, "
@@ -72,8 +78,8 @@ void kerf::SettingsPage::create_units_row() {
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Never narrower than its longest choice: the caption gives way.
     units_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    add_widget(row);
     connect(units_, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT unit_changed(); });
+    return row;
 }
 
 void kerf::SettingsPage::create_scale_group() {

@@ -74,7 +74,7 @@ class SettingsPage : public ScrollPage {
     void sound_check_requested();
 
   private:
-    void create_units_row();
+    QWidget* create_units_row();  // a row like the entry rows
     void create_scale_group();
     void create_sound_group();
     void create_save_panel();

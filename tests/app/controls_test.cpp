@@ -54,7 +54,7 @@ TEST_F(WindowTest, WindowAtStart) {
           "VertScrollBox1",  "VertScrollBox2",  "VertScrollBox3", "VertScrollBox4", "saw_width",
           "start_x",         "no_cuts",         "Pin_width",      "cut_width",      "Panel5",
           "Panel2",          "startstopbutton", "jobquit",        "ProgressBar1",   "ProgressChart",
-          "workpiece_Image", "Panel1",          "distance",       "Panel3",         "homebutton",
+          "workpiece_Image", "job_rows",        "distance",       "Panel3",         "homebutton",
           "Homequit",        "ProgressBar2",    "LogMemo",        "minfreq",        "st_time",
           "steps_rev",       "mm_rev",          "maxfreq",        "GroupBox2",      "TrackBar1",
           "Panel4",          "Saveset",         "Panel9",         "ImageControl2",  "Panel10",

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 The Kerfplanner developers
-// Adaptive layout and viewing scale: the numbers of the rules, the magnification of the
-// tabs, the compact layout and its return, the growth with a large chart area.
+// Layout and viewing scale: the scale of the slider, the entry rows, the run buttons, the
+// About page, the magnification of the tabs and the chart's texts.
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -46,17 +46,6 @@ void set_scale(kerf::MainWindow& w, double slider) {
     pump();
 }
 
-int outer_width(const kerf::MainWindow& w) { return w.frameGeometry().width(); }
-int outer_height(const kerf::MainWindow& w) { return w.frameGeometry().height(); }
-
-// The height of the shown one of chart and picture, in logical units.
-double chart_area(const kerf::MainWindow& w) {
-    const QWidget* shown = control<kerf::ProgressChart>(w, "ProgressChart")->isHidden() ? static_cast<QWidget*>(control<kerf::ImageView>(w, "workpiece_Image"))
-                                                       : static_cast<QWidget*>(control<kerf::ProgressChart>(w, "ProgressChart"));
-    return shown->height() / static_cast<double>(w.viewing_scale());
-}
-
-bool compact(const kerf::MainWindow& w) { return !control<QFrame>(w, "Panel1")->isHidden(); }
 
 }  // namespace
 
@@ -71,72 +60,9 @@ TEST(ViewingScale, IsTheSliderValueInTenthsPlusOne) {
         EXPECT_FLOAT_EQ(kerf::viewing_scale(c.slider), c.factor) << c.slider;
 }
 
-TEST(EntryRowFit, LinesChangeAtOneAndTwoLabelWidths) {
-    // W 450 gives the label width L 300; the text counts with 35 of slack.
-    const struct {
-        float usable_width;
-        float scale;
-        float text_width;
-        int lines;
-        float height;
-    } cases[] = {
-        {450, 1, 264.9f, 1, 37},  // one line of 16 + 2 + 10 is below the edit box + 5
-        {450, 1, 265, 2, 46},     // text + 35 = L: two lines, 2 × 18 + 10
-        {450, 1, 564.9f, 2, 46},  // just below 2L
-        {450, 1, 565, 3, 64},     // 2L: three lines
-        {450, 2, 264.9f, 1, 44},  // the line height is magnified, the width is not
-        {450, 2, 265, 2, 78},    {900, 2, 264.9f, 1, 44},
-        {0, 1, 100, 1, 37},   // no usable width: one line, nothing divided by zero
-        {-5, 1, 100, 1, 37},  // nor below zero
-    };
-    for (const auto& c : cases) {
-        const kerf::EntryRowFit fit =
-            kerf::fit_entry_row(c.usable_width, c.scale, c.text_width, 16, TFrame1::kEditHeight);
-        EXPECT_FLOAT_EQ(fit.label_width, c.usable_width * 2 / 3) << c.usable_width;
-        EXPECT_EQ(fit.lines, c.lines) << c.usable_width << " " << c.scale << " " << c.text_width;
-        EXPECT_FLOAT_EQ(fit.height, c.height)
-            << c.usable_width << " " << c.scale << " " << c.text_width;
-    }
-}
-
-TEST(EntryRowFit, AWindowNarrowedToAlmostNothingAsksForBoundedRows) {
-    const kerf::EntryRowFit fit = kerf::fit_entry_row(1e-30f, 1, 300, 16, 32);
-    EXPECT_GT(fit.lines, 1);
-    EXPECT_LE(fit.lines, 1001);
-    EXPECT_TRUE(std::isfinite(fit.height));
-}
-
 // ---- Entry rows in the window -----------------------------------------------------------
 
-TEST_F(WindowTest, RowLinesFollowTheUnmagnifiedTextWidthAtEveryScale) {
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    TFrame1* row = control<TFrame1>(w, "steps_rev");  // the longest caption
-    const QFontMetricsF metrics(kerf::design_font(row->Label1));
-    const double text = metrics.horizontalAdvance(row->Label1->text());
-    const double line = metrics.height();
-    const struct {
-        double slider;
-        double label_width;  // L, from which W = 1.5 L
-        int lines;
-    } cases[] = {
-        {0, text + 35 + 1, 1},       {0, text + 35 - 1, 2},  {0, (text + 35) / 2 + 1, 2},
-        {0, (text + 35) / 2 - 1, 3}, {10, text + 35 + 1, 1}, {10, text + 35 - 1, 2},
-        {5, (text + 35) / 2 - 1, 3},
-    };
-    for (const auto& c : cases) {
-        set_scale(w, c.slider);
-        const float s = w.viewing_scale();
-        row->rescale(static_cast<float>(c.label_width * 1.5), s);
-        const double height = std::max(c.lines * (s * line + 2) + 10, 37.0);
-        EXPECT_EQ(row->maximumHeight(), std::lround(height * s))
-            << "slider " << c.slider << " L " << c.label_width;
-        EXPECT_EQ(row->minimumHeight(), row->maximumHeight());
-        EXPECT_EQ(row->Label1->maximumWidth(), std::lround(c.label_width * s));
-    }
-}
-
-TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox) {
+TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheRowAndRowsNeverUndercutTheEditBox) {
     write_ini(full_ini());
     kerf::MainWindow& w = open();
     for (const double slider : {0.0, 5.0, 10.0}) {
@@ -147,8 +73,15 @@ TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox)
             for (TFrame1* row :
                  {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "start_x"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "distance"),
                   control<TFrame1>(w, "minfreq"), control<TFrame1>(w, "st_time"), control<TFrame1>(w, "steps_rev"), control<TFrame1>(w, "mm_rev"), control<TFrame1>(w, "maxfreq")}) {
-                const float W = static_cast<float>(outer_width(w) / s);
-                EXPECT_NEAR(row->Label1->width(), W * 2.0 / 3.0 * s, 1.0)
+                // Its page in front: Qt lays out only the page shown.
+                QWidget* page = row;
+                while (page && control<kerf::TabControl>(w, "TabControl1")->indexOf(page) < 0) page = page->parentWidget();
+                control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(page);
+                pump();
+                EXPECT_NEAR(row->Label1->width(), row->width() * 2.0 / 3.0, 1.0)
+                    << row->objectName().toStdString() << " slider " << slider;
+                // The caption is shown whole: wrapped where one line is too long.
+                EXPECT_GE(row->Label1->height(), row->Label1->heightForWidth(row->Label1->width()))
                     << row->objectName().toStdString() << " slider " << slider;
                 EXPECT_GE(row->height(), std::lround(37 * s) - 1)
                     << row->objectName().toStdString() << " slider " << slider;
@@ -160,37 +93,87 @@ TEST_F(WindowTest, LabelsTakeTwoThirdsOfTheWindowAndRowsNeverUndercutTheEditBox)
 
 // ---- Buttons and the About panel --------------------------------------------------------
 
-TEST_F(WindowTest, RunButtonsAreHalfTheWindowAtScaleOne) {
+// The run button takes the left half of its panel whether Stop is shown or not.
+TEST_F(WindowTest, RunButtonsTakeHalfTheirPanelWithOrWithoutStop) {
     write_ini(full_ini());
     kerf::MainWindow& w = open();
-    for (const int width : {447, 600, 1000}) {
-        resize_to(w, width, 622);
-        const double half = outer_width(w) / 2.0;
-        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
-        pump();
-        EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), half, 0.5) << width;
-        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem3"));
-        pump();
-        EXPECT_NEAR(control<kerf::ImageButton>(w, "homebutton")->width(), half, 0.5) << width;
-    }
-}
-
-TEST_F(WindowTest, AboutPanelFillsBesideTheLogoWithoutCoveringIt) {
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+    const struct {
+        const char* page;
+        const char* panel;
+        const char* run;
+        const char* stop;
+    } pages[] = {{"TabItem1", "Panel2", "startstopbutton", "jobquit"},
+                 {"TabItem3", "Panel3", "homebutton", "Homequit"}};
     for (const double slider : {0.0, 10.0}) {
         set_scale(w, slider);
         for (const int width : {447, 1000}) {
             resize_to(w, width, 622);
-            const double s = w.viewing_scale();
-            const double most = (outer_width(w) / s - 100) * s;
-            EXPECT_LE(control<QFrame>(w, "Panel10")->width(), most + 1) << width << " slider " << slider;
-            EXPECT_GE(control<QFrame>(w, "Panel10")->x(), control<kerf::ImageView>(w, "ImageControl2")->geometry().right())
-                << width << " slider " << slider;
-            EXPECT_EQ(control<kerf::ImageView>(w, "ImageControl2")->width(), std::lround(100 * s));
+            for (const auto& p : pages) {
+                control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, p.page));
+                for (const bool stop_shown : {false, true}) {
+                    control<kerf::ImageButton>(w, p.stop)->setVisible(stop_shown);
+                    pump();
+                    const double half = control<QFrame>(w, p.panel)->width() / 2.0;
+                    const auto* run = control<kerf::ImageButton>(w, p.run);
+                    EXPECT_NEAR(run->width(), half, 0.1 * half) << p.run << " " << width << " " << slider;
+                    EXPECT_LT(run->x(), half) << p.run;
+                    if (stop_shown) {
+                        const auto* stop = control<kerf::ImageButton>(w, p.stop);
+                        EXPECT_GT(stop->mapTo(control<QFrame>(w, p.panel), QPoint(0, 0)).x(), run->geometry().right());
+                        EXPECT_NEAR(stop->width(), run->width(), 1) << p.stop;
+                    }
+                }
+                control<kerf::ImageButton>(w, p.stop)->hide();
+            }
         }
     }
+}
+
+// The About texts stand beside the logo where the title fits there, else below it; they
+// never cover it.
+TEST_F(WindowTest, AboutTextsStandBesideOrBelowTheLogoWithoutCoveringIt) {
+    write_ini(full_ini());
+    kerf::MainWindow& w = open();
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+    const struct {
+        double slider;
+        int width;
+        bool beside;
+    } cases[] = {{0, 447, true}, {0, 1000, true}, {10, 1000, true}, {10, 447, false}};
+    for (const auto& c : cases) {
+        set_scale(w, c.slider);
+        resize_to(w, c.width, 622);
+        const QRect logo = control<kerf::ImageView>(w, "ImageControl2")->geometry();
+        const QRect texts = control<QFrame>(w, "Panel10")->geometry();
+        EXPECT_FALSE(logo.intersects(texts)) << c.width << " slider " << c.slider;
+        if (c.beside)
+            EXPECT_GT(texts.left(), logo.right()) << c.width << " slider " << c.slider;
+        else
+            EXPECT_GT(texts.top(), logo.bottom()) << c.width << " slider " << c.slider;
+        EXPECT_EQ(logo.width(), std::lround(100 * w.viewing_scale()));
+        // The title on one line, whole.
+        const QLabel* title = control<QLabel>(w, "Label11");
+        EXPECT_LE(QFontMetricsF(title->font()).horizontalAdvance(title->text()), title->contentsRect().width() + 0.5)
+            << c.width << " slider " << c.slider;
+    }
+}
+
+// At 2.0 in a narrow window the acknowledgement wraps rather than widen the page or shrink;
+// a click on its last line ticks it as one on the box does.
+TEST_F(WindowTest, TheAcknowledgementWrapsAndAClickOnAnyOfItsLinesTicksIt) {
+    write_ini("[program]\n");
+    kerf::MainWindow& w = open();
+    set_scale(w, 10);
+    resize_to(w, 447, 622);
+    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem4"));
+    pump();
+    auto* check = control<QCheckBox>(w, "Safety_check");
+    ASSERT_TRUE(check->isVisible()) << control<kerf::TabControl>(w, "TabControl1")->currentIndex();
+    EXPECT_GT(check->height(), 2 * check->fontMetrics().height() - 1) << "two lines at least";
+    EXPECT_LE(check->mapTo(&w, QPoint(check->width(), 0)).x(), w.width());
+    EXPECT_FALSE(check->isChecked());
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(check->width() / 2, check->height() - 3));
+    EXPECT_TRUE(check->isChecked()) << check->width() << "x" << check->height();
 }
 
 // ---- Magnification ----------------------------------------------------------------------
@@ -263,8 +246,8 @@ TEST_F(WindowTest, ChartTextsGrowOnlyAsFarAsTheChartHasRoom) {
 }
 
 TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
-    // Texts that must stay on one line (the About lines, the acknowledgement) fit their
-    // room instead of widening the tab, where they and everything beside them would be cut.
+    // Long texts (the About lines, the acknowledgement) wrap instead of widening the tab,
+    // where they and everything beside them would be cut.
     for (const char* ini : {"[program]\nis_checked=1\n", "[program]\n"}) {
         write_ini(ini);
         kerf::MainWindow& w = open();
@@ -280,200 +263,19 @@ TEST_F(WindowTest, NoTabGetsWiderThanTheWindowAtAnyScale) {
                 EXPECT_LE(box->widget()->width(), box->viewport()->width())
                     << box->objectName().toStdString() << " slider " << slider << " " << ini;
             }
-            for (QLabel* label : {control<QLabel>(w, "Label11"), control<QLabel>(w, "Label12"), control<QLabel>(w, "Label13"), control<QLabel>(w, "Version")}) {
-                // A link's words, without its markup.
-                const QString shown = label->textFormat() == Qt::RichText
-                                          ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
-                                          : label->text();
-                EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(shown),
-                          label->contentsRect().width() + 0.5)
-                    << label->objectName().toStdString() << " slider " << slider;
-            }
-            if (control<QCheckBox>(w, "Safety_check")->isVisible()) {
-                EXPECT_LE(control<QCheckBox>(w, "Safety_check")->sizeHint().width(), control<QCheckBox>(w, "Safety_check")->width())
-                    << "slider " << slider;
+            for (QLabel* label : {control<QLabel>(w, "Label11"), control<QLabel>(w, "Label12"), control<QLabel>(w, "Label13"), control<QLabel>(w, "Version")})
+                if (label->isVisible()) {
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                        << label->objectName().toStdString() << " slider " << slider;
+                }
+            auto* check = control<QCheckBox>(w, "Safety_check");
+            if (check->isVisible()) {
+                EXPECT_GE(check->width(), check->minimumSizeHint().width()) << "slider " << slider;
+                EXPECT_GE(check->height(), check->heightForWidth(check->width())) << "slider " << slider;
             }
         }
         close_window();
     }
-}
-
-// ---- Compact layout and return ----------------------------------------------------------
-
-TEST_F(WindowTest, ALowWindowTurnsCompactAndATallOneReturns) {
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    ASSERT_FALSE(compact(w));
-    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 46);
-
-    resize_to(w, 447, 400);
-    ASSERT_TRUE(compact(w));
-    const double third = outer_height(w) / 3.0;
-    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48);
-    EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), std::lround(third));
-    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), std::lround(third));
-    EXPECT_EQ(control<kerf::ImageView>(w, "workpiece_Image")->height(), std::lround(third));
-    EXPECT_NEAR(control<QFrame>(w, "Panel5")->height(), control<QFrame>(w, "Panel2")->height() + control<kerf::ImageView>(w, "workpiece_Image")->height() + 15, 1);
-    EXPECT_TRUE(control<QScrollArea>(w, "VertScrollBox1")->verticalScrollBar()->isVisible());  // the tab scrolls
-
-    // Tall enough for the standard layout: the run area fills the tab again; the chart area
-    // is then large, so the banner and run buttons grow from the standard 48 and 150.
-    resize_to(w, 447, 1000);
-    ASSERT_FALSE(compact(w));
-    EXPECT_FALSE(control<QScrollArea>(w, "VertScrollBox1")->verticalScrollBar()->isVisible());
-    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->height(), 200);  // hidden: set to 200 before it filled again
-    EXPECT_GE(control<QFrame>(w, "Panel2")->height(), 150);
-    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height());
-    EXPECT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 48);
-    EXPECT_NEAR(chart_area(w), kerf::kLargeChartArea, 1.5);
-    // The run area fills the content down to its margin.
-    const QWidget* content = control<QScrollArea>(w, "VertScrollBox1")->widget();
-    EXPECT_NEAR(control<QFrame>(w, "Panel5")->geometry().bottom(), content->height() - 1 - 4, 1);
-}
-
-TEST_F(WindowTest, AWindowTooShortForTheStandardLayoutStaysCompact) {
-    // Made taller, but not so much that the compact contents leave room below them.
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    resize_to(w, 447, 400);
-    ASSERT_TRUE(compact(w));
-    const int panel = control<QFrame>(w, "Panel2")->height();
-    resize_to(w, 447, 560);
-    EXPECT_TRUE(compact(w));
-    EXPECT_LE(control<QFrame>(w, "Panel1")->height(), 1);
-    EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), panel);  // the compact sizes stay as they were
-}
-
-TEST_F(WindowTest, TheProgramTabIsFittedWhileAnotherTabIsInFront) {
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    resize_to(w, 447, 1200);
-    ASSERT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 100);  // grown
-    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
-    pump();
-    resize_to(w, 447, 450);
-    // The grown banner gives its room back although the Program tab is not shown.
-    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48);
-    EXPECT_TRUE(compact(w));
-    EXPECT_EQ(w.height(), 450);  // nothing holds the window taller
-    control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
-    pump();
-    EXPECT_TRUE(compact(w));
-    // A third of the window at the moment the layout turned compact.
-    EXPECT_EQ(control<kerf::ImageView>(w, "workpiece_Image")->height(), control<QFrame>(w, "Panel2")->height());
-    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height());
-    EXPECT_NEAR(control<QFrame>(w, "Panel5")->height(), control<QFrame>(w, "Panel2")->height() + control<kerf::ImageView>(w, "workpiece_Image")->height() + 15, 1);
-}
-
-TEST_F(WindowTest, TheChartDuringAJobIsTheChartAreaToo) {
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    control<kerf::ImageView>(w, "workpiece_Image")->hide();
-    control<kerf::ProgressChart>(w, "ProgressChart")->show();
-    resize_to(w, 447, 400);
-    EXPECT_TRUE(compact(w));
-    EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->height(), std::lround(outer_height(w) / 3.0));
-}
-
-// ---- Growth -----------------------------------------------------------------------------
-
-TEST_F(WindowTest, ALargeChartAreaGrowsBannerAndRunButtonsAndEnds) {
-    const struct {
-        double slider;
-        int height;
-    } cases[] = {{0, 800}, {0, 1200}, {0, 1600}, {5, 1600}, {10, 1600}};
-    for (const auto& c : cases) {
-        write_ini(full_ini());
-        kerf::MainWindow& w = open();
-        set_scale(w, c.slider);
-        resize_to(w, 447, c.height);
-        ASSERT_FALSE(compact(w)) << c.height;
-        // Each pass halves what is left over 300.1; it ends within a pixel of it.
-        EXPECT_GT(chart_area(w), kerf::kLargeChartArea - 1.0 / w.viewing_scale() - 0.5) << c.height;
-        EXPECT_LT(chart_area(w), kerf::kLargeChartArea + 1.0 / w.viewing_scale() + 0.5) << c.height;
-        EXPECT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 48) << c.height;
-        EXPECT_GT(control<QFrame>(w, "Panel2")->height(), std::lround(150 * w.viewing_scale())) << c.height;
-        EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), control<QFrame>(w, "Panel2")->height()) << c.height;
-
-        // Settled: fitting again, or the same size once more, changes nothing.
-        const int banner = control<QWidget>(w, "HeaderToolBar")->height();
-        const int panel = control<QFrame>(w, "Panel2")->height();
-        w.arrange_layout();
-        resize_to(w, 447, c.height);
-        EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), banner) << c.height;
-        EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), panel) << c.height;
-        close_window();
-    }
-}
-
-TEST_F(WindowTest, AGrownWindowMadeLowTurnsCompactAndGivesTheBannerBack) {
-    // Made lower, the grown banner and run buttons leave the chart area no room: the tab
-    // turns compact (it must not keep the standard layout and scroll it instead).
-    for (const int low : {900, 400}) {
-        write_ini(full_ini());
-        kerf::MainWindow& w = open();
-        resize_to(w, 447, 1600);
-        ASSERT_GT(control<QWidget>(w, "HeaderToolBar")->height(), 300);
-        resize_to(w, 447, low);
-        EXPECT_EQ(w.height(), low);  // the grown banner does not hold the window tall
-        EXPECT_TRUE(compact(w)) << low;
-        EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48) << low;
-        close_window();
-    }
-}
-
-TEST_F(WindowTest, TheStandardLayoutNeverScrolls) {
-    // Either the run area fits the Program tab with a chart area of at least 100.1, or the tab
-    // turns compact; whatever order of sizes and scales led there.
-    struct Step {
-        double slider;
-        int height;
-    };
-    const std::vector<std::vector<Step>> sequences = {
-        {{0, 1600}, {5, 1600}}, {{0, 1600}, {10, 1600}},
-        {{0, 1600}, {0, 900}},  {{0, 1200}, {5, 1200}, {0, 1200}, {0, 700}},
-        {{10, 622}, {0, 622}},  {{5, 400}, {5, 1400}},
-    };
-    for (const auto& sequence : sequences) {
-        write_ini(full_ini());
-        kerf::MainWindow& w = open();
-        for (const Step& step : sequence) {
-            set_scale(w, step.slider);
-            resize_to(w, 447, step.height);
-            if (compact(w)) continue;
-            EXPECT_FALSE(control<QScrollArea>(w, "VertScrollBox1")->verticalScrollBar()->isVisible())
-                << "slider " << step.slider << " height " << step.height;
-            EXPECT_GT(chart_area(w), kerf::kSmallChartArea - 1)
-                << "slider " << step.slider << " height " << step.height;
-        }
-        close_window();
-    }
-}
-
-TEST_F(WindowTest, AChartAreaBetweenTheThresholdsChangesNothing) {
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    resize_to(w, 447, 700);
-    ASSERT_GT(chart_area(w), kerf::kSmallChartArea);
-    ASSERT_LT(chart_area(w), kerf::kLargeChartArea);
-    EXPECT_FALSE(compact(w));
-    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 46);
-    EXPECT_EQ(control<QFrame>(w, "Panel2")->height(), 150);
-    EXPECT_EQ(control<QFrame>(w, "Panel3")->height(), 150);
-}
-
-TEST_F(WindowTest, ACompactLayoutWithATallChartAreaDoesNotGrowWithoutEnd) {
-    // Doubling the scale of a tall window makes the Program tab compact with a chart area of
-    // a third of the window, above 300.1; in the compact layout the chart area cannot shrink
-    // when the banner grows, so growing there would never end. It stays compact at 48.
-    write_ini(full_ini());
-    kerf::MainWindow& w = open();
-    resize_to(w, 447, 1000);
-    set_scale(w, 10);
-    ASSERT_TRUE(compact(w));
-    EXPECT_EQ(control<QWidget>(w, "HeaderToolBar")->height(), 48);
-    EXPECT_NEAR(chart_area(w), outer_height(w) / 3.0, 0.5);
-    EXPECT_GT(control<kerf::TabControl>(w, "TabControl1")->height(), outer_height(w) / 2);
 }
 
 // ---- Scale restored at start ------------------------------------------------------------
@@ -492,11 +294,13 @@ TEST_F(WindowTest, ASavedScaleIsAppliedAtStart) {
     for (const auto& c : cases) {
         write_ini(c.ini);
         kerf::MainWindow& w = open();
+        control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem1"));
         pump();
         EXPECT_FLOAT_EQ(w.viewing_scale(), c.factor) << c.ini;
         EXPECT_EQ(control<TFrame1>(w, "saw_width")->Ed->height(), std::lround(32 * c.factor)) << c.ini;
         EXPECT_DOUBLE_EQ(control<kerf::ImageButton>(w, "startstopbutton")->captionScale(), c.factor) << c.ini;
-        EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), outer_width(w) / 2.0, 0.5) << c.ini;
+        EXPECT_NEAR(control<kerf::ImageButton>(w, "startstopbutton")->width(), control<QFrame>(w, "Panel2")->width() / 2.0,
+                    0.1 * control<QFrame>(w, "Panel2")->width()) << c.ini;
         close_window();
     }
 }

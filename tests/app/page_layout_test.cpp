@@ -131,9 +131,6 @@ TEST_F(WindowTest, TheWheelScrollsThePageUnlessTheScaleSliderHasTheFocus) {
 }
 
 // ---- The rules of every scale and size --------------------------------------------------
-// The layout does not meet these yet at every scale and size (the run panel below the fold
-// at 450x380, uneven rows at 2.0, the About texts made smaller to fit, sizes kept after 2.0
-// then 1.0); they are disabled until it does. Run them with --gtest_also_run_disabled_tests.
 
 namespace {
 
@@ -176,7 +173,7 @@ void show_scale_and_size(kerf::MainWindow& w, double slider, Size size) {
 
 // At every scale and size the banner and the run panel (run and Stop) of the Program and
 // Move tabs are seen without scrolling, and the entry rows of a page are evenly spaced.
-TEST_F(WindowTest, DISABLED_BannerAndRunButtonsAreSeenAndRowsEvenlySpacedAtAnyScaleOrSize) {
+TEST_F(WindowTest, BannerAndRunButtonsAreSeenAndRowsEvenlySpacedAtAnyScaleOrSize) {
     write_ini(full_ini());
     kerf::MainWindow& w = open();
     auto* tabs = control<kerf::TabControl>(w, "TabControl1");
@@ -225,7 +222,7 @@ TEST_F(WindowTest, DISABLED_BannerAndRunButtonsAreSeenAndRowsEvenlySpacedAtAnySc
 
 // Texts grow with the viewing scale and never get smaller than at 1.0, on every tab
 // (the About texts too), at every size.
-TEST_F(WindowTest, DISABLED_TextsGrowWithTheScaleAndNeverShrink) {
+TEST_F(WindowTest, TextsGrowWithTheScaleAndNeverShrink) {
     write_ini(full_ini());
     kerf::MainWindow& w = open();
     auto* tabs = control<kerf::TabControl>(w, "TabControl1");
@@ -263,7 +260,7 @@ TEST_F(WindowTest, DISABLED_TextsGrowWithTheScaleAndNeverShrink) {
 
 // Back from 2.0 to 1.0 the window is as a fresh start at 1.0: every control in the same
 // place at the same size, on every tab.
-TEST_F(WindowTest, DISABLED_BackToScaleOneLooksAsAFreshStart) {
+TEST_F(WindowTest, BackToScaleOneLooksAsAFreshStart) {
     write_ini(full_ini());
     const auto geometry_of = [&](kerf::MainWindow& w) {
         std::map<std::string, QRect> found;

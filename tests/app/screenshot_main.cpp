@@ -8,8 +8,8 @@
 // Pictures: PREFIX<n>-<tab>.png for each visible tab, and for an acknowledged window also
 // the Program tab during a job (chart and Stop button) and the callout of a critical line.
 // Then every visible tab at each viewing scale (slider 0, 5 and 10: 1.0, 1.5 and 2.0) and
-// window size (the start size, a large window and a low one that makes the Program tab
-// compact): PREFIXscale<factor>-<size>-<tab>.png, and the Program tab during a job at the
+// window size (the start size, a large window and a low one, in which the Program tab's rows
+// scroll above its run buttons): PREFIXscale<factor>-<size>-<tab>.png, and the Program tab during a job at the
 // start size: PREFIXscale<factor>-start-job.png.
 
 #include <QDir>
@@ -45,7 +45,7 @@ struct Size {
     int height;
 };
 
-constexpr Size kSizes[] = {{"start", 447, 622}, {"large", 1000, 1200}, {"low", 447, 400}};
+constexpr Size kSizes[] = {{"start", 447, 622}, {"large", 1280, 900}, {"low", 450, 380}};
 constexpr double kScales[] = {0, 5, 10};  // slider values
 
 bool save(QWidget& window, const QString& path) {
@@ -72,8 +72,6 @@ bool save_sizes_and_scales(kerf::MainWindow& window, const QString& folder, cons
         control<kerf::TrackBar>(window, "TrackBar1")->setValue(scale);
         const QString factor = QString::number(scale / 10 + 1, 'f', 1);
         for (const Size& size : kSizes) {
-            // Twice: a banner grown in a large window holds the window's least height until
-            // the layout has given the room back.
             for (int i = 0; i < 2; ++i) {
                 window.resize(size.width, size.height);
                 QTest::qWait(100);
@@ -99,7 +97,7 @@ bool save_sizes_and_scales(kerf::MainWindow& window, const QString& folder, cons
             control<kerf::ImageButton>(window, "jobquit")->show();
             ok &= save(window,
                        QStringLiteral("%1/%2scale%3-start-job.png").arg(folder, prefix, factor));
-            // A compact tab scrolls: the chart is then at its bottom.
+            // A low tab scrolls: the chart is then at its bottom.
             QScrollBar* scroll = control<QScrollArea>(window, "VertScrollBox1")->verticalScrollBar();
             scroll->setValue(scroll->maximum());
             ok &= save(
