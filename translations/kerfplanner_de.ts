@@ -232,7 +232,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+132"/>
+        <location line="+136"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
@@ -309,7 +309,7 @@
         <translation> Der Schlitten hat sich nicht bewegt.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+41"/>
         <source>The carriage is %1 mm (%2 steps) from the job&apos;s origin.</source>
         <translation>Der Schlitten steht %1 mm (%2 Schritte) vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
@@ -324,17 +324,17 @@
         <translation>Bewegung beendet</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Make the cut now</source>
         <translation>Jetzt sägen</translation>
     </message>
     <message>
         <location line="+14"/>
-        <source>Kerfplanner</source>
-        <translation>Kerfplanner</translation>
+        <source>Job finished: the carriage stands %1 from the job&apos;s origin</source>
+        <translation>Auftrag fertig: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+43"/>
         <source>Movement stopped by user</source>
         <translation>Bewegung vom Benutzer gestoppt</translation>
     </message>
@@ -349,12 +349,57 @@
         <translation>%1 nach dem Fehler: %2</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+8"/>
+        <source>The carriage stands %1 from the job&apos;s origin.</source>
+        <translation>Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
         <source>File: %1 not deleted, might cause problems writing new file.</source>
         <translation>Datei: %1 nicht gelöscht, das Schreiben einer neuen Datei kann fehlschlagen.</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+59"/>
+        <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, at %2.</source>
+        <translation>Ein unterbrochener Auftrag: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt, bei %2.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, on the way to %2.</source>
+        <translation>Ein unterbrochener Auftrag: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt, auf dem Weg zu %2.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The open job cannot be resumed until the motion settings on the Settings tab can be used.</source>
+        <translation>Der offene Auftrag kann erst fortgesetzt werden, wenn die Bewegungseinstellungen auf der Registerkarte Einstellungen verwendbar sind.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. The job goes on at %2 without a move: make the cut again. Does the carriage stand there?</source>
+        <translation>Der Schlitten muss %1 vom Nullpunkt des Auftrags entfernt stehen, wo der Auftrag ihn verlassen hat, und der Richtungsschalter wie für den Auftrag stehen. Der Auftrag geht ohne Bewegung bei %2 weiter: Schneiden Sie noch einmal. Steht der Schlitten dort?</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. It then moves %2 forward to %3. Does the carriage stand there?</source>
+        <translation>Der Schlitten muss %1 vom Nullpunkt des Auftrags entfernt stehen, wo der Auftrag ihn verlassen hat, und der Richtungsschalter wie für den Auftrag stehen. Danach fährt er %2 vorwärts zu %3. Steht der Schlitten dort?</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>There is no interrupted job to go on with.</source>
+        <translation>Es gibt keinen unterbrochenen Auftrag, der fortgesetzt werden kann.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The job goes on at %1: the carriage stands %2 from the job&apos;s origin.</source>
+        <translation>Der Auftrag geht bei %1 weiter: Der Schlitten steht %2 vom Nullpunkt des Auftrags entfernt.</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>The interrupted job was given up.</source>
+        <translation>Der unterbrochene Auftrag wurde aufgegeben.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Distance less than half a step. no movement.</source>
         <translation>Weg kürzer als ein halber Schritt. Keine Bewegung.</translation>
     </message>
@@ -899,7 +944,7 @@
         <translation>Verfahrweg des Schlittens (mm, leer: keine Prüfung)</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="+107"/>
+        <location filename="../src/app/main_window.cpp" line="+108"/>
         <source>Before you begin</source>
         <translation>Bevor Sie beginnen</translation>
     </message>
@@ -980,7 +1025,7 @@
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+79"/>
         <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
     </message>
@@ -1091,6 +1136,26 @@
         <source>Design…</source>
         <translation>Entwurf …</translation>
     </message>
+    <message>
+        <location filename="../src/app/main_window_resume.cpp" line="+25"/>
+        <source>A job is open. Close Kerfplanner? The job stops here and is kept: the next start offers to go on with it.</source>
+        <translation>Ein Auftrag ist offen. Kerfplanner schließen? Der Auftrag endet hier und wird aufbewahrt: Der nächste Start bietet an, ihn fortzusetzen.</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>The job&apos;s progress cannot be kept in the settings file %1: %2</source>
+        <translation>Der Stand des Auftrags kann nicht in der Einstellungsdatei %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>The way back to the job&apos;s origin: turn the direction switch before you press Start.</source>
+        <translation>Der Weg zurück zum Nullpunkt des Auftrags: Drehen Sie den Richtungsschalter um, bevor Sie Start drücken.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The Move tab holds the way back to the job&apos;s origin, %1: turn the direction switch before you move.</source>
+        <translation>Die Registerkarte Verfahren enthält den Weg zurück zum Nullpunkt des Auftrags, %1: Drehen Sie den Richtungsschalter um, bevor Sie verfahren.</translation>
+    </message>
 </context>
 <context>
     <name>kerf::MediaPlayer</name>
@@ -1139,7 +1204,7 @@
 <context>
     <name>kerf::MovePage</name>
     <message>
-        <location filename="../src/app/move_page.cpp" line="+21"/>
+        <location filename="../src/app/move_page.cpp" line="+26"/>
         <source>Use direction switch to switch direction</source>
         <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
     </message>
@@ -1152,7 +1217,7 @@
 <context>
     <name>kerf::ProgramPage</name>
     <message>
-        <location filename="../src/app/program_page.cpp" line="+61"/>
+        <location filename="../src/app/program_page.cpp" line="+64"/>
         <location line="+104"/>
         <source>Press to start movement to Start position</source>
         <translation>Drücken, um zur Startposition zu fahren</translation>
@@ -1225,6 +1290,29 @@
         <location line="+1"/>
         <source>depth (mm)</source>
         <translation>Tiefe (mm)</translation>
+    </message>
+</context>
+<context>
+    <name>kerf::ResumePanel</name>
+    <message>
+        <location filename="../src/app/resume_panel.cpp" line="+22"/>
+        <source>Go on from this pass</source>
+        <translation>Ab diesem Durchgang weiter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Give up the job</source>
+        <translation>Auftrag aufgeben</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Go on at %1</source>
+        <translation>Weiter bei %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cut %1 again</source>
+        <translation>%1 noch einmal schneiden</translation>
     </message>
 </context>
 <context>
@@ -1794,7 +1882,7 @@
         <translation>Der Verlauf der Kalibrierungen in der Einstellungsdatei kann nicht gelesen werden (%1): Er bleibt, wie er ist, und Korrekturen werden angewandt, ohne in ihn aufgenommen zu werden.</translation>
     </message>
     <message>
-        <location filename="../src/job/job_progress.cpp" line="+156"/>
+        <location filename="../src/job/job_progress.cpp" line="+208"/>
         <source>The settings file holds an open job that cannot be read (%1): it cannot be resumed. The file keeps it as it is.</source>
         <translation>Die Einstellungsdatei enthält einen offenen Auftrag, der nicht gelesen werden kann (%1): Er kann nicht fortgesetzt werden. Die Datei behält ihn, wie er ist.</translation>
     </message>
