@@ -43,6 +43,202 @@
     </message>
 </context>
 <context>
+    <name>kerf::CalibrationPanel</name>
+    <message>
+        <location filename="../src/app/calibration_panel.cpp" line="+64"/>
+        <source>Lead-screw advance per revolution</source>
+        <translation>Spindelsteigung je Umdrehung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Saw width</source>
+        <translation>Schnittbreite des Sägeblatts</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fit</source>
+        <translation>Passung</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Calibration from a test cut</source>
+        <translation>Kalibrieren mit einem Probeschnitt</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>1. Lead screw: move a measured distance</source>
+        <translation>1. Spindel: eine gemessene Strecke verfahren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+138"/>
+        <source>Distance to move</source>
+        <translation>Zu verfahrende Strecke</translation>
+    </message>
+    <message>
+        <location line="-135"/>
+        <location line="+101"/>
+        <source>Move</source>
+        <translation>Verfahren</translation>
+    </message>
+    <message>
+        <location line="-98"/>
+        <source>Mark where the carriage stands, then move it. The direction switch decides which way it goes.</source>
+        <translation>Markieren Sie, wo der Schlitten steht, und verfahren Sie ihn dann. Der Richtungsschalter bestimmt, in welche Richtung er fährt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+178"/>
+        <source>Distance measured</source>
+        <translation>Gemessene Strecke</translation>
+    </message>
+    <message>
+        <location line="-175"/>
+        <location line="+32"/>
+        <source>Correct</source>
+        <translation>Korrigieren</translation>
+    </message>
+    <message>
+        <location line="-28"/>
+        <location line="+32"/>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>2. Saw width and fit: measure a test slot pair</source>
+        <translation>2. Schnittbreite und Passung: ein Probepaar messen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+234"/>
+        <source>Slot width measured</source>
+        <translation>Gemessene Schlitzbreite</translation>
+    </message>
+    <message>
+        <location line="-231"/>
+        <location line="+232"/>
+        <source>Finger width measured</source>
+        <translation>Gemessene Fingerbreite</translation>
+    </message>
+    <message>
+        <location line="-229"/>
+        <source>Too tight by (negative: too loose by)</source>
+        <translation>Zu stramm um (negativ: zu locker um)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>3. Corrections applied</source>
+        <translation>3. Übernommene Korrekturen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Undo the latest</source>
+        <translation>Letzte rückgängig machen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Lengths in %1. Nothing changes until you press Apply.</source>
+        <translation>Längen in %1. Nichts ändert sich, bevor Sie „Übernehmen“ drücken.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+153"/>
+        <source>%1: &quot;%2&quot; is not a length in %3</source>
+        <translation>%1: „%2“ ist keine Länge in %3</translation>
+    </message>
+    <message>
+        <location line="-137"/>
+        <source>Distance to move: type a length above 0</source>
+        <translation>Zu verfahrende Strecke: Geben Sie eine Länge über 0 ein</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The carriage moves %1…</source>
+        <translation>Der Schlitten fährt %1…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No step was played: nothing to measure.</source>
+        <translation>Es wurde kein Schritt abgespielt: nichts zu messen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The output played %1 steps, %2 by the current settings. Measure how far the carriage really moved and enter it.</source>
+        <translation>Der Ausgang hat %1 Schritte abgespielt, nach den aktuellen Einstellungen %2. Messen Sie, wie weit der Schlitten wirklich gefahren ist, und geben Sie es ein.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The steps per revolution or the lead-screw advance changed since the test move: move again and measure that move.</source>
+        <translation>Die Schritte je Umdrehung oder die Spindelsteigung wurden seit der Testfahrt geändert: Verfahren Sie erneut und messen Sie diese Fahrt.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Lead-screw advance: %1 now, %2 corrected. The screw moves as if it needed %3 steps per revolution where %4 are set.</source>
+        <translation>Spindelsteigung: jetzt %1, korrigiert %2. Die Spindel fährt, als bräuchte sie %3 Schritte je Umdrehung, wo %4 eingestellt sind.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Applied. Move and measure again to check.</source>
+        <translation>Übernommen. Verfahren und messen Sie zur Kontrolle erneut.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The job&apos;s fields on the Program tab name the test slot pair; they hold no joint now.</source>
+        <translation>Die Felder des Auftrags auf dem Reiter Programm bestimmen das Probepaar; sie ergeben gerade keine Verbindung.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cut slot %1 of board A and the finger of board B that goes into it with the job&apos;s settings (saw width %2). Planned: slot %3, finger %4.</source>
+        <translation>Schneiden Sie Schlitz %1 von Brett A und den Finger von Brett B, der hineingehört, mit den Einstellungen des Auftrags (Schnittbreite %2). Geplant: Schlitz %3, Finger %4.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Too tight by</source>
+        <translation>Zu stramm um</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Saw width: %1 now, %2 corrected.</source>
+        <translation>Schnittbreite: jetzt %1, korrigiert %2.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Fit: %1 now, %2 corrected.</source>
+        <translation>Passung: jetzt %1, korrigiert %2.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The test joint had a play of %1.</source>
+        <translation>Die Probeverbindung hatte %1 Spiel.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Calibration applied: %1</source>
+        <translation>Kalibrierung übernommen: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 %2 → %3</source>
+        <translation>%1 %2 → %3</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>%1 changed since this correction was applied. Undo sets it back to the value before the correction all the same. Undo?</source>
+        <translation>%1 wurde seit dieser Korrektur geändert. Rückgängig setzt trotzdem den Wert vor der Korrektur zurück. Rückgängig machen?</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Calibration undone: %1</source>
+        <translation>Kalibrierung rückgängig gemacht: %1</translation>
+    </message>
+</context>
+<context>
     <name>kerf::CarriagePosition</name>
     <message>
         <location filename="../src/job/carriage_position.cpp" line="+19"/>
@@ -935,7 +1131,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_joint.cpp" line="+132"/>
+        <location filename="../src/app/main_window_joint.cpp" line="+134"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
@@ -975,17 +1171,22 @@
         <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_settings.cpp" line="+81"/>
+        <location filename="../src/app/main_window_settings.cpp" line="+90"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+20"/>
+        <source>The settings file&apos;s %1=%2 is not a number of seconds from 0 to %3: the run keys wait the usual %4 s after the carriage arrived.</source>
+        <translation>%1=%2 in der Einstellungsdatei ist keine Zahl von Sekunden von 0 bis %3: Die Lauftasten warten wie üblich %4 s nach dem Ankommen des Schlittens.</translation>
+    </message>
+    <message>
+        <location line="+72"/>
         <source>The settings file %1 was changed by another program since Kerfplanner read it; Kerfplanner has not written over it. Press &quot;Save settings&quot; on the Settings tab to replace it with the settings shown (it asks first), or restart Kerfplanner to use the file&apos;s.</source>
         <translation>Die Einstellungsdatei %1 wurde von einem anderen Programm geändert, seit Kerfplanner sie gelesen hat; Kerfplanner hat sie nicht überschrieben. Drücken Sie „Einstellungen speichern“ im Reiter Einstellungen, um sie durch die angezeigten Einstellungen zu ersetzen (es fragt vorher), oder starten Sie Kerfplanner neu, um die der Datei zu verwenden.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+25"/>
         <location line="+88"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
@@ -1007,27 +1208,48 @@
         <translation>Einstellungen gespeichert</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_sound.cpp" line="+82"/>
+        <location filename="../src/app/main_window_sound.cpp" line="+88"/>
         <source>The sound path cannot be checked while the carriage moves or a job is in progress: press Stop first.</source>
         <translation>Der Audioweg kann nicht geprüft werden, solange sich der Schlitten bewegt oder ein Auftrag läuft: Drücken Sie zuerst „Stopp“.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+40"/>
         <source>Checking: a test move of %1 steps plays on %2, recorded by %3…</source>
         <translation>Prüfung: Eine Testbewegung von %1 Schritten wird auf %2 abgespielt und von %3 aufgenommen…</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-29"/>
+        <location line="+31"/>
         <source>the system default output</source>
         <translation>dem Standardausgang des Systems</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-28"/>
+        <source>The check plays a test move of %1 steps on %2: if the motor driver is connected, the carriage moves %3. Start the check?</source>
+        <translation>Die Prüfung spielt eine Testbewegung von %1 Schritten auf %2 ab: Ist der Motortreiber angeschlossen, fährt der Schlitten %3. Prüfung starten?</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The check plays a test move of %1 steps on %2: if the motor driver is connected, the carriage moves by these steps. Start the check?</source>
+        <translation>Die Prüfung spielt eine Testbewegung von %1 Schritten auf %2 ab: Ist der Motortreiber angeschlossen, fährt der Schlitten um diese Schritte. Prüfung starten?</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>Sound path check started</source>
         <translation>Prüfung des Audiowegs gestartet</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+9"/>
+        <source>The test move played %1 steps: the carriage moved %2 if the motor driver is connected.</source>
+        <translation>Die Testbewegung hat %1 Schritte abgespielt: Der Schlitten ist %2 gefahren, sofern der Motortreiber angeschlossen ist.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The test move played %1 steps.</source>
+        <translation>Die Testbewegung hat %1 Schritte abgespielt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Sound path check: %1</source>
         <translation>Prüfung des Audiowegs: %1</translation>
     </message>
@@ -1090,6 +1312,22 @@
         <location line="+5"/>
         <source>Design…</source>
         <translation>Entwurf …</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_calibration.cpp" line="+21"/>
+        <source>The carriage did not move: a run is in progress.</source>
+        <translation>Der Schlitten ist nicht gefahren: Ein Lauf ist im Gange.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+4"/>
+        <source>The carriage did not move.</source>
+        <translation>Der Schlitten ist nicht gefahren.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Corrections are applied when nothing moves and no job is in progress: press Stop first.</source>
+        <translation>Korrekturen werden übernommen, wenn nichts fährt und kein Auftrag läuft: Drücken Sie zuerst Stopp.</translation>
     </message>
 </context>
 <context>
@@ -1243,7 +1481,7 @@
 <context>
     <name>kerf::SettingsPage</name>
     <message>
-        <location filename="../src/app/settings_page.cpp" line="+36"/>
+        <location filename="../src/app/settings_page.cpp" line="+39"/>
         <source>%1 (not connected)</source>
         <translation>%1 (nicht angeschlossen)</translation>
     </message>
@@ -1274,12 +1512,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+102"/>
+        <location line="+123"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-122"/>
         <source>The sound output that is cabled to the motor driver&apos;s step input</source>
         <translation>Der Audioausgang, der mit dem Schritteingang des Motortreibers verkabelt ist</translation>
     </message>
@@ -1304,12 +1542,12 @@
         <translation>Spielt eine Testbewegung von %1 Schritten auf dem Ausgang ab (der Motor dreht sich, wenn der Treiber angeschlossen ist) und zählt die Schritte, die der Eingang hört</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+41"/>
         <source>Save settings</source>
         <translation>Einstellungen speichern</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+110"/>
         <source>The system default output: every other program&apos;s sound on it (alerts, music, calls) also reaches the motor driver and moves the carriage. Choose the output that is cabled to the driver.</source>
         <translation>Der Standardausgang des Systems: Jeder Ton anderer Programme darauf (Hinweistöne, Musik, Anrufe) erreicht auch den Motortreiber und bewegt den Schlitten. Wählen Sie den Ausgang, der mit dem Treiber verkabelt ist.</translation>
     </message>
