@@ -41,7 +41,7 @@ TEST_F(LeadScrewCalibration, An800StepSettingCorrectedTo794_5) {
     type("calibdistance", QStringLiteral("100"));
     press_button("calibmove");
     EXPECT_EQ(control<QPushButton>(w, "calibmove")->text(), QStringLiteral("Stop"));
-    ASSERT_TRUE(wait_for_idle());
+    ASSERT_TRUE(wait_for_idle()) << text_of("cutlabel").toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().state() == kerf::RunState::Idle; }, 10000));
     EXPECT_EQ(w.job().carriage_steps(), 16000);
     EXPECT_EQ(text_of("calibmoved"),
@@ -87,7 +87,7 @@ TEST_F(LeadScrewCalibration, An800StepSettingCorrectedTo794_5) {
 
     // The next 100 mm play the corrected steps.
     press_button("calibmove");
-    ASSERT_TRUE(wait_for_idle());
+    ASSERT_TRUE(wait_for_idle()) << text_of("cutlabel").toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().state() == kerf::RunState::Idle; }, 10000));
     EXPECT_EQ(w.job().carriage_steps(), 15890);  // 100 × 800 / 5.0345
 
