@@ -4,7 +4,7 @@
 <context>
     <name>TFrame1</name>
     <message>
-        <location filename="../src/app/frameUnit.cpp" line="+83"/>
+        <location filename="../src/app/frameUnit.cpp" line="+86"/>
         <source>%1 inside %2 is not a valid length in inches (a decimal or a fraction such as 1/8 or 1 3/8).</source>
         <translation>%1 in %2 ist keine gültige Länge in Zoll (eine Dezimalzahl oder ein Bruch wie 1/8 oder 1 3/8).</translation>
     </message>
@@ -12,7 +12,7 @@
 <context>
     <name>kerf::AboutPage</name>
     <message>
-        <location filename="../src/app/about_page.cpp" line="+105"/>
+        <location filename="../src/app/about_page.cpp" line="+55"/>
         <source>Made for the home workshop</source>
         <translation>Für die Heimwerkstatt gemacht</translation>
     </message>
@@ -37,7 +37,7 @@
         <translation>Ich kenne die Risiken beim Einsatz von Kerfplanner</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+18"/>
         <source>Help and notes: man kerfplanner</source>
         <translation>Hilfe und Hinweise: man kerfplanner</translation>
     </message>
@@ -541,7 +541,7 @@
     <message>
         <location line="+14"/>
         <source>Job finished: the carriage stands %1 from the job&apos;s origin</source>
-        <translation type="unfinished"></translation>
+        <translation>Auftrag fertig: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt</translation>
     </message>
     <message>
         <location line="+43"/>
@@ -561,7 +561,7 @@
     <message>
         <location line="+8"/>
         <source>The carriage stands %1 from the job&apos;s origin.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
     <message>
         <location line="+28"/>
@@ -571,42 +571,42 @@
     <message>
         <location line="+59"/>
         <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, at %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein unterbrochener Auftrag: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt, bei %2.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, on the way to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein unterbrochener Auftrag: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt, auf dem Weg zu %2.</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>The open job cannot be resumed until the motion settings on the Settings tab can be used.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der offene Auftrag kann erst fortgesetzt werden, wenn die Bewegungseinstellungen auf der Registerkarte Einstellungen verwendbar sind.</translation>
     </message>
     <message>
         <location line="+33"/>
         <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. The job goes on at %2 without a move: make the cut again. Does the carriage stand there?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schlitten muss %1 vom Nullpunkt des Auftrags entfernt stehen, wo der Auftrag ihn verlassen hat, und der Richtungsschalter wie für den Auftrag stehen. Der Auftrag geht ohne Bewegung bei %2 weiter: Schneiden Sie noch einmal. Steht der Schlitten dort?</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. It then moves %2 forward to %3. Does the carriage stand there?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schlitten muss %1 vom Nullpunkt des Auftrags entfernt stehen, wo der Auftrag ihn verlassen hat, und der Richtungsschalter wie für den Auftrag stehen. Danach fährt er %2 vorwärts zu %3. Steht der Schlitten dort?</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>There is no interrupted job to go on with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt keinen unterbrochenen Auftrag, der fortgesetzt werden kann.</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>The job goes on at %1: the carriage stands %2 from the job&apos;s origin.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Auftrag geht bei %1 weiter: Der Schlitten steht %2 vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+39"/>
         <source>The interrupted job was given up.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der unterbrochene Auftrag wurde aufgegeben.</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -1472,22 +1472,22 @@
     <message>
         <location filename="../src/app/main_window_resume.cpp" line="+25"/>
         <source>A job is open. Close Kerfplanner? The job stops here and is kept: the next start offers to go on with it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Auftrag ist offen. Kerfplanner schließen? Der Auftrag endet hier und wird aufbewahrt: Der nächste Start bietet an, ihn fortzusetzen.</translation>
     </message>
     <message>
         <location line="+37"/>
         <source>The job&apos;s progress cannot be kept in the settings file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stand des Auftrags kann nicht in der Einstellungsdatei %1 gespeichert werden: %2</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>The way back to the job&apos;s origin: turn the direction switch before you press Start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Weg zurück zum Nullpunkt des Auftrags: Drehen Sie den Richtungsschalter um, bevor Sie Start drücken.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The Move tab holds the way back to the job&apos;s origin, %1: turn the direction switch before you move.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Registerkarte Verfahren enthält den Weg zurück zum Nullpunkt des Auftrags, %1: Drehen Sie den Richtungsschalter um, bevor Sie verfahren.</translation>
     </message>
 </context>
 <context>
@@ -1537,7 +1537,7 @@
 <context>
     <name>kerf::MovePage</name>
     <message>
-        <location filename="../src/app/move_page.cpp" line="+26"/>
+        <location filename="../src/app/move_page.cpp" line="+25"/>
         <source>Use direction switch to switch direction</source>
         <translation>Die Richtung mit dem Richtungsschalter wechseln</translation>
     </message>
@@ -1550,8 +1550,8 @@
 <context>
     <name>kerf::ProgramPage</name>
     <message>
-        <location filename="../src/app/program_page.cpp" line="+66"/>
-        <location line="+141"/>
+        <location filename="../src/app/program_page.cpp" line="+67"/>
+        <location line="+143"/>
         <source>Press to start movement to Start position</source>
         <translation>Drücken, um zur Startposition zu fahren</translation>
     </message>
@@ -1650,33 +1650,33 @@
     <message>
         <location filename="../src/app/resume_panel.cpp" line="+22"/>
         <source>Go on from this pass</source>
-        <translation type="unfinished"></translation>
+        <translation>Ab diesem Durchgang weiter</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Give up the job</source>
-        <translation type="unfinished"></translation>
+        <translation>Auftrag aufgeben</translation>
     </message>
     <message>
         <location line="+36"/>
         <source>Go on at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiter bei %1</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Cut %1 again</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 noch einmal schneiden</translation>
     </message>
 </context>
 <context>
     <name>kerf::ScrollPage</name>
     <message>
-        <location filename="../src/app/scroll_page.cpp" line="+66"/>
+        <location filename="../src/app/scroll_page.cpp" line="+124"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
@@ -1689,12 +1689,12 @@
         <translation>%1 (nicht angeschlossen)</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+24"/>
         <source>Units of length</source>
         <translation>Längeneinheit</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>Millimetres (mm)</source>
         <translation>Millimeter (mm)</translation>
     </message>
