@@ -23,10 +23,18 @@ namespace kerf {
 
 namespace {
 
+// Any width the layout gives; a text too long for one line wraps and its row grows, at the
+// height it needs at the width it has (so the height follows every change of the scale).
+QSizePolicy wrapping_policy() {
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    return policy;
+}
+
 QLabel* note_label(QWidget* parent, const char* name) {
     auto* label = named(new QLabel(parent), name);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setSizePolicy(wrapping_policy());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -36,7 +44,7 @@ QLabel* note_label(QWidget* parent, const char* name) {
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setSizePolicy(wrapping_policy());
     return label;
 }
 

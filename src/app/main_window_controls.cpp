@@ -67,6 +67,9 @@ void kerf::MainWindow::create_controls() {
     event_log_->setMinimumHeight(120);
     move_page_->add_widget(event_log_, 1);
 
+    // On its page before the magnifier first sees the pages: what it then keeps as the
+    // panel's design (fonts, margins) are the sizes at scale 1.0.
+    setup_calibration();
     create_callout();
     field_warning_timer_ = named(new QTimer(this), "showerror");
     field_warning_timer_->setInterval(100);
@@ -166,7 +169,6 @@ void kerf::MainWindow::connect_pages() {
                }}), "runkeys");
 
     setup_design();
-    setup_calibration();
 }
 
 void kerf::MainWindow::follow_cut_wait() {
