@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "image_button.h"
@@ -42,6 +43,20 @@ class SoundSettingsTest : public MovesTest {
         ASSERT_TRUE(p.waitForFinished(5000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
+
+    // A line input of the test server's own. PipeWire's PulseAudio service has no null
+    // source; a pipe source (no one writes to it) is an input on both servers.
+    void add_line_input(const QString& name) {
+        QProcess p;
+        p.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                          QStringLiteral("source_name=") + name});
+        ASSERT_TRUE(p.waitForFinished(5000));
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return;
+        pactl({QStringLiteral("load-module"), QStringLiteral("module-pipe-source"), QStringLiteral("source_name=") + name,
+               QStringLiteral("file=") + fifo_dir_.filePath(name)});
+    }
+
+    QTemporaryDir fifo_dir_;
 
     // Chooses an entry of a combo box by its id, as the operator does from the list.
     static void choose(QComboBox* box, const QString& id) {
@@ -205,8 +220,7 @@ TEST_F(SoundSettingsTest, TheSelfTestCountsEveryStepAtTheMonitor) {
 // the settings file.
 TEST_F(SoundSettingsTest, TheRecordingInputFollowsTheOutputAndIsRemembered) {
     pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=kerf_second")});
-    pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-           QStringLiteral("source_name=kerf_line_in")});
+    add_line_input(QStringLiteral("kerf_line_in"));
     kerf::MainWindow& w = open_moves();
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     auto* output = control<QComboBox>(w, "sound_output");
