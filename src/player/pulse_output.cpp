@@ -102,8 +102,7 @@ QString PulseOutput::open(const QString& device, const QString& label) {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, std::uint32_t(kSampleRate), std::uint8_t(kChannels)};
     stream_ = pa_stream_new(connection_.context(), "Kerfplanner step signal", &spec, nullptr);
     if (!stream_) {
-        return tr("The sound output could not be opened: %1")
-            .arg(connection_.last_error());
+        return tr("The sound output could not be opened: %1").arg(connection_.last_error());
     }
     pa_stream_set_write_callback(stream_, &PulseOutput::on_write, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::on_underflow, this);
@@ -121,17 +120,16 @@ QString PulseOutput::open(const QString& device, const QString& label) {
     const bool connected =
         pa_stream_connect_playback(stream_, device.isEmpty() ? nullptr : name.constData(), &attr,
                                    flags, nullptr, nullptr) == 0 &&
-        connection_.wait_for(
-            [this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }, kOpenTimeout) &&
+        connection_.wait_for([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; },
+                             kOpenTimeout) &&
         pa_stream_get_state(stream_) == PA_STREAM_READY;
     if (!connected) {
         const int err = pa_context_errno(connection_.context());
         const QString why = connection_.last_error();
         close_locked();
         if (!device.isEmpty() && err == PA_ERR_NOENTITY) {
-            return tr(
-                       "The sound output %1 chosen in Settings is not there (unplugged, or "
-                       "renamed?). Connect it, or choose another output in Settings.")
+            return tr("The sound output %1 chosen in Settings is not there (unplugged, or "
+                      "renamed?). Connect it, or choose another output in Settings.")
                 .arg(quoted(label_));
         }
         return tr("The sound output %1 could not be opened: %2")
@@ -143,11 +141,11 @@ QString PulseOutput::open(const QString& device, const QString& label) {
     input_index_ = pa_stream_get_index(stream_);
     sink_name_ = QString::fromUtf8(pa_stream_get_device_name(stream_));
     pa_context_set_subscribe_callback(connection_.context(), &PulseOutput::on_event, this);
-    unref(pa_context_subscribe(connection_.context(),
-                               pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK |
-                                                      PA_SUBSCRIPTION_MASK_SINK_INPUT |
-                                                      PA_SUBSCRIPTION_MASK_SERVER),
-                               nullptr, nullptr));
+    unref(pa_context_subscribe(
+        connection_.context(),
+        pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT |
+                               PA_SUBSCRIPTION_MASK_SERVER),
+        nullptr, nullptr));
     ask_levels_locked();
     connection_.wait_for([this] { return level_known_ || !stream_; }, kLevelTimeout);
     if (stream_) {
@@ -181,7 +179,8 @@ void PulseOutput::close_locked() {
     free_event(tick_);
     free_event(settle_);
     free_event(input_again_);
-    if (connection_.context()) pa_context_set_subscribe_callback(connection_.context(), nullptr, nullptr);
+    if (connection_.context())
+        pa_context_set_subscribe_callback(connection_.context(), nullptr, nullptr);
     if (stream_) {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
@@ -195,9 +194,9 @@ void PulseOutput::close_locked() {
     level_known_ = false;
     if (feed_.active() && !ending_) {
         // A move still under way when the stream goes: it counts what was confirmed.
-        handed_at_end_ = move_start_ >= 0
-                             ? std::clamp<qint64>(feed_.frames_handed() - move_start_, 0, move_frames_)
-                             : 0;
+        handed_at_end_ = move_start_ >= 0 ? std::clamp<qint64>(feed_.frames_handed() - move_start_,
+                                                               0, move_frames_)
+                                          : 0;
         ending_ = true;
         final_exact_ = false;
         lower_at_end_ = std::max<qint64>(confirmed_ - (pipewire_ ? kPipeWireMarginFrames : 0), 0);
@@ -276,25 +275,28 @@ void PulseOutput::on_input(pa_context*, const pa_sink_input_info* i, int, void* 
     if (!i || i->index != out->input_index_) return;
     if (out->input_again_) return;  // being confirmed: the second answer is the one taken
     const int percent = i->has_volume ? percent_of(i->volume) : -1;
-    const bool changed = (i->mute != 0) != out->input_muted_ || (percent < 0 ? 100 : percent) != out->input_percent_;
+    const bool changed =
+        (i->mute != 0) != out->input_muted_ || (percent < 0 ? 100 : percent) != out->input_percent_;
     if (changed && out->pipewire_) {
         // PipeWire tells a new stream's volume as 0 % for a moment before its own (measured:
         // 0 %, then 100 % a few milliseconds later, on a busy machine): a changed level of
         // the stream is taken once a second answer, a little later, says it too.
-        out->input_again_ = pa_context_rttime_new(out->connection_.context(),
-                                                  pa_rtclock_now() + kInputConfirmUs,
-                                                  &PulseOutput::on_input_again, self);
+        out->input_again_ =
+            pa_context_rttime_new(out->connection_.context(), pa_rtclock_now() + kInputConfirmUs,
+                                  &PulseOutput::on_input_again, self);
         return;
     }
     out->take_input_level_locked(i);
 }
 
-void PulseOutput::on_input_again(pa_mainloop_api* api, pa_time_event* e, const timeval*, void* self) {
+void PulseOutput::on_input_again(pa_mainloop_api* api, pa_time_event* e, const timeval*,
+                                 void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     api->time_free(e);
     out->input_again_ = nullptr;
     if (pa_context* c = out->connection_.context(); c && out->stream_)
-        unref(pa_context_get_sink_input_info(c, out->input_index_, &PulseOutput::on_input_confirmed, self));
+        unref(pa_context_get_sink_input_info(c, out->input_index_, &PulseOutput::on_input_confirmed,
+                                             self));
 }
 
 void PulseOutput::on_input_confirmed(pa_context*, const pa_sink_input_info* i, int, void* self) {
@@ -335,25 +337,25 @@ void PulseOutput::judge_level_locked() {
     const int percent = sink_percent_ < 0 ? -1 : sink_percent_ * input_percent_ / 100;
     if (!sink_present_) {
         end_early_locked(tr("The sound output %1 went away in the middle of the move "
-                       "(unplugged?); the motor may have stopped short.")
-                        .arg(label),
+                            "(unplugged?); the motor may have stopped short.")
+                             .arg(label),
                          false);
     } else if (muted && !level_at_start_.muted) {
         end_early_locked(tr("The sound output %1 was muted in the middle of the move; the motor "
-                       "stopped short.")
-                        .arg(label),
+                            "stopped short.")
+                             .arg(label),
                          false);
     } else if (sink_suspended_ && !level_at_start_.suspended) {
         end_early_locked(tr("The sound output %1 was suspended in the middle of the move; the "
-                       "motor stopped short.")
-                        .arg(label),
+                            "motor stopped short.")
+                             .arg(label),
                          false);
     } else if (level_at_start_.known && percent >= 0 && percent != level_at_start_.volume_percent) {
         end_early_locked(tr("The volume of the sound output %1 changed in the middle of the move "
-                       "(from %2 % to %3 %); the motor may have lost steps.")
-                        .arg(label)
-                        .arg(level_at_start_.volume_percent)
-                        .arg(percent),
+                            "(from %2 % to %3 %); the motor may have lost steps.")
+                             .arg(label)
+                             .arg(level_at_start_.volume_percent)
+                             .arg(percent),
                          false);
     }
 }
@@ -371,6 +373,7 @@ void PulseOutput::start(QByteArray signal, double volume) {
     handed_at_end_ = 0;
     move_start_ = -1;
     pace_known_ = false;
+    played_out_ = false;
     gap_seen_us_ = -1;
     pending_gap_ms_ = 0;
     move_frames_ = signal.size() / kBytesPerFrame;
@@ -457,6 +460,10 @@ Progress PulseOutput::progress_locked() {
         return p;
     }
     if (!feed_.active()) return p;
+    // The answer the count comes from says as well whether the card stopped on the way
+    // (answers come on their own too, not only to on_timing).
+    check_pace_locked();
+    if (ending_) return progress_locked();
     take_timing_locked();
     p.server_clock = server_played_locked();
     if (feed_.handed_all() && confirmed_ >= move_frames_) {
@@ -492,47 +499,66 @@ void PulseOutput::take_timing_locked() {
 
 void PulseOutput::check_pace_locked() {
     const pa_timing_info* t = stream_ ? pa_stream_get_timing_info(stream_) : nullptr;
-    if (!t || t->read_index_corrupt || !moving_locked() || move_start_ < 0) return;
+    // Not moving_locked(): the answer that says the card played the move's end is looked at
+    // as well, for the gap it may show before the end.
+    if (!t || t->read_index_corrupt || !feed_.active() || ending_ || move_start_ < 0 || played_out_)
+        return;
     // The server's clock when it answered (the answer's own time, so a late reader here
     // does not look like a late server).
     const qint64 at_us = qint64(pa_timeval_load(&t->timestamp));
     const qint64 taken = t->read_index / kBytesPerFrame;
-    if (taken >= move_start_ + move_frames_) {
-        // The rest is in the sink already: what follows the move says nothing of it. A gap
-        // seen before and not yet confirmed can no longer be cleared: it counts.
-        if (gap_seen_us_ >= 0) fail_gap_locked(pending_gap_ms_);
-        return;
-    }
+    const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
     if (!pace_known_) {
         if (taken <= move_start_) return;
         pace_known_ = true;
         pace_us_ = at_us;
         pace_taken_ = taken;
-        pace_buffered_ = qint64(t->sink_usec) * kSampleRate / 1000000;
+        pace_buffered_ = buffered;
+        // A short move may have played out by the first answer: nothing to compare it with.
+        played_out_ = taken - buffered >= move_start_ + move_frames_;
         return;
     }
     // Taken is what the card played plus what the sink holds: the card's silence since the
     // first answer is the shortfall of the taken frames against the time, corrected by the
-    // change of what the sink holds.
+    // change of what the sink holds. It holds until the card has played the move's last
+    // frame: a server held up while the sink plays out the move's end leaves a gap as well.
     const qint64 due = (at_us - pace_us_) * kSampleRate / 1000000;
-    const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
     const qint64 short_by = due - (taken - pace_taken_) + buffered - pace_buffered_;
+    const bool played_out = taken - buffered >= move_start_ + move_frames_;
     if (short_by <= kGapFrames) {
         gap_seen_us_ = -1;
         pending_gap_ms_ = 0;
+        // What follows the move's end says nothing of it.
+        played_out_ = played_out;
         return;
     }
     pending_gap_ms_ = std::max(pending_gap_ms_, short_by * 1000 / kSampleRate);
     if (gap_seen_us_ < 0) gap_seen_us_ = at_us;
-    if (at_us - gap_seen_us_ < kGapConfirmUs) return;
-    fail_gap_locked(pending_gap_ms_);
+    // The move's end came before a later answer could confirm it: a gap the last answer
+    // still shows counts (time lost at the card is never made up).
+    if (at_us - gap_seen_us_ < kGapConfirmUs && !played_out) return;
+    fail_gap_locked(pending_gap_ms_, played_out);
 }
 
-void PulseOutput::fail_gap_locked(qint64 gap_ms) {
-    fail_locked(tr("The sound output stopped playing for about %1 ms in the middle of the move "
-                   "(the sound server was held up); the motor stopped in the middle of the move "
-                   "and may have lost steps.")
-                    .arg(gap_ms));
+void PulseOutput::fail_gap_locked(qint64 gap_ms, bool played_out) {
+    const QString error =
+        tr("The sound output stopped playing for about %1 ms in the middle of the move "
+           "(the sound server was held up); the motor stopped in the middle of the move "
+           "and may have lost steps.")
+            .arg(gap_ms);
+    if (!played_out) {
+        fail_locked(error);
+        return;
+    }
+    // Every frame of the move reached the card, with a stop in between: the count is the
+    // whole move, and the move failed all the same.
+    ending_ = true;
+    failure_ = error;
+    confirmed_ = final_ = lower_at_end_ = handed_at_end_ = move_frames_;
+    final_exact_ = true;
+    final_known_ = true;
+    feed_.cancel();
+    if (wake_) wake_();
 }
 
 void PulseOutput::ask_timing_locked() {
@@ -548,8 +574,8 @@ void PulseOutput::on_timing(pa_stream* s, int, void* self) {
     if (s != out->stream_) return;
     out->timing_asked_ = false;
     if (!out->ending_) {
-        out->take_timing_locked();
         out->check_pace_locked();
+        if (!out->ending_) out->take_timing_locked();
     }
     if (out->wake_) out->wake_();  // the owner looks again at once
 }
@@ -667,9 +693,9 @@ void PulseOutput::on_underflow(pa_stream* s, void* self) {
     const int64_t at = pa_stream_get_underflow_index(s);
     if (at >= 0 && (at / 4 <= out->move_start_ || at / 4 >= out->move_start_ + out->move_frames_))
         return;
-    out->fail_locked(tr(
-        "The sound output ran out of samples in the middle of the move (underrun); the motor "
-        "may have lost steps."));
+    out->fail_locked(
+        tr("The sound output ran out of samples in the middle of the move (underrun); the motor "
+           "may have lost steps."));
 }
 
 void PulseOutput::on_state(pa_stream* s, void* self) {
@@ -679,14 +705,14 @@ void PulseOutput::on_state(pa_stream* s, void* self) {
     const int err = pa_context_errno(out->connection_.context());
     out->failed_ = true;  // it answers nothing more
     if (err == PA_ERR_KILLED || err == PA_ERR_NOENTITY) {
-        out->fail_locked(tr("The sound output %1 went away in the middle of the move "
-                            "(unplugged?); the motor may have stopped short.")
-                             .arg(quoted(out->label_.isEmpty() ? tr("System default")
-                                                               : out->label_)));
+        out->fail_locked(
+            tr("The sound output %1 went away in the middle of the move "
+               "(unplugged?); the motor may have stopped short.")
+                .arg(quoted(out->label_.isEmpty() ? tr("System default") : out->label_)));
     } else {
-        out->fail_locked(tr(
-            "The sound output failed: the sound server or the sound device was lost (%1).")
-                             .arg(out->connection_.last_error()));
+        out->fail_locked(
+            tr("The sound output failed: the sound server or the sound device was lost (%1).")
+                .arg(out->connection_.last_error()));
     }
     if (out->wake_) out->wake_();
 }

@@ -60,7 +60,7 @@ struct OutputLevel {
     bool muted = false;       // the sink or the stream is muted
     int volume_percent = -1;  // the sink's volume times the stream's (loudest channel)
     bool suspended = false;
-    int rate = 0;             // the sink's sample rate; another than the signal's resamples it
+    int rate = 0;  // the sink's sample rate; another than the signal's resamples it
 };
 
 class PulseOutput {
@@ -125,7 +125,8 @@ class PulseOutput {
                          void* self);
     static void on_sink(pa_context* c, const pa_sink_info* i, int eol, void* self);
     static void on_input(pa_context* c, const pa_sink_input_info* i, int eol, void* self);
-    static void on_input_again(pa_mainloop_api* api, pa_time_event* e, const timeval* t, void* self);
+    static void on_input_again(pa_mainloop_api* api, pa_time_event* e, const timeval* t,
+                               void* self);
     static void on_input_confirmed(pa_context* c, const pa_sink_input_info* i, int eol, void* self);
     void take_input_level_locked(const pa_sink_input_info* i);
     static void on_server(pa_context* c, const pa_server_info* i, void* self);
@@ -139,7 +140,8 @@ class PulseOutput {
     // Fails the move when the server took fewer of its frames than the time since it began
     // asks for (beyond what the sink buffers): the card ran dry in the middle of it.
     void check_pace_locked();
-    void fail_gap_locked(qint64 gap_ms);
+    // A gap at the card; played_out: the move's end has played all the same.
+    void fail_gap_locked(qint64 gap_ms, bool played_out);
     // Hands the next bytes of the stream (signal or silence) to the server.
     void write_locked(qint64 bytes);
     // Keeps the move's frames queued ahead of the sink.
@@ -172,12 +174,12 @@ class PulseOutput {
     bool timing_asked_ = false;
 
     // The move.
-    qint64 move_frames_ = 0;   // frames of its signal
-    qint64 move_start_ = -1;   // the stream frame of its first frame, once handed over
-    qint64 confirmed_ = 0;     // frames of it the server confirmed played
-    bool ending_ = false;      // ended early: corked and flushed, waiting for the count
-    qint64 handed_at_end_ = 0; // frames of it handed over when it was ended early
-    bool final_known_ = false; // the server said how many frames it took in all
+    qint64 move_frames_ = 0;    // frames of its signal
+    qint64 move_start_ = -1;    // the stream frame of its first frame, once handed over
+    qint64 confirmed_ = 0;      // frames of it the server confirmed played
+    bool ending_ = false;       // ended early: corked and flushed, waiting for the count
+    qint64 handed_at_end_ = 0;  // frames of it handed over when it was ended early
+    bool final_known_ = false;  // the server said how many frames it took in all
     qint64 final_ = 0;
     bool final_exact_ = true;  // final_ is what played, not only the most that can have
     qint64 lower_at_end_ = 0;  // what surely played, when final_ is only the most
@@ -189,6 +191,7 @@ class PulseOutput {
     qint64 pace_us_ = 0;
     qint64 pace_taken_ = 0;
     qint64 pace_buffered_ = 0;  // what the sink held then, in frames
+    bool played_out_ = false;   // an answer without a gap said the card played the move's end
     // The server's time of the first answer that showed the pace short by a gap, or -1:
     // a gap counts once an answer at least kGapConfirmUs later still shows it.
     qint64 gap_seen_us_ = -1;
