@@ -45,8 +45,20 @@ bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat()) swallowed_release_ = 0;
         return true;
     }
-    const bool next = is_next_stage_key(key->key()) && actions_.awaiting_cut();
-    const bool escape = key->key() == Qt::Key_Escape && actions_.run_in_progress();
+    const bool run_key = is_next_stage_key(key->key());
+    const bool next = run_key && actions_.awaiting_cut();
+    const bool running = actions_.run_in_progress();
+    const bool escape = key->key() == Qt::Key_Escape && running;
+    // While the carriage moves, a run key (a foot switch pressed early) is the job's all the
+    // same: it must not reach the control that has the focus, which would open a dialog or
+    // type into a field in the middle of a move. It does nothing.
+    if (run_key && running && !next) {
+        if (type == QEvent::ShortcutOverride)
+            event->accept();
+        else
+            swallowed_release_ = key->key();
+        return true;
+    }
     if (!next && !escape && key->key() == Qt::Key_PageDown && type == QEvent::KeyPress &&
         actions_.page_down) {
         if (key->isAutoRepeat()) return false;
@@ -66,14 +78,17 @@ bool RunKeys::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     switch (settle_.press(key->key(), key->isAutoRepeat(), now_())) {
-        case RunKeySettle::Verdict::perform: actions_.next_stage(); break;
+        case RunKeySettle::Verdict::perform:
+            actions_.next_stage();
+            break;
         case RunKeySettle::Verdict::too_soon:
             if (actions_.refused) actions_.refused(translated(settle_.refusal()));
             break;
         // A key held, or one that came after the press that was acted on and before the
         // job said what comes next: it does nothing.
         case RunKeySettle::Verdict::held:
-        case RunKeySettle::Verdict::not_waiting: break;
+        case RunKeySettle::Verdict::not_waiting:
+            break;
     }
     return true;
 }

@@ -5,7 +5,8 @@
 // and Page Down (what foot switches and presentation clickers send) perform the next
 // stage wherever the focus is in the window; Escape asks to stop a run. One press is one
 // stage: a key held down (auto-repeat) performs nothing more, and a key is not acted on
-// while a dialog is open over the window. A key within the settle time after the carriage
+// while a dialog is open over the window. While the carriage moves, the run keys do nothing
+// and reach no control. A key within the settle time after the carriage
 // arrived does nothing (RunKeySettle): the window is told, and the key must be released and
 // pressed again.
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "image_button.h"
@@ -40,7 +41,8 @@ class OneKeyPerPass : public MovesTest, public testing::WithParamInterface<KeyCa
 TEST_P(OneKeyPerPass, AWholeJob) {
     const KeyCase& c = GetParam();
     kerf::MainWindow& w = open_moves(kThreeCuts);
-    ASSERT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(), control<QWidget>(w, "TabItem1"));
+    ASSERT_EQ(control<kerf::TabControl>(w, "TabControl1")->currentWidget(),
+              control<QWidget>(w, "TabItem1"));
     if (c.from_field) {
         control<TFrame1>(w, "saw_width")->Ed->setFocus(Qt::MouseFocusReason);
         press(c.key);  // the first press: from the field to the run button
@@ -56,11 +58,13 @@ TEST_P(OneKeyPerPass, AWholeJob) {
         if (stage == 4) break;
         ASSERT_TRUE(wait_for_cut()) << control<QLabel>(w, "cutlabel")->text().toStdString();
         EXPECT_EQ(w.job().stage_number(), stage);
-        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus()) << "the run button holds the focus";
+        EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->hasFocus())
+            << "the run button holds the focus";
         EXPECT_TRUE(dialogs().isEmpty());
     }
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Job finished: ")));
+    EXPECT_TRUE(
+        control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Job finished: ")));
     EXPECT_TRUE(dialogs().isEmpty()) << "no key press reached Stop";
     // Where the carriage went, step for step: the start, then two pins of pin plus saw.
     EXPECT_EQ(w.job().carriage_steps(), steps_for(4) + 2 * steps_for(8.2));
@@ -114,7 +118,8 @@ TEST_P(SettleTime, OfARunKey) {
             QApplication::sendEvent(run, &key);
         }
     }
-    EXPECT_EQ(w.job().state() != kerf::RunState::AwaitingCut || w.job().stage_number() != 1, c.next_pass);
+    EXPECT_EQ(w.job().state() != kerf::RunState::AwaitingCut || w.job().stage_number() != 1,
+              c.next_pass);
     EXPECT_EQ(note->isVisibleTo(&w), c.refusals > 0 && !c.next_pass);
     if (c.refusals > 0) {
         const QString said = QStringLiteral(
@@ -138,20 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SettleCase{"AtOnce", {{0}}, false, 1},
         SettleCase{"JustBeforeTheSettleTime", {{499}}, false, 1},
-        SettleCase{"AtTheSettleTime", {{500}}, true, 0},
-        SettleCase{"Later", {{3000}}, true, 0},
+        SettleCase{"AtTheSettleTime", {{500}}, true, 0}, SettleCase{"Later", {{3000}}, true, 0},
         // The double tap of the issue: the second press 0.35 s after the first.
         SettleCase{"RefusedThenStillHeld", {{120}, {900}}, false, 1},
-        SettleCase{"RefusedThenReleasedAndPressedAgain", {{120}, {200, Press::release}, {900}}, true, 1},
+        SettleCase{
+            "RefusedThenReleasedAndPressedAgain", {{120}, {200, Press::release}, {900}}, true, 1},
         SettleCase{"PressedAgainTooSoon", {{120}, {200, Press::release}, {300}}, false, 2},
-        SettleCase{"AutoRepeatOfTheStartingPress", {{50, Press::repeat}, {900, Press::repeat}}, false, 0}),
+        SettleCase{
+            "AutoRepeatOfTheStartingPress", {{50, Press::repeat}, {900, Press::repeat}}, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovesTest, KeysWhileTheCutIsDue) {
     kerf::MainWindow& w = open_moves(kThreeCuts);
     click(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->focusPolicy() & Qt::TabFocus) << "Stop never takes the focus";
+    EXPECT_FALSE(control<kerf::ImageButton>(w, "jobquit")->focusPolicy() & Qt::TabFocus)
+        << "Stop never takes the focus";
 
     // From anywhere in the window: the focus on the tab bar.
     control<kerf::TabControl>(w, "TabControl1")->tabBar()->setFocus(Qt::TabFocusReason);
@@ -170,7 +177,8 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
         QTest::keyClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::Key_Escape);
         ASSERT_EQ(dialogs().size(), 1);
         QMessageBox* question = dialogs().front();
-        EXPECT_EQ(question->text(), QStringLiteral("This will cancel the current job, are you sure ?"));
+        EXPECT_EQ(question->text(),
+                  QStringLiteral("This will cancel the current job, are you sure ?"));
         EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
         QTest::keyClick(question, answer);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -185,8 +193,37 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
     EXPECT_EQ(w.job().stage_number(), 2);
     WindowTest::press(dialogs().front(), QMessageBox::Yes);
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(
-        QStringLiteral("Job cancelled by user. The carriage stands ")));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Job cancelled by user. The carriage stands ")));
+}
+
+// A run key while the carriage moves (a foot switch pressed early) does nothing: it
+// performs no stage and reaches none of the window's controls, whichever has the focus.
+TEST_F(MovesTest, RunKeysDuringAMoveReachNoControl) {
+    // A start move of 2.5 s.
+    kerf::MainWindow& w = open_moves(
+        "saw_width=3.2\ncut_width=3.2\npin_width=5\nno_cuts=3\nstart_x=100\nmaxfreq=2000\n");
+    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    ASSERT_TRUE(wait_for_playing());
+    auto* save_cut_list = control<QPushButton>(w, "save_cut_list");
+    auto* field = control<TFrame1>(w, "saw_width")->Ed;
+    const QString field_text = field->text();
+    for (QWidget* focus : {static_cast<QWidget*>(save_cut_list), static_cast<QWidget*>(field)}) {
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_PageDown}) {
+            SCOPED_TRACE(focus->objectName().toStdString() + " key " + std::to_string(key));
+            focus->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(focus, key);
+            EXPECT_TRUE(dialogs().isEmpty());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no dialog opened";
+            EXPECT_EQ(field->text(), field_text);
+            EXPECT_EQ(w.job().player().state(), kerf::MediaPlayer::State::Playing);
+        }
+    }
+    // The early presses are not the next pass either: the job waits for a press of its own.
+    ASSERT_TRUE(wait_for_cut());
+    EXPECT_EQ(w.job().stage_number(), 1);
+    EXPECT_EQ(w.job().carriage_steps(), steps_for(100));
 }
 
 TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {
@@ -198,7 +235,9 @@ TEST_F(MovesTest, EscapeStopsAMoveAtOnce) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
     EXPECT_TRUE(dialogs().isEmpty()) << "a moving carriage is stopped without a question";
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
-    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Movement stopped by user. Stopped after ")));
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Movement stopped by user. Stopped after ")));
     EXPECT_TRUE(control<kerf::ImageButton>(w, "homebutton")->hasFocus());
 }
 
@@ -215,7 +254,8 @@ TEST_F(MovesTest, ClosingDuringAMoveIsReportedAtTheNextStart) {
     close_window();
 
     kerf::MainWindow& again = open();
-    EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(), QStringLiteral("Kerfplanner was closed during a move: ") + kept);
+    EXPECT_EQ(control<QLabel>(again, "cutlabel")->text(),
+              QStringLiteral("Kerfplanner was closed during a move: ") + kept);
     EXPECT_EQ(log_lines().size(), 1);
     EXPECT_EQ(ini_value(QStringLiteral("interrupted_move")), QString());  // said once
     EXPECT_TRUE(control<QCheckBox>(again, "Safety_check")->isChecked());
