@@ -14,8 +14,8 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -125,11 +125,11 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
             const std::int64_t heard = driver_pulses(wav);
             const double silence_ms = longest_inner_silence_ms(wav);
             const bool arrived = !player.failed() && heard == move.pulses;
-            std::printf("long move %d of %d: %d s, %lld of %lld steps heard, longest gap inside "
-                        "%.1f ms%s%s\n",
-                        round, rounds, seconds, (long long)heard, (long long)move.pulses,
-                        silence_ms, player.failed() ? ", failed: " : "",
-                        player.lastError().toStdString().c_str());
+            std::printf(
+                "long move %d of %d: %d s, %lld of %lld steps heard, longest gap inside "
+                "%.1f ms%s%s\n",
+                round, rounds, seconds, (long long)heard, (long long)move.pulses, silence_ms,
+                player.failed() ? ", failed: " : "", player.lastError().toStdString().c_str());
             std::fflush(stdout);
             const bool card_stopped = ear_late() > late_before;
             if (player.failed() && (silence_ms >= kHeardGapMs || card_stopped) && attempt < 3) {
@@ -142,9 +142,12 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
             break;
         }
     }
-    std::printf("long moves beside six busy loops: %d of %d arrived whole; %d played again "
-                "after a gap at the card that the output reported\n",
-                whole, rounds, held_up);
+    std::printf(
+        "long moves beside six busy loops: %d of %d arrived whole; %d played again "
+        "after a gap at the card that the output reported (%s, card thread "
+        "real-time: %s)\n",
+        whole, rounds, held_up, server.kind().toStdString().c_str(),
+        server.card_realtime() ? "yes" : "no");
     // What the card and the server saw, where a move did not arrive whole.
     if (whole < rounds || held_up > 0) std::printf("%s\n", server.log().toStdString().c_str());
 }

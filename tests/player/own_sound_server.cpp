@@ -56,10 +56,22 @@ void OwnSoundServer::start() {
     waited.start();
     while (waited.elapsed() < 20000 && process_.state() != QProcess::NotRunning) {
         if (set_default("set-default-sink", "kerf_card") &&
-            set_default("set-default-source", "kerf_null.monitor"))
+            set_default("set-default-source", "kerf_null.monitor")) {
+            raise_card();
             return;
+        }
         QThread::msleep(30);
     }
+}
+
+// The card's sink thread at a real card's priority, as the shared test server's.
+void OwnSoundServer::raise_card() {
+    QProcess raise;
+    raise.setProcessChannelMode(QProcess::MergedChannels);
+    raise.start(QStringLiteral(KERF_SOUND_SERVER_SCRIPT),
+                {QStringLiteral("--raise-card"), QString::number(process_.processId())});
+    raise.waitForFinished(5000);
+    card_realtime_ = raise.readAll().trimmed() == "yes";
 }
 
 void OwnSoundServer::start_ear() {
@@ -135,7 +147,8 @@ QString OwnSoundServer::log() const {
     for (const char* name : {"log", "script.log", "ear.log"}) {
         QFile f(dir_.filePath(QLatin1String(name)));
         if (f.open(QIODevice::ReadOnly) && f.size() > 0)
-            text += QStringLiteral("== %1\n").arg(QLatin1String(name)) + QString::fromUtf8(f.readAll());
+            text +=
+                QStringLiteral("== %1\n").arg(QLatin1String(name)) + QString::fromUtf8(f.readAll());
     }
     return text;
 }

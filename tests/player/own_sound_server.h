@@ -46,15 +46,20 @@ class OwnSoundServer {
     void restart();
     // What the server and its ear wrote to their logs so far.
     QString log() const;
+    // Whether the card's sink thread runs at real-time priority, as a real card's does (where
+    // this user may raise it).
+    bool card_realtime() const { return card_realtime_; }
 
   private:
     void start();
     void start_ear();
+    void raise_card();
     QTemporaryDir dir_;
     QString kind_;
     QProcess process_;
     QProcess ear_;
     bool probed_ = false;
+    bool card_realtime_ = false;
 };
 
 }  // namespace kerf::test
