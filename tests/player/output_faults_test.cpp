@@ -98,6 +98,8 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
         pactl({QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("1")});
     } else if (name == "volume") {
         pactl({QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("70%")});
+    } else if (name == "volume0") {
+        pactl({QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("0%")});
     } else if (name == "freeze3s") {
         server.pause();
         QTest::qWait(3000);
@@ -160,7 +162,8 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
         // Where the output silenced the stream itself (mute, a turned volume) it cuts a wave
         // anywhere in its period; the step a driver may or may not take from the cut wave is
         // one more than the bound once (seen once in a clean run: 7473 heard, 7472 at most).
-        const bool cut_by_output = std::string(fault.name) == "mute" || std::string(fault.name) == "volume";
+        const bool cut_by_output =
+            name == "mute" || name == "volume" || name == "volume0";
         EXPECT_LE(heard_all, at_most + (cut_by_output ? 1 : 0)) << "more played than the bound says";
     }
     // Nothing beyond what the sink held at the moment it was given up.
@@ -172,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Fault{"stop", 25.0, 600, Count::exact, false},
                     Fault{"mute", 25.0, 600, Count::bounds, true},
                     Fault{"volume", 25.0, 600, Count::bounds, true},
+                    Fault{"volume0", 25.0, 600, Count::bounds, true},
                     Fault{"freeze3s", 25.0, 600, Count::exact, true},
                     Fault{"freeze10s", 25.0, 600, Count::bounds, true},
                     Fault{"killed", 25.0, 600, Count::bounds, true},
