@@ -508,6 +508,8 @@ void PulseOutput::check_pace_locked() {
     const qint64 at_us = qint64(pa_timeval_load(&t->timestamp));
     const qint64 taken = t->read_index / kBytesPerFrame;
     const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
+    // The card has played the move's last frame (what the sink holds comes after it).
+    const bool played_out = taken - buffered >= move_start_ + move_frames_;
     if (!pace_known_) {
         if (taken <= move_start_) return;
         pace_known_ = true;
@@ -515,7 +517,7 @@ void PulseOutput::check_pace_locked() {
         pace_taken_ = taken;
         pace_buffered_ = buffered;
         // A short move may have played out by the first answer: nothing to compare it with.
-        played_out_ = taken - buffered >= move_start_ + move_frames_;
+        played_out_ = played_out;
         return;
     }
     // Taken is what the card played plus what the sink holds: the card's silence since the
@@ -524,7 +526,6 @@ void PulseOutput::check_pace_locked() {
     // frame: a server held up while the sink plays out the move's end leaves a gap as well.
     const qint64 due = (at_us - pace_us_) * kSampleRate / 1000000;
     const qint64 short_by = due - (taken - pace_taken_) + buffered - pace_buffered_;
-    const bool played_out = taken - buffered >= move_start_ + move_frames_;
     if (short_by <= kGapFrames) {
         gap_seen_us_ = -1;
         pending_gap_ms_ = 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <memory>
 
 #include "image_button.h"
 #include "own_sound_server.h"
@@ -20,22 +21,37 @@ namespace {
 using kerf::test::CardRecorder;
 using kerf::test::OwnSoundServer;
 
-TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-        GTEST_SKIP() << "pulseaudio is not installed";
-    OwnSoundServer server;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000));
-    qputenv("PULSE_SERVER", server.server().toUtf8());  // before anything plays
+// A sound server of the test's own, and a start move of 2 s of signal on it.
+class OwnServerTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+            GTEST_SKIP() << "pulseaudio is not installed";
+        server_ = std::make_unique<OwnSoundServer>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_->answers(); }, 10000));
+        qputenv("PULSE_SERVER", server_->server().toUtf8());  // before anything plays
+    }
 
-    // A start move of 2 s of signal.
-    write_ini(
-        full_ini("minfreq=1000\nmaxfreq=2000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
-                 "start_x=100\n"));
-    kerf::MainWindow& w = open();
-    QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }, 30000))
-        << control<QLabel>(w, "cutlabel")->text().toStdString();
-    server.kill();
+    // Opens the window and starts the move: its sound has begun unless the test failed.
+    kerf::MainWindow& start_move() {
+        write_ini(
+            full_ini("minfreq=1000\nmaxfreq=2000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
+                     "start_x=100\n"));
+        kerf::MainWindow& w = open();
+        QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.job().player().currentTime() > 0; }, 30000))
+            << control<QLabel>(w, "cutlabel")->text().toStdString();
+        return w;
+    }
+
+    std::unique_ptr<OwnSoundServer> server_;
+};
+
+TEST_F(OwnServerTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
+    kerf::MainWindow& w = start_move();
+    ASSERT_FALSE(HasFailure());
+    server_->kill();
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -74,25 +90,13 @@ TEST_F(WindowTest, AMoveCutShortByALostSoundServerIsNotReportedAsDone) {
 // The server is held up while the card plays the last tenth of a second of the move: every
 // step reaches the card, but with a stop in between, where a motor may lose a step or take
 // one more. The move is not reported as done, and the message says what happened.
-TEST_F(WindowTest, AMoveHeldUpAtItsEndIsPlayedWholeButNotInOneRun) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-        GTEST_SKIP() << "pulseaudio is not installed";
-    OwnSoundServer server;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answers(); }, 10000));
-    qputenv("PULSE_SERVER", server.server().toUtf8());  // before anything plays
+TEST_F(OwnServerTest, AMoveHeldUpAtItsEndIsPlayedWholeButNotInOneRun) {
+    OwnSoundServer& server = *server_;
     CardRecorder card({}, server.ear_socket());
     ASSERT_TRUE(card.started()) << card.why().toStdString();
-
-    // A start move of 2 s of signal.
-    write_ini(
-        full_ini("minfreq=1000\nmaxfreq=2000\nst_time=0.01\nsteps_rev=200\nmm_rev=5\n"
-                 "start_x=100\n"));
-    kerf::MainWindow& w = open();
-    QTest::mouseClick(control<kerf::ImageButton>(w, "startstopbutton"), Qt::LeftButton);
+    kerf::MainWindow& w = start_move();
+    ASSERT_FALSE(HasFailure());
     const kerf::MediaPlayer& player = w.job().player();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return player.duration() > 0 && player.currentTime() > 0; }, 30000))
-        << control<QLabel>(w, "cutlabel")->text().toStdString();
     const qint64 strike = player.duration() - 44100 / 10;
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.currentTime() >= strike; }, 10000));
     server.pause();
