@@ -41,19 +41,30 @@ constexpr auto kLevelTimeout = std::chrono::seconds(2);
 constexpr pa_usec_t kSettleExtraUs = 20 * 1000;
 constexpr pa_usec_t kSettleMaxUs = 500 * 1000;
 // A shortfall of the server's pace beyond what the sink holds, in frames, that is a gap at
-// the card (the server held up, the sink stopped), not the sink taking in chunks. A motor
+// the card (the server held up, the sink stopped), not the answers' own scatter. A motor
 // running at speed stops in a gap of a few milliseconds already and may lose steps or take
-// one more when the wave comes back: the bound is as low as the server's answers allow (they
-// are a few milliseconds apart and the play position moves in the sink's chunks). Measured
-// on a loaded machine, a healthy move never came short by more than 20 ms on PulseAudio or
-// PipeWire, and gaps of 96 and 186 ms at the card showed as shortfalls of 90 to 240 ms.
-constexpr qint64 kGapFrames = kSampleRate / 20;
+// one more when the wave comes back (an 8.7 ms gap at the card was heard as a step too
+// many): the bound is as low as the server's answers allow. Measured beside six busy loops,
+// a healthy move's answers came short by at most 4.9 ms on PulseAudio and 5.8 ms on
+// PipeWire, and a gap at the card showed as a lasting shortfall of its length (PulseAudio:
+// within 1 ms, PipeWire: within 5 ms, its answers scatter by that much).
+constexpr qint64 kGapFrames = kSampleRate / 100;
+// A healthy answer moves the usual shortfall this fraction of the way to its own: a card
+// whose clock runs slow by 0.1 % is followed within a few hundred milliseconds, the scatter
+// of single answers is smoothed, and a gap, which stays, is not taken in.
+constexpr qint64 kPaceFollow = 16;
 // A server whose threads are held up on a busy machine may answer with a play position
 // older than its answer's time (PipeWire's PulseAudio service takes the position over from
 // its sound thread in its main thread): the answer then shows a shortfall that the next one
 // no longer does. A gap is real once an answer this much later still shows it; time lost at
 // the card is never made up.
 constexpr qint64 kGapConfirmUs = 60 * 1000;
+// Unless the answer showed the server standing still for longer than this: PipeWire, held
+// still for 20 to 60 ms, answered once that much short and then, having thrown away what
+// it should have played meanwhile, 0 to 11 ms short, while 53 to 319 steps never reached
+// the card. A healthy move's answer never came this far short; one taken for a gap costs
+// a check of the position, a gap taken for a stale answer a spoilt joint.
+constexpr qint64 kStallFrames = kSampleRate * 15 / 1000;
 // On PipeWire the play position runs up to a few milliseconds ahead of the card: what
 // surely played is taken this much lower.
 constexpr qint64 kPipeWireMarginFrames = kSampleRate / 50;
@@ -504,8 +515,14 @@ void PulseOutput::check_pace_locked() {
     if (!t || t->read_index_corrupt || !feed_.active() || ending_ || move_start_ < 0 || played_out_)
         return;
     // The server's clock when it answered (the answer's own time, so a late reader here
-    // does not look like a late server).
-    const qint64 at_us = qint64(pa_timeval_load(&t->timestamp));
+    // does not look like a late server), and when it was asked: it read its position at
+    // some time between the two. A server whose main thread was held up between reading
+    // the position and answering answers late with a position older than the answer; taken
+    // at the time it was asked, the shortfall is never more than the card's. An answer that
+    // took that long says nothing of a card that kept pace, though: only a prompt one does.
+    const qint64 answered_us = qint64(pa_timeval_load(&t->timestamp));
+    const qint64 at_us = answered_us - qint64(t->transport_usec);
+    const bool prompt = qint64(t->transport_usec) * kSampleRate / 1000000 <= kGapFrames;
     const qint64 taken = t->read_index / kBytesPerFrame;
     const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
     // The card has played the move's last frame (what the sink holds comes after it).
@@ -513,9 +530,11 @@ void PulseOutput::check_pace_locked() {
     if (!pace_known_) {
         if (taken <= move_start_) return;
         pace_known_ = true;
-        pace_us_ = at_us;
+        pace_us_ = answered_us;  // the latest it can have been read
         pace_taken_ = taken;
         pace_buffered_ = buffered;
+        pace_usual_ = 0;
+        pace_last_us_ = answered_us;
         // A short move may have played out by the first answer: nothing to compare it with.
         played_out_ = played_out;
         return;
@@ -525,8 +544,14 @@ void PulseOutput::check_pace_locked() {
     // change of what the sink holds. It holds until the card has played the move's last
     // frame: a server held up while the sink plays out the move's end leaves a gap as well.
     const qint64 due = (at_us - pace_us_) * kSampleRate / 1000000;
-    const qint64 short_by = due - (taken - pace_taken_) + buffered - pace_buffered_;
+    const qint64 behind = due - (taken - pace_taken_) + buffered - pace_buffered_;
+    const qint64 short_by = behind - pace_usual_;
     if (short_by <= kGapFrames) {
+        if (!prompt) return;
+        // Follows the card's clock and the answers' scatter, never a gap; once for each
+        // answer (it is looked at more than once).
+        if (answered_us != pace_last_us_) pace_usual_ += (behind - pace_usual_) / kPaceFollow;
+        pace_last_us_ = answered_us;
         gap_seen_us_ = -1;
         pending_gap_ms_ = 0;
         // What follows the move's end says nothing of it.
@@ -534,10 +559,12 @@ void PulseOutput::check_pace_locked() {
         return;
     }
     pending_gap_ms_ = std::max(pending_gap_ms_, short_by * 1000 / kSampleRate);
+    pace_last_us_ = answered_us;
     if (gap_seen_us_ < 0) gap_seen_us_ = at_us;
     // The move's end came before a later answer could confirm it: a gap the last answer
-    // still shows counts (time lost at the card is never made up).
-    if (at_us - gap_seen_us_ < kGapConfirmUs && !played_out) return;
+    // still shows counts (time lost at the card is never made up). A server that stood
+    // still for this long counts at once.
+    if (at_us - gap_seen_us_ < kGapConfirmUs && !played_out && short_by <= kStallFrames) return;
     fail_gap_locked(pending_gap_ms_, played_out);
 }
 

@@ -196,6 +196,11 @@ class PulseOutput {
     // a gap counts once an answer at least kGapConfirmUs later still shows it.
     qint64 gap_seen_us_ = -1;
     qint64 pending_gap_ms_ = 0;  // the largest gap those answers showed
+    // The shortfall of a healthy answer, as it has been of late (frames): the card's clock
+    // may run a little slower than the server's and the answers scatter, so a gap is a
+    // shortfall beyond this, not beyond the first answer's.
+    qint64 pace_usual_ = 0;
+    qint64 pace_last_us_ = 0;  // the time of the last answer looked at
 
     // The output.
     std::uint32_t sink_index_ = std::uint32_t(-1);

@@ -36,27 +36,6 @@ int env_int(const char* name, int fallback) {
     return v > 0 ? v : fallback;
 }
 
-// The longest stretch of near silence between the recording's first and last loud sample:
-// a gap the card played in the middle of the move, in ms.
-double longest_inner_silence_ms(const WavData& wav) {
-    if (wav.channels < 1 || wav.sample_rate <= 0) return 0;
-    std::int64_t first = -1, last = -1, run = 0, longest = 0;
-    const std::int64_t frames = wav.frames();
-    for (std::int64_t f = 0; f < frames; ++f) {
-        if (std::abs(int(wav.samples[std::size_t(f * wav.channels)])) >= kDriverThreshold) {
-            if (first < 0) first = f;
-            last = f;
-        }
-    }
-    for (std::int64_t f = first; first >= 0 && f <= last; ++f) {
-        const bool quiet =
-            std::abs(int(wav.samples[std::size_t(f * wav.channels)])) < kDriverThreshold / 4;
-        run = quiet ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return double(longest) * 1000.0 / wav.sample_rate;
-}
-
 // Busy loops for as long as it lives.
 class Load {
   public:
@@ -103,19 +82,22 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
     // A move the card heard with a gap in it, or during which the card itself stopped (the
     // ear ran late: to the sink a card that paused), and that the output reported failed was
     // held up by the machine, not lost by the program (a virtual machine's processor may stop
-    // for 50 ms, real-time threads and all): it is played again, up to three times in all.
-    // Reported whole but not heard whole is the program's fault, with one exception it owns
-    // up to: a gap at the card shorter than the least the output can tell from the server's
-    // answers (50 ms; their own jitter is up to a few milliseconds, at times more), where a
-    // stalled machine left the card dry for a moment. Such a move is played again as well and
-    // counted apart; on the third attempt it fails the test like any other.
+    // for 10 to 100 ms, real-time threads and all; the output tells gaps from 10 ms on): it
+    // is played again, up to five times in all. A round whose every attempt was held up so
+    // says nothing of the program and is counted apart. The program's faults fail the test at
+    // once: a move reported whole but not heard whole, with one exception it owns up to (a
+    // gap at the card under the 10 ms the output can tell from the server's answers, where a
+    // stalled machine left the card dry for a moment: played again and counted apart, a
+    // fault on the last attempt), and a move failed with no sign of it at the card.
     constexpr double kHeardGapMs = 5;
-    constexpr double kUnseenGapMs = 50;
+    constexpr double kUnseenGapMs = 10;
+    constexpr int kAttempts = 5;
     int whole = 0;
     int held_up = 0;
     int unseen = 0;
+    int stalled_rounds = 0;
     for (int round = 1; round <= rounds; ++round) {
-        for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             CardRecorder card({}, server.ear_socket());
             ASSERT_TRUE(card.started()) << card.why().toStdString();
             const auto ear_late = [&] { return server.log().count(QStringLiteral("ran late by")); };
@@ -138,30 +120,39 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
                 player.failed() ? ", failed: " : "", player.lastError().toStdString().c_str());
             std::fflush(stdout);
             const bool card_stopped = ear_late() > late_before;
-            if (player.failed() && (silence_ms >= kHeardGapMs || card_stopped) && attempt < 3) {
+            if (arrived) {
+                ++whole;
+                break;
+            }
+            if (player.failed()) {
+                // The feed itself never runs dry, and a gap is reported only where there was one.
+                const bool gap = player.lastError().contains(QStringLiteral("stopped playing"));
+                EXPECT_TRUE(gap && (silence_ms >= kHeardGapMs || card_stopped))
+                    << "failed with no sign of it at the card: " << player.lastError().toStdString();
+                if (!gap || !(silence_ms >= kHeardGapMs || card_stopped)) break;
                 ++held_up;
+                if (attempt == kAttempts) ++stalled_rounds;
                 continue;
             }
-            if (!player.failed() && heard != move.pulses && silence_ms > 0 &&
-                silence_ms < kUnseenGapMs && attempt < 3) {
+            if (silence_ms > 0 && silence_ms < kUnseenGapMs && attempt < kAttempts) {
                 std::printf("  a gap of %.1f ms at the card, under what the output can tell: "
                             "played again\n",
                             silence_ms);
                 ++unseen;
                 continue;
             }
-            whole += arrived ? 1 : 0;
-            EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
-            EXPECT_EQ(heard, move.pulses);
+            ADD_FAILURE() << "reported whole, but " << heard << " of " << move.pulses
+                          << " steps were heard, with a gap of " << silence_ms << " ms";
             break;
         }
     }
     std::printf(
         "long moves beside six busy loops: %d of %d arrived whole; %d played again "
-        "after a gap at the card that the output reported, %d after one under 50 ms that it "
-        "could not tell (%s, card thread real-time: %s)\n",
-        whole, rounds, held_up, unseen, server.kind().toStdString().c_str(),
-        server.card_realtime() ? "yes" : "no");
+        "after a gap at the card that the output reported, %d after one under 10 ms that it "
+        "could not tell; %d rounds held up by the machine in all %d attempts (%s, card thread "
+        "real-time: %s)\n",
+        whole, rounds, held_up, unseen, stalled_rounds, kAttempts,
+        server.kind().toStdString().c_str(), server.card_realtime() ? "yes" : "no");
     // What the card and the server saw, where a move did not arrive whole.
     if (whole < rounds || held_up > 0 || unseen > 0) std::printf("%s\n", server.log().toStdString().c_str());
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "media_player.h"
 #include "own_sound_server.h"
@@ -42,7 +43,9 @@ struct Fault {
     bool failed;  // reported as a failure (a stop is not one)
 };
 
-class OutputFaults : public testing::TestWithParam<Fault> {
+// A sound server of the case's own, and pactl to turn its output.
+template <typename Case>
+class OwnServerCase : public testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
@@ -66,6 +69,8 @@ class OutputFaults : public testing::TestWithParam<Fault> {
     std::unique_ptr<OwnSoundServer> server_;
     QTemporaryDir dir_;
 };
+
+class OutputFaults : public OwnServerCase<Fault> {};
 
 TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
     const Fault& fault = GetParam();
@@ -169,6 +174,96 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
     // Nothing beyond what the sink held at the moment it was given up.
     EXPECT_LE(heard_all - heard_at_report, count == Count::exact ? 2 : at_most - reported);
 }
+
+// The server held still for a moment, as a busy machine holds it: longer than the card's
+// buffer lasts, the card falls silent in the middle of the move, and the motor stops at
+// speed. The gap is shorter than the 50 ms the output once let pass: each is reported,
+// the count within the bounds, never as a move that arrived. How long the card stays silent
+// depends on the sink (PulseAudio's test card holds 70 to 90 ms, PipeWire's a few: held
+// still 20 to 60 ms, it threw away what it should have played meanwhile, up to 319 steps,
+// and its answers said little of it), so each hold is the server's own; one of 0 ms is the
+// check that a healthy move is not failed.
+struct Hold {
+    const char* name;
+    int pulseaudio_ms;
+    int pipewire_ms;
+};
+
+class ServerHeldUp : public OwnServerCase<Hold> {};
+
+TEST_P(ServerHeldUp, AGapAtTheCardIsNeverAWholeMove) {
+    const Hold& hold = GetParam();
+    OwnSoundServer& server = *server_;
+    const bool pipewire = server.kind() == QStringLiteral("pipewire");
+    const int hold_ms = pipewire ? hold.pipewire_ms : hold.pulseaudio_ms;
+    const QString file = dir_.filePath(QStringLiteral("move.wav"));
+    const MoveResult move = write_move_file(file, 20.0);
+    ASSERT_EQ(move.end, MoveResult::End::written);
+
+    MediaPlayer player;
+    player.setFileName(file);
+    ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
+    // A machine that stands still for a moment (a virtual one does, under load) stops the
+    // card as well: such an attempt says nothing of the program and is played again.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        CardRecorder card({}, server.ear_socket());
+        ASSERT_TRUE(card.started()) << card.why().toStdString();
+        const qsizetype late_before = server.log().count(QStringLiteral("ran late by"));
+        player.play();
+        ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
+        const auto first_step = [&] {
+            DriverCounter counter;
+            for (std::int16_t v : card.left_from(0)) counter.add(v);
+            return counter.count > 0;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(first_step, 10000)) << "no step reached the card";
+        QTest::qWait(1000);
+        if (hold_ms > 0) {
+            server.pause();
+            std::this_thread::sleep_for(std::chrono::milliseconds(hold_ms));
+            server.resume();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.state() == State::Stopped; }, 20000));
+        const WavData wav = card.finish();
+        const std::int64_t heard = driver_pulses(wav);
+        const double gap_ms = longest_inner_silence_ms(wav);
+        const bool card_stopped = server.log().count(QStringLiteral("ran late by")) > late_before;
+        std::printf(
+            "held up %3d ms (%s): heard %lld of %lld, longest gap at the card %.1f ms, "
+            "reported %lld..%lld, failed %d%s  %s\n",
+            hold_ms, server.kind().toStdString().c_str(), (long long)heard, (long long)move.pulses,
+            gap_ms, (long long)player.pulsesPlayed(), (long long)player.pulsesPlayedAtMost(),
+            int(player.failed()), card_stopped ? ", the test card itself ran late" : "",
+            player.lastError().toStdString().c_str());
+        std::fflush(stdout);
+        if (card_stopped && attempt < 3) continue;
+        const bool whole = heard == move.pulses && gap_ms < 2;
+        if (!player.failed()) {
+            EXPECT_TRUE(whole) << "reported as arrived, but the card heard " << heard << " of "
+                               << move.pulses << " steps with a gap of " << gap_ms << " ms";
+        } else {
+            EXPECT_TRUE(player.lastError().contains(QStringLiteral("stopped playing")))
+                << player.lastError().toStdString();
+            EXPECT_LE(player.pulsesPlayed(), heard) << "the position is ahead of the carriage";
+            // A step the motor may take from the wave the gap cut is within the 2 a count
+            // may be short by.
+            EXPECT_LE(heard, player.pulsesPlayedAtMost() + 2);
+        }
+        // Held up for longer than the card's buffer, the move cannot have arrived whole.
+        if (hold_ms > 0)
+            EXPECT_TRUE(player.failed())
+                << "a server held still for " << hold_ms << " ms was not seen";
+        else
+            EXPECT_FALSE(player.failed()) << player.lastError().toStdString();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ServerHeldUp,
+                         testing::Values(Hold{"healthy", 0, 0}, Hold{"gap", 125, 40}),
+                         [](const testing::TestParamInfo<Hold>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputFaults,

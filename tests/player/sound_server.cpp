@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -305,6 +306,25 @@ std::int64_t driver_pulses(const WavData& wav, int threshold) {
         counter.add(wav.samples[i]);
     counter.finish();
     return counter.count;
+}
+
+double longest_inner_silence_ms(const WavData& wav) {
+    if (wav.channels < 1 || wav.sample_rate <= 0) return 0;
+    std::int64_t first = -1, last = -1, run = 0, longest = 0;
+    const std::int64_t frames = wav.frames();
+    for (std::int64_t f = 0; f < frames; ++f) {
+        if (std::abs(int(wav.samples[std::size_t(f * wav.channels)])) >= kDriverThreshold) {
+            if (first < 0) first = f;
+            last = f;
+        }
+    }
+    for (std::int64_t f = first; first >= 0 && f <= last; ++f) {
+        const bool quiet =
+            std::abs(int(wav.samples[std::size_t(f * wav.channels)])) < kDriverThreshold / 4;
+        run = quiet ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return double(longest) * 1000.0 / wav.sample_rate;
 }
 
 std::vector<Stretch> sound_stretches(const WavData& wav, std::int64_t min_gap) {

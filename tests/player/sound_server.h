@@ -107,6 +107,10 @@ constexpr int kDriverThreshold = 4000;
 // counts exactly as the samples do.
 std::int64_t driver_pulses(const WavData& wav, int threshold = kDriverThreshold);
 
+// The longest stretch of near silence between the recording's first and last loud sample:
+// a gap the card played in the middle of the move, in ms.
+double longest_inner_silence_ms(const WavData& wav);
+
 // The same, fed sample by sample (for recordings counted as they arrive). A sample is
 // counted kDelay samples after it was added (the interpolation looks that far ahead);
 // finish() counts the rest, as if silence followed.
