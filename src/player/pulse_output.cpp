@@ -515,14 +515,18 @@ void PulseOutput::check_pace_locked() {
     if (!t || t->read_index_corrupt || !feed_.active() || ending_ || move_start_ < 0 || played_out_)
         return;
     // The server's clock when it answered (the answer's own time, so a late reader here
-    // does not look like a late server), and when it was asked: it read its position at
-    // some time between the two. A server whose main thread was held up between reading
-    // the position and answering answers late with a position older than the answer; taken
-    // at the time it was asked, the shortfall is never more than the card's. An answer that
-    // took that long says nothing of a card that kept pace, though: only a prompt one does.
+    // does not look like a late server), and when it was asked: PulseAudio read its position
+    // at some time between the two. Its main thread, held up between reading the position
+    // and answering, answers late with a position older than the answer, while its sound
+    // thread plays on; taken at the time it was asked, the shortfall is never more than the
+    // card's. An answer that took that long says nothing of a card that kept pace, though:
+    // only a prompt one does. PipeWire's late answer is taken at its own time: held still
+    // as a whole, it throws away what it should have played meanwhile and its position is
+    // soon back on time, so its late answer may be all that shows the gap.
     const qint64 answered_us = qint64(pa_timeval_load(&t->timestamp));
-    const qint64 at_us = answered_us - qint64(t->transport_usec);
-    const bool prompt = qint64(t->transport_usec) * kSampleRate / 1000000 <= kGapFrames;
+    const qint64 at_us = pipewire_ ? answered_us : answered_us - qint64(t->transport_usec);
+    const bool prompt =
+        pipewire_ || qint64(t->transport_usec) * kSampleRate / 1000000 <= kGapFrames;
     const qint64 taken = t->read_index / kBytesPerFrame;
     const qint64 buffered = qint64(t->sink_usec) * kSampleRate / 1000000;
     // The card has played the move's last frame (what the sink holds comes after it).

@@ -137,8 +137,9 @@ class Ear {
                 ++late_;
                 // To the sink this is a card that stopped for a while: said, so that a test
                 // can tell it from a gap the server made.
-                std::fprintf(stderr, "kerf-test-ear: ran late by %lld ms at frame %lld\n",
-                             (long long)((now - scheduled) / 1'000'000), (long long)played);
+                std::fprintf(stderr, "kerf-test-ear: ran late by %lld ms at frame %lld, %.3f s\n",
+                             (long long)((now - scheduled) / 1'000'000), (long long)played,
+                             double(now) / 1e9);
             }
             // A sink that writes at its own clock (PipeWire) drops what finds no room: a
             // full FIFO is said, so that a loss it made is not taken for the program's.
@@ -179,11 +180,13 @@ class Ear {
             if (dry_since < 0 || available() >= start_frames_ * kFrameBytes) {
                 got = read_frames(chunk.data(), due);
                 if (dry_since >= 0) {
+                    // The time (the monotonic clock's, in s) lets a test's failure be
+                    // matched with the gap.
                     std::fprintf(stderr,
-                                 "kerf-test-ear: dry for %lld frames, at frame %lld (the ear "
-                                 "itself ran late %lld times so far)\n",
+                                 "kerf-test-ear: dry for %lld frames, at frame %lld, until "
+                                 "%.3f s (the ear itself ran late %lld times so far)\n",
                                  (long long)(played - dry_since), (long long)dry_since,
-                                 (long long)late_);
+                                 double(now) / 1e9, (long long)late_);
                     dry_since = -1;
                 }
             }
