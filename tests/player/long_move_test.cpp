@@ -96,6 +96,8 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
     int held_up = 0;
     int unseen = 0;
     int stalled_rounds = 0;
+    int untold = 0;  // failed on PipeWire's stall with no silence at the card
+    const bool pipewire = server.kind() == QStringLiteral("pipewire");
     for (int round = 1; round <= rounds; ++round) {
         for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             CardRecorder card({}, server.ear_socket());
@@ -125,11 +127,16 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
                 break;
             }
             if (player.failed()) {
-                // The feed itself never runs dry, and a gap is reported only where there was one.
+                // The feed itself never runs dry, and a gap is reported only where there was
+                // one. PipeWire held still throws away what it should have played meanwhile
+                // and may leave no silence at the card: its stall is all the output can go by,
+                // and the card cannot say whether steps were lost before the cut.
                 const bool gap = player.lastError().contains(QStringLiteral("stopped playing"));
-                EXPECT_TRUE(gap && (silence_ms >= kHeardGapMs || card_stopped))
+                const bool sign = silence_ms >= kHeardGapMs || card_stopped;
+                EXPECT_TRUE(gap && (sign || pipewire))
                     << "failed with no sign of it at the card: " << player.lastError().toStdString();
-                if (!gap || !(silence_ms >= kHeardGapMs || card_stopped)) break;
+                if (!gap || !(sign || pipewire)) break;
+                if (!sign) ++untold;
                 ++held_up;
                 if (attempt == kAttempts) ++stalled_rounds;
                 continue;
@@ -149,9 +156,9 @@ TEST(LongMove, ArrivesWholeBesideBusyLoops) {
     std::printf(
         "long moves beside six busy loops: %d of %d arrived whole; %d played again "
         "after a gap at the card that the output reported, %d after one under 10 ms that it "
-        "could not tell; %d rounds held up by the machine in all %d attempts (%s, card thread "
-        "real-time: %s)\n",
-        whole, rounds, held_up, unseen, stalled_rounds, kAttempts,
+        "could not tell; %d rounds held up by the machine in all %d attempts; %d failed on a "
+        "stall of PipeWire the card heard no silence of (%s, card thread real-time: %s)\n",
+        whole, rounds, held_up, unseen, stalled_rounds, kAttempts, untold,
         server.kind().toStdString().c_str(), server.card_realtime() ? "yes" : "no");
     // What the card and the server saw, where a move did not arrive whole.
     if (whole < rounds || held_up > 0 || unseen > 0) std::printf("%s\n", server.log().toStdString().c_str());

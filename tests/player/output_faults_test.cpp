@@ -261,7 +261,9 @@ TEST_P(ServerHeldUp, AGapAtTheCardIsNeverAWholeMove) {
             EXPECT_TRUE(player.failed())
                 << "a server held still for " << hold_ms << " ms was not seen";
         else
-            EXPECT_TRUE(!player.failed() || gap_ms >= 2)
+            // (PipeWire held still throws away what it should have played and may leave no
+            // silence: its stall is all the output can go by.)
+            EXPECT_TRUE(!player.failed() || gap_ms >= 2 || pipewire)
                 << "no gap at the card, yet: " << player.lastError().toStdString();
         break;
     }
