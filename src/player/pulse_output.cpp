@@ -45,8 +45,8 @@ constexpr pa_usec_t kSettleMaxUs = 500 * 1000;
 // running at speed stops in a gap of a few milliseconds already and may lose steps or take
 // one more when the wave comes back (an 8.7 ms gap at the card was heard as a step too
 // many): the bound is as low as the server's answers allow. Measured beside six busy loops,
-// a healthy move's answers came short by at most 4.9 ms on PulseAudio and 5.8 ms on
-// PipeWire, and a gap at the card showed as a lasting shortfall of its length (PulseAudio:
+// a healthy move's answers came short by at most 0.7 ms on PulseAudio (taken at the time
+// asked; 4.9 ms at the time answered) and 5.8 ms on PipeWire, and a gap at the card showed as a lasting shortfall of its length (PulseAudio:
 // within 1 ms, PipeWire: within 5 ms, its answers scatter by that much).
 constexpr qint64 kGapFrames = kSampleRate / 100;
 // A healthy answer moves the usual shortfall this fraction of the way to its own: a card
@@ -550,12 +550,13 @@ void PulseOutput::check_pace_locked() {
     const qint64 due = (at_us - pace_us_) * kSampleRate / 1000000;
     const qint64 behind = due - (taken - pace_taken_) + buffered - pace_buffered_;
     const qint64 short_by = behind - pace_usual_;
+    // The same answer is looked at more than once.
+    const bool new_answer = answered_us != pace_last_us_;
+    pace_last_us_ = answered_us;
     if (short_by <= kGapFrames) {
         if (!prompt) return;
-        // Follows the card's clock and the answers' scatter, never a gap; once for each
-        // answer (it is looked at more than once).
-        if (answered_us != pace_last_us_) pace_usual_ += (behind - pace_usual_) / kPaceFollow;
-        pace_last_us_ = answered_us;
+        // Follows the card's clock and the answers' scatter, never a gap.
+        if (new_answer) pace_usual_ += (behind - pace_usual_) / kPaceFollow;
         gap_seen_us_ = -1;
         pending_gap_ms_ = 0;
         // What follows the move's end says nothing of it.
@@ -563,7 +564,6 @@ void PulseOutput::check_pace_locked() {
         return;
     }
     pending_gap_ms_ = std::max(pending_gap_ms_, short_by * 1000 / kSampleRate);
-    pace_last_us_ = answered_us;
     if (gap_seen_us_ < 0) gap_seen_us_ = at_us;
     // The move's end came before a later answer could confirm it: a gap the last answer
     // still shows counts (time lost at the card is never made up). A server that stood

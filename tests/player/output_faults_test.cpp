@@ -43,6 +43,13 @@ struct Fault {
     bool failed;  // reported as a failure (a stop is not one)
 };
 
+// The steps the card has heard so far, as a driver counts them.
+std::int64_t heard_so_far(const CardRecorder& card) {
+    DriverCounter counter;
+    for (std::int16_t v : card.left_from(0)) counter.add(v);
+    return counter.count;
+}
+
 // A sound server of the case's own, and pactl to turn its output.
 template <typename Case>
 class OwnServerCase : public testing::TestWithParam<Case> {
@@ -87,11 +94,7 @@ TEST_P(OutputFaults, TheCountIsWhatTheCardHeard) {
     ASSERT_TRUE(player.hasMedia()) << player.lastError().toStdString();
     player.play();
     ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
-    const auto heard = [&] {
-        DriverCounter counter;
-        for (std::int16_t v : card.left_from(0)) counter.add(v);
-        return counter.count;
-    };
+    const auto heard = [&] { return heard_so_far(card); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard() > 0; }, 10000)) << "no step reached the card";
     QTest::qWait(fault.at_ms);
 
@@ -213,12 +216,8 @@ TEST_P(ServerHeldUp, AGapAtTheCardIsNeverAWholeMove) {
         const qsizetype late_before = server.log().count(QStringLiteral("ran late by"));
         player.play();
         ASSERT_EQ(player.state(), State::Playing) << player.lastError().toStdString();
-        const auto first_step = [&] {
-            DriverCounter counter;
-            for (std::int16_t v : card.left_from(0)) counter.add(v);
-            return counter.count > 0;
-        };
-        ASSERT_TRUE(QTest::qWaitFor(first_step, 10000)) << "no step reached the card";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard_so_far(card) > 0; }, 10000))
+            << "no step reached the card";
         QTest::qWait(1000);
         if (hold_ms > 0) {
             server.pause();
