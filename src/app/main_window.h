@@ -27,6 +27,7 @@
 #include <QWidget>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -176,6 +177,10 @@ class MainWindow : public QWidget {
     void keep_log_details();
     // A flag of the window kept in the settings file at once (not into a file not read whole).
     void keep_flag(const char* key, bool value);
+    // The board and the viewing scale, kept when they change.
+    void keep_choices();
+    // change: alters the store read from the file, false when nothing needs writing.
+    void keep_in_file(const std::function<bool(IniStore&)>& change);
     // The hint on where the carriage stands before Start is dismissed for good.
     void keep_start_hint_dismissed();
     // Closing: the window's size and position are kept for the next start.
@@ -230,6 +235,8 @@ class MainWindow : public QWidget {
     // The operator chose to go on at stage: asked to confirm where the carriage stands.
     void resume_clicked(std::int64_t stage);
     void give_up_clicked();
+    // The panel's choices may be made: a job is kept and offered, or waits after a failure.
+    bool choices_open() const;
     void job_finished(double mm);
     // Closing while a job is open asks first; true when the window may close now.
     bool close_allowed();
@@ -263,14 +270,11 @@ class MainWindow : public QWidget {
     QString field_warning_;     // the warning of the field last left with a bad value
     QString warned_;            // the warning last shown on leaving a field
     QString settings_problem_;  // see settings_problem()
-    bool session_ended_ = false;
     bool loading_settings_ = false;       // the fields are being filled from the file
     bool discard_settings_file_ = false;  // it held what is not settings: write it anew
     // The settings file's bytes as last read or written here: a file that differs has been
     // changed by something else since.
     std::string settings_seen_;
-    RunState rendered_state_ = RunState::Idle;
-    RunKind rendered_kind_ = RunKind::None;
 
     // ---- The frame's controls (tests find them by their object names) --------------
     QWidget* banner_bar_ = nullptr;
@@ -302,7 +306,6 @@ class MainWindow : public QWidget {
     SoundCheck* sound_check_ = nullptr;
     std::optional<double> sound_check_mm_;  // the test move in mm, as said before it started
     CalibrationPanel* calibration_ = nullptr;  // on the Settings page
-    bool calibration_move_ = false;            // the manual move runs for the calibration
 };
 
 }  // namespace kerf

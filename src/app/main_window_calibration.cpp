@@ -23,11 +23,8 @@ void kerf::MainWindow::setup_calibration() {
             return *refusal;
         const auto motion = saved_motion_settings();
         if (!motion) return tr("The carriage did not move.");
-        calibration_move_ = true;
-        if (!job_->move_by(distance_mm, *motion)) {
-            calibration_move_ = false;
+        if (!job_->move_by(distance_mm, *motion, /*calibration=*/true))
             return tr("The carriage did not move.");
-        }
         return std::nullopt;
     };
     host.stop = [this] { stop_clicked(); };
@@ -41,11 +38,11 @@ void kerf::MainWindow::setup_calibration() {
 
     connect(job_, &kerf::JobController::stateChanged, this, [this] {
         const bool idle = job_->state() == kerf::RunState::Idle;
-        if (idle && calibration_move_) {
-            calibration_move_ = false;
+        // The calibration's move has just ended: how far it went.
+        if (idle && job_->transition().from != kerf::RunState::Idle &&
+            job_->transition().from_calibration)
             calibration_->move_ended(job_->carriage_steps());
-        }
-        calibration_->show_run(calibration_move_, idle);
+        calibration_->show_run(!idle && job_->kind() == kerf::RunKind::Manual && job_->calibration_move(), idle);
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (tabs_->currentWidget() == settings_page_) calibration_->refresh_test_cut();

@@ -20,6 +20,7 @@
 #include "main_window.h"
 #include "move_page.h"
 #include "program_page.h"
+#include "resume_panel.h"
 #include "progress_chart.h"
 #include "run_keys.h"
 #include "settings_page.h"
@@ -141,13 +142,19 @@ void kerf::MainWindow::connect_pages() {
 
     connect(program_page_, &kerf::ProgramPage::run_requested, this, [this] { run_clicked(); });
     connect(program_page_, &kerf::ProgramPage::stop_requested, this, [this] { stop_clicked(); });
-    connect(program_page_, &kerf::ProgramPage::board_changed, this, [this] { update_preview(); });
+    connect(program_page_, &kerf::ProgramPage::board_changed, this, [this] {
+        update_preview();
+        keep_choices();
+    });
     connect(program_page_, &kerf::ProgramPage::save_cut_list_requested, this,
             [this] { save_cut_list(); });
     connect(move_page_, &kerf::MovePage::move_requested, this, [this] { move_clicked(); });
     connect(move_page_, &kerf::MovePage::stop_requested, this, [this] { stop_clicked(); });
     connect(settings_page_, &kerf::SettingsPage::save_requested, this, [this] { save_clicked(); });
-    connect(settings_page_, &kerf::SettingsPage::scale_moved, this, [this] { apply_viewing_scale(); });
+    connect(settings_page_, &kerf::SettingsPage::scale_moved, this, [this] {
+        apply_viewing_scale();
+        keep_choices();
+    });
     connect(settings_page_, &kerf::SettingsPage::unit_changed, this, [this] { unit_changed(); });
     // The drawing follows every job field and the motion settings (its steps per mm).
     for (const kerf::FormField& field : kerf::form_fields())
@@ -166,12 +173,18 @@ void kerf::MainWindow::connect_pages() {
                    run_key_note_->show();
                    fit_banner();
                    log(text, false);
-               }}), "runkeys");
+               },
+               [this] { return choices_open() && tabs_->currentWidget() == program_page_; },
+               [this] { program_page_->resume_panel()->press_default(); }}), "runkeys");
 
     setup_design();
 }
 
 void kerf::MainWindow::follow_cut_wait() {
+    if (choices_open())
+        run_keys_->choice_waiting();
+    else
+        run_keys_->no_choice_waiting();
     if (job_->stop_needs_confirmation()) {
         run_keys_->waiting_for_cut();
         return;

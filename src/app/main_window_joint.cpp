@@ -50,6 +50,7 @@ void kerf::MainWindow::apply_unit(kerf::LengthUnit unit) {
         field->Label1->setText(with_unit(field->Label1->text(), unit));
     }
     if (calibration_) calibration_->set_length_unit(unit);
+    job_->set_length_unit(unit);
 }
 
 void kerf::MainWindow::unit_changed() {

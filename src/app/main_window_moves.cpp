@@ -58,6 +58,26 @@ void kerf::MainWindow::run_clicked() {
     // same must not start a second run.
     if (state != RunState::Idle) return;
 
+    // A job kept to go on with is lost only when the operator says so: No is the default,
+    // and the question names the job.
+    if (const auto& offer = job_->resume_offer()) {
+        const QString question =
+            tr("%1\n\nStart a new job and give this one up? It cannot be gone on with "
+               "afterwards.")
+                .arg(offer->plan ? offer->summary : offer->problem);
+        if (message_open(question)) return;
+        QMessageBox* box = kerf::show_message(
+            this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
+            [this](QMessageBox::StandardButton button) {
+                if (button != QMessageBox::Yes || !job_->resume_offer()) return;
+                job_->give_up_job();
+                if (!job_->resume_offer()) run_clicked();
+            });
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        return;
+    }
+
     const kerf::JobRead read = kerf::read_job(*this);
     if (!read.inputs) {
         report_error(read.faults.front().message, read.faults.front().field);
@@ -137,8 +157,10 @@ void kerf::MainWindow::move_clicked() {
 
 namespace {
 
-constexpr char kCancelQuestion[] =
-    QT_TRANSLATE_NOOP("kerf::MainWindow", "This will cancel the current job, are you sure ?");
+constexpr char kCancelQuestion[] = QT_TRANSLATE_NOOP(
+    "kerf::MainWindow",
+    "This will pause the current job: it is kept, and the Program tab offers to go on with it "
+    "or give it up. Pause the job?");
 
 }  // namespace
 
@@ -162,8 +184,7 @@ void kerf::MainWindow::stop_clicked() {
 }
 
 void kerf::MainWindow::end_session() {
-    if (session_ended_) return;
-    session_ended_ = true;
+    if (job_->shut_down()) return;
     // The step signal ends with the window, at once; the worker of a move in progress is
     // stopped (a file it had not finished is removed, never left under a cache name) and
     // joined.
@@ -197,8 +218,9 @@ void kerf::MainWindow::render_run_state() {
     tabs_->setTabEnabled(move_page_, !job_run);
     // The calibration's move keeps its page in front, the panel's Stop usable and every
     // setting locked.
-    tabs_->setTabEnabled(settings_page_, (!job_run && !manual_run) || calibration_move_);
-    settings_page_->lock_for_calibration_move(calibration_move_);
+    const bool calibration_move = manual_run && job_->calibration_move();
+    tabs_->setTabEnabled(settings_page_, (!job_run && !manual_run) || calibration_move);
+    settings_page_->lock_for_calibration_move(calibration_move);
     // The acknowledgement is not withdrawn under a run.
     about_page_->set_acknowledgement_enabled(kind == kerf::RunKind::None);
 
@@ -207,11 +229,13 @@ void kerf::MainWindow::render_run_state() {
     // When a job has ended, its last press changed nothing on the machine: the focus goes
     // to the tabs, so that a foot switch pressed once more does not start the next job's
     // first move; a new job takes a first press to focus the run button, a second to start.
-    const RunState was = rendered_state_;
-    const kerf::RunKind was_kind = rendered_kind_;
-    rendered_state_ = state;
-    rendered_kind_ = kind;
-    if (was != RunState::Idle && state == RunState::Idle && was_kind == kerf::RunKind::Job)
+    // A job kept after a failure or a stop waits for a choice on its panel: the focus goes to
+    // the tabs too, and the run keys act only on the panel's safe default.
+    const RunState was = job_->transition().from;
+    const kerf::RunKind was_kind = job_->transition().from_kind;
+    const bool choice_due = job_->phase() == kerf::JobPhase::Failed;
+    if ((was != RunState::Idle && state == RunState::Idle && was_kind == kerf::RunKind::Job) ||
+        (choice_due && was != RunState::Failed))
         tabs_->tabBar()->setFocus(Qt::OtherFocusReason);
     else if (was != RunState::Idle && (state == RunState::AwaitingCut || state == RunState::Idle))
         focus_run_button();

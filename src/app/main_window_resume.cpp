@@ -37,13 +37,38 @@ void kerf::MainWindow::connect_resume() {
     connect(c, &kerf::JobController::resumeOfferChanged, this, [this] { show_resume_offer(); });
     connect(c, &kerf::JobController::jobFinished, this, [this](double mm) { job_finished(mm); });
     connect(c, &kerf::JobController::stateChanged, this, [this] {
-        program_page_->resume_panel()->set_choices_enabled(job_->kind() == kerf::RunKind::None);
+        program_page_->resume_panel()->set_choices_enabled(choices_open());
         if (job_->kind() == kerf::RunKind::Manual) move_page_->clear_note();
     });
     kerf::ResumePanel* panel = program_page_->resume_panel();
     connect(panel, &kerf::ResumePanel::resume_requested, this,
             [this](qint64 stage) { resume_clicked(stage); });
     connect(panel, &kerf::ResumePanel::give_up_requested, this, [this] { give_up_clicked(); });
+    connect(panel, &kerf::ResumePanel::position_chosen, this, [this](qint64 steps) {
+        if (const auto refusal = job_->confirm_position(steps); refusal && !refusal->isEmpty())
+            report_error(*refusal);
+    });
+    connect(panel, &kerf::ResumePanel::position_entered, this, [this](const QString& text) {
+        const kerf::LengthUnit unit = job_->resume_offer() && job_->resume_offer()->plan
+                                          ? job_->resume_offer()->plan->inputs().unit
+                                          : length_unit();
+        const auto value =
+            kerf::parse_length(kerf::decimal_point_text(text.trimmed().toStdString()), unit);
+        if (!value) {
+            report_error(tr("Enter where the carriage stands as a length from the job's origin, "
+                            "in %1.")
+                             .arg(QString::fromLatin1(kerf::unit_name(unit))));
+            return;
+        }
+        if (const auto refusal = job_->confirm_position_mm(kerf::to_mm(*value, unit));
+            refusal && !refusal->isEmpty())
+            report_error(*refusal);
+    });
+}
+
+bool kerf::MainWindow::choices_open() const {
+    const kerf::JobPhase phase = job_->phase();
+    return phase == kerf::JobPhase::Interrupted || phase == kerf::JobPhase::Failed;
 }
 
 void kerf::MainWindow::keep_job_progress(const kerf::JobProgress* progress) {
@@ -78,6 +103,16 @@ void kerf::MainWindow::show_resume_offer() {
     kerf::ResumePanel::View view;
     if (!offer->plan) {
         view.text = offer->problem;
+    } else if (!offer->position_known()) {
+        view.text = offer->summary;
+        view.ask_position = true;
+        view.position_caption =
+            tr("Where the carriage stands from the job's origin (%1):")
+                .arg(QString::fromLatin1(kerf::unit_name(offer->plan->inputs().unit)));
+        if (const auto& move = offer->unfinished) {
+            view.did_not_move = kerf::ResumePanel::Pass{move->from_steps, job_->offered_length(move->from_steps)};
+            view.got_there = kerf::ResumePanel::Pass{move->to_steps, job_->offered_length(move->to_steps)};
+        }
     } else {
         view.text = offer->summary;
         const kerf::ResumeChoices& choices = offer->choices;
@@ -86,17 +121,18 @@ void kerf::MainWindow::show_resume_offer() {
         };
         if (choices.next) view.next = pass(*choices.next);
         if (choices.repeat) view.repeat = pass(*choices.repeat);
+        // The picker starts at the pass that is due.
         if (choices.next)
-            for (std::int64_t stage = *choices.next + 1;
+            for (std::int64_t stage = *choices.next;
                  stage <= choices.last && view.later.size() < kerf::ResumePanel::kMostListed; ++stage)
                 view.later.push_back(pass(stage));
     }
     program_page_->resume_panel()->show_offer(view);
-    program_page_->resume_panel()->set_choices_enabled(job_->kind() == kerf::RunKind::None);
+    program_page_->resume_panel()->set_choices_enabled(choices_open());
 }
 
 void kerf::MainWindow::resume_clicked(std::int64_t stage) {
-    if (job_->state() != kerf::RunState::Idle) return;
+    if (!choices_open()) return;
     const kerf::JobController::ResumeQuestion question = job_->resume_question(stage);
     if (!question.allowed) {
         report_error(question.text);
@@ -106,7 +142,7 @@ void kerf::MainWindow::resume_clicked(std::int64_t stage) {
     QMessageBox* box = kerf::show_message(
         this, QMessageBox::Question, question.text, QMessageBox::Yes | QMessageBox::No,
         [this, stage](QMessageBox::StandardButton button) {
-            if (button != QMessageBox::Yes || job_->state() != kerf::RunState::Idle) return;
+            if (button != QMessageBox::Yes || !choices_open()) return;
             const auto motion = saved_motion_settings();
             if (!motion) return;
             warned_.clear();
@@ -118,7 +154,19 @@ void kerf::MainWindow::resume_clicked(std::int64_t stage) {
     box->setEscapeButton(QMessageBox::No);
 }
 
-void kerf::MainWindow::give_up_clicked() { job_->give_up_job(); }
+void kerf::MainWindow::give_up_clicked() {
+    if (!job_->resume_offer()) return;
+    // Nothing of a kept job is lost unasked; No is the default.
+    const QString question = job_->give_up_question();
+    if (message_open(question)) return;
+    QMessageBox* box = kerf::show_message(
+        this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
+        [this](QMessageBox::StandardButton button) {
+            if (button == QMessageBox::Yes) job_->give_up_job();
+        });
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+}
 
 void kerf::MainWindow::job_finished(double mm) {
     const kerf::LengthUnit unit = length_unit();
@@ -134,7 +182,7 @@ void kerf::MainWindow::job_finished(double mm) {
 }
 
 bool kerf::MainWindow::close_allowed() {
-    if (session_ended_ || job_->kind() != kerf::RunKind::Job) return true;
+    if (job_->shut_down() || job_->kind() != kerf::RunKind::Job) return true;
     // As Escape asks before a job is cancelled: No is the default.
     const QString question = tr(kCloseQuestion);
     if (message_open(question)) return false;

@@ -348,14 +348,34 @@ void kerf::MainWindow::keep_close_report(const QString& report) {
 void kerf::MainWindow::keep_log_details() { keep_flag(kLogDetailsKey, log_details_box_->isChecked()); }
 
 void kerf::MainWindow::keep_flag(const char* key, bool value) {
+    keep_in_file([&](kerf::IniStore& store) {
+        if (store.boolean(key) == value) return false;
+        store.set_boolean(key, value);
+        return true;
+    });
+}
+
+void kerf::MainWindow::keep_choices() {
+    if (loading_settings_) return;
+    // The board and the viewing scale come back as the operator left them.
+    const std::string board = program_page_->mate_board() ? "b" : "a";
+    const double scale = settings_page_->scale_position();
+    keep_in_file([&](kerf::IniStore& store) {
+        if (store.text("board") == board && store.decimal("scale") == scale) return false;
+        store.set_text("board", board);
+        store.set_decimal("scale", scale);
+        return true;
+    });
+}
+
+void kerf::MainWindow::keep_in_file(const std::function<bool(kerf::IniStore&)>& change) {
     // Like the window's place: only into a settings file that was read whole.
     if (discard_settings_file_ || !settings_problem_.isEmpty() || settings_seen_.empty()) return;
     if (!QFileInfo::exists(settings_file_)) return;
     try {
         kerf::IniStore store(utf8(settings_file_));
-        if (store.boolean(key) == value) return;
         const bool seen = store.content() == settings_seen_;
-        store.set_boolean(key, value);
+        if (!change(store)) return;
         store.save();
         if (seen) settings_seen_ = store.content();
     } catch (const std::exception& e) {

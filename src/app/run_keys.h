@@ -32,6 +32,10 @@ class RunKeys : public QObject {
         std::function<bool()> page_down;
         // A run key came within the settle time and did nothing: text says so.
         std::function<void(const QString& text)> refused;
+        // A kept or failed job waits for the operator's choice on its panel: a run key acts
+        // on the panel's default, the safe choice, and on nothing else.
+        std::function<bool()> choice_due = [] { return false; };
+        std::function<void()> default_choice = [] {};
     };
 
     // Watches the key presses of window (installed on the application).
@@ -45,6 +49,10 @@ class RunKeys : public QObject {
     // longer does.
     void waiting_for_cut();
     void not_waiting();
+    // The job waits for a choice on its panel from now on (the settle time runs from now),
+    // or no longer does.
+    void choice_waiting();
+    void no_choice_waiting();
     std::chrono::milliseconds settle_time() const { return settle_.settle_time(); }
     void set_settle_time(std::chrono::milliseconds settle) { settle_.set_settle_time(settle); }
     // The clock the settle time is measured with (a steady clock unless a test sets one).
@@ -58,6 +66,7 @@ class RunKeys : public QObject {
     Actions actions_;
     int swallowed_release_ = 0;  // the release of a key whose press was acted on
     RunKeySettle settle_;
+    RunKeySettle choice_settle_;
     std::function<RunKeySettle::Clock::time_point()> now_ = [] {
         return RunKeySettle::Clock::now();
     };

@@ -22,6 +22,12 @@ int bar_value(qint64 frames) {
 
 constexpr int kProgressTickMs = 100;
 
+// steps from the job's origin as a length in the job's unit.
+QString offered_length_in(const JobPlan& plan, std::int64_t steps) {
+    return QString::fromStdString(
+        message_length(double(steps) / plan.steps_per_mm(), plan.inputs().unit));
+}
+
 }  // namespace
 
 // The worker's reports, handed to the controller's thread without waiting: the worker
@@ -82,6 +88,17 @@ JobController::JobController(MoveCache cache, QObject* parent)
     connect(&player_, &MediaPlayer::stateChanged, this,
             [this](MediaPlayer::State state) { on_player_state(state); });
     player_.setVolume(1.0);
+    job_record_ = std::make_unique<MoveRecordWriter>(job_record_path());
+    manual_record_ = std::make_unique<MoveRecordWriter>(manual_record_path());
+}
+
+// Beside the step-signal files, in a folder of their own.
+std::string JobController::job_record_path() const {
+    return cache_.folder() + "/records/job-move.record";
+}
+
+std::string JobController::manual_record_path() const {
+    return cache_.folder() + "/records/manual-move.record";
 }
 
 JobController::~JobController() { shutdown(); }
@@ -100,9 +117,13 @@ bool JobController::stop_needs_confirmation() const {
 
 // ---- State and what is shown ----------------------------------------------------------
 
-void JobController::set_state(RunState state) {
-    if (state == state_) return;
+void JobController::set_state(RunState state, JobPhase phase) {
+    if (state == state_ && phase == phase_) return;
+    transition_ = {state_, state_kind_, state_calibration_};
     state_ = state;
+    phase_ = phase;
+    state_kind_ = kind_;
+    state_calibration_ = kind_ == RunKind::Manual && calibration_;
     Q_EMIT stateChanged(state_);
 }
 
@@ -161,6 +182,9 @@ std::optional<QString> JobController::check_move(double distance_mm, std::option
 std::optional<QString> JobController::start_job(const JobInputs& inputs, const MotionSettings& motion,
                                                 std::optional<double> travel_mm) {
     if (state_ != RunState::Idle) return QString();
+    // A kept job is never replaced by a new one unasked: the operator gives it up first.
+    if (offer_)
+        return tr("A job is kept to go on with. Give it up before you start a new job.");
     if (auto message = JobPlan::rejection(inputs)) return translated(*message);
     // The plan is counted in the machine's steps: the job runs with these motion settings.
     QString fault;
@@ -186,15 +210,16 @@ std::optional<QString> JobController::start_job(const JobInputs& inputs, const M
     stage_number_ = 1;
     if (!made) {
         // Motion settings that cannot move the carriage: the job waits for Stop.
-        set_state(RunState::Preparing);
+        set_state(RunState::Preparing, JobPhase::Planned);
         banner(tr("Moving do not cut"), BannerTone::Moving);
         fail(fault);
         return std::nullopt;
     }
     plan_ = std::move(made);
-    // The new job replaces one that waited to go on.
+    resumed_ = false;
     stored_.reset();
-    set_offer(std::nullopt);
+    // The record of an earlier job's last move says nothing of this one.
+    job_record_->remove();
     keep_job();
     // What the plan changed of the geometry, in the log before the first move.
     for (const Text& note : plan_->notes()) log(translated(note));
@@ -222,12 +247,13 @@ void JobController::continue_job() {
     begin_stage(stage);
 }
 
-bool JobController::move_by(double distance_mm, const MotionSettings& motion) {
+bool JobController::move_by(double distance_mm, const MotionSettings& motion, bool calibration) {
     if (state_ != RunState::Idle) return false;
     if (!output_ready(motion)) return false;
     motion_ = motion;
     player_.clear();
     kind_ = RunKind::Manual;
+    calibration_ = calibration;
     carriage_steps_ = 0;  // counted from where this move starts
     carriage_mm_ = 0;
     failure_.clear();
@@ -320,7 +346,7 @@ void JobController::begin_move(double distance_mm, CacheSlot kind,
     move_.distance_mm = distance_mm;
     move_.file = file.value_or(CacheFile(kind));
     play_file_.clear();
-    set_state(RunState::Preparing);
+    set_state(RunState::Preparing, kind_ == RunKind::Job ? JobPhase::Planned : idle_phase());
     // A volume below 100 % is said on the banner too, where the operator looks.
     if (volume_warning_.isEmpty())
         banner(tr("Moving do not cut"), BannerTone::Moving);
@@ -377,17 +403,83 @@ void JobController::play_current() {
     if (!player_.hasMedia()) {
         const QString why = player_.lastError();
         if (!why.isEmpty()) log(why);
-        const QString text =
-            tr("Wav file does exist but error loading .wav file into mediaplayer.");
-        log(text, true);
-        banner_text(tr("Error: %1").arg(text));
         cache_.forget(move_.file);  // built anew the next time it is wanted
-        set_state(RunState::Failed);
+        fail(tr("Wav file does exist but error loading .wav file into mediaplayer."));
         return;
     }
     if (kind_ == RunKind::Job) log_detail(tr("Playing: %1").arg(player_.fileName()));
+    record_then_play();
+}
+
+MoveRecordWriter& JobController::record_writer() {
+    return kind_ == RunKind::Job ? *job_record_ : *manual_record_;
+}
+
+void JobController::record_then_play() {
+    // What the move is goes to disk before its first step: a program that ends during it,
+    // however it ends, leaves the truth of where the carriage may stand.
+    MoveRecord r;
+    r.sequence = ++record_sequence_;
+    r.kind = kind_ == RunKind::Job ? MoveRecord::Kind::job : MoveRecord::Kind::manual;
+    r.phase = MoveRecord::Phase::begun;
+    r.from_steps = carriage_steps_;
+    r.to_steps = carriage_steps_ + move_pulses();
+    if (kind_ == RunKind::Job && stage_) {
+        r.stage = stage_number_;
+        r.slot = stage_->slot_index;
+        r.pass = stage_->pass_index;
+    }
+    r.steps_rev = std::int32_t(std::llround(motion_->steps_rev));
+    r.mm_rev = motion_->mm_rev;
+    r.file = play_file_.toStdString();
+    record_ = r;
+    const std::uint64_t id = move_.id;
+    // The writer joins before the controller goes, and a call still queued then is dropped
+    // with it.
+    record_writer().write(r, [this, id](std::optional<Text> failure, const MoveRecord&) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, failure = std::move(failure)] {
+                if (!current(id)) return;
+                if (failure) {
+                    fail(tr("The move cannot be recorded before it starts, so it was not "
+                            "started: %1")
+                             .arg(translated(*failure)));
+                    return;
+                }
+                move_.recorded = true;
+                start_sound();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void JobController::record_end(std::int64_t played, std::int64_t at_most) {
+    if (!move_.recorded) return;
+    move_.recorded = false;  // once
+    MoveRecord r = record_;
+    r.sequence = ++record_sequence_;
+    r.phase = MoveRecord::Phase::ended;
+    r.played = played;
+    r.played_at_most = std::max(at_most, played);
+    record_ = r;
+    record_writer().write(r, [this](std::optional<Text> failure, const MoveRecord&) {
+        if (!failure) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, failure = std::move(failure)] {
+                log(tr("The end of the move cannot be recorded: %1").arg(translated(*failure)),
+                    true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void JobController::start_sound() {
     progress(0, bar_value(player_.duration()));
-    set_state(RunState::Playing);
+    set_state(RunState::Playing, kind_ != RunKind::Job ? idle_phase()
+                                 : resumed_          ? JobPhase::Resumed
+                                                     : JobPhase::Moving);
     move_.played = true;
     player_.play();
     if (state_ != RunState::Playing) return;  // judged already
@@ -408,6 +500,8 @@ void JobController::on_progress_tick() {
 
 void JobController::on_player_state(MediaPlayer::State state) {
     if (state != MediaPlayer::State::Stopped || state_ != RunState::Playing) return;
+    // Stopped by the operator: stop() counts it.
+    if (move_.stop && move_.stop->load()) return;
     progress_timer_.stop();
     progress(bar_value(player_.currentTime()), progress_maximum_);
     // A move whose sound ended before the end of its file has not brought the carriage to
@@ -442,12 +536,43 @@ void JobController::fail(const QString& message) {
         text += tr(" The carriage has not reached its place. %1.").arg(moved);
     else
         text += tr(" The carriage has not moved.");
+    if (kind_ == RunKind::Job && sounded) log(origin_text());
+    // The job is kept where the count says, and the ways on are offered at once.
+    const std::optional<JobProgress> kept = job_progress();
+    if (kept) {
+        Q_EMIT jobKept(*kept);
+        if (motion_) {
+            stored_ = kept;
+            set_offer(make_offer(*kept, *motion_, carriage_range()));
+        }
+    }
+    if (kind_ == RunKind::Job && offer_ && offer_->plan) {
+        text += QLatin1Char(' ');
+        text += offer_->position_known()
+                    ? tr("The job is kept: choose below the job's fields how it goes on, or "
+                         "give it up.")
+                    : tr("The job is kept: measure where the carriage stands and enter it "
+                         "below the job's fields, or give the job up.");
+    }
     failure_ = text;
     banner_text(text);
     log(text, true);
-    if (kind_ == RunKind::Job && sounded) log(origin_text());
-    keep_job();
-    set_state(RunState::Failed);
+    set_state(RunState::Failed, kind_ == RunKind::Job ? JobPhase::Failed : idle_phase());
+}
+
+void JobController::end_failed_run() {
+    if (state_ != RunState::Failed) return;
+    progress(0, progress_maximum_);
+    reset_run();
+    set_state(RunState::Idle, idle_phase());
+}
+
+JobPhase JobController::idle_phase() const {
+    return offer_ ? JobPhase::Interrupted : JobPhase::Designed;
+}
+
+CarriageRange JobController::carriage_range() const {
+    return {carriage_steps_, carriage_steps_ + carriage_spread_};
 }
 
 std::int64_t JobController::move_pulses() const {
@@ -458,6 +583,7 @@ std::int64_t JobController::move_pulses() const {
 
 void JobController::add_to_carriage(std::int64_t pulses) {
     move_.counted = true;
+    carriage_spread_ = 0;
     carriage_steps_ += pulses;
     carriage_mm_ += double(pulses) * move_.mm_per_step;
     Q_EMIT carriageChanged(carriage_mm_);
@@ -475,8 +601,10 @@ QString JobController::count_cut_short_move() {
         played = std::clamp<std::int64_t>(player_.pulsesPlayed(), 0, wanted);
         at_most = std::clamp<std::int64_t>(player_.pulsesPlayedAtMost(), played, wanted);
     }
-    // The carriage counts only what surely played.
+    // The carriage counts only what surely played; how much more it may have gone is kept.
     add_to_carriage(played);
+    carriage_spread_ = at_most - played;
+    if (move_.played) record_end(played, at_most);
     if (at_most > played) return between_text(played, at_most, wanted, move_.mm_per_step);
     return stopped_after_text(played, wanted, move_.mm_per_step);
 }
@@ -488,13 +616,17 @@ QString JobController::origin_text() const {
 }
 
 void JobController::arrived() {
-    if (move_.played && !move_.counted) add_to_carriage(move_pulses());
+    if (move_.played && !move_.counted) {
+        const std::int64_t pulses = move_pulses();
+        add_to_carriage(pulses);
+        record_end(pulses, pulses);
+    }
     if (kind_ == RunKind::Manual) {
         log(tr("Moved %1 mm (%2 steps)").arg(mm_text(carriage_mm_)).arg(carriage_steps_));
         progress(0, progress_maximum_);
         reset_run();
         banner(tr("Finished movement"), BannerTone::Idle);
-        set_state(RunState::Idle);
+        set_state(RunState::Idle, idle_phase());
         return;
     }
     const PlannedStage stage = *stage_;
@@ -509,7 +641,7 @@ void JobController::arrived() {
         Q_EMIT chartPointAdded(points[i].x, points[i].y), ++i;
     Q_EMIT chartTitleChanged(translated(stage.arrival_title));
     for (; i < points.size(); ++i) Q_EMIT chartPointAdded(points[i].x, points[i].y);
-    set_state(RunState::AwaitingCut);
+    set_state(RunState::AwaitingCut, JobPhase::CutDue);
 }
 
 void JobController::end_job() {
@@ -521,11 +653,12 @@ void JobController::end_job() {
     reset_run();
     stored_.reset();
     set_offer(std::nullopt);
+    job_record_->remove();
     Q_EMIT jobForgotten();
     log(text);
     banner(text, BannerTone::Idle);
     Q_EMIT jobFinished(way_back);
-    set_state(RunState::Idle);
+    set_state(RunState::Idle, JobPhase::Finished);
 }
 
 void JobController::reset_run() {
@@ -547,18 +680,19 @@ void JobController::stop() {
     // sound ends now.
     if (move_.stop) move_.stop->store(true);
     const RunState was = state_;
-    state_ = RunState::Idle;  // the player's end report below is not a move's end
-    player_.stop();
-    state_ = was;
+    player_.stop();  // its end report is not a move's end: the stop flag is set
     const QString moved = count_cut_short_move();
     const bool job_moved = !manual && !moved.isEmpty();
     // The job is kept where it stopped and offered to go on.
     const std::optional<JobProgress> kept = job_progress();
     if (kept) Q_EMIT jobKept(*kept);
     const QString stands = manual ? QString() : carriage_length();
+    const CarriageRange range = carriage_range();
     progress(0, progress_maximum_);
     reset_run();
+    // A job stopped is kept and offered to go on: paused, not cancelled.
     const QString text = manual ? tr("Movement stopped by user")
+                         : kept ? tr("Job paused by user")
                                 : tr("Job cancelled by user");
     if (was == RunState::Failed) {
         // The error stays on the banner until something new starts; the log has it above.
@@ -573,11 +707,11 @@ void JobController::stop() {
         if (!manual) shown += QStringLiteral(". ") + tr("The carriage stands %1 from the job's origin.").arg(stands);
         banner(shown, BannerTone::Idle);
     }
-    if (kept && motion_) {
+    if (kept && motion_ && was != RunState::Failed) {
         stored_ = kept;
-        set_offer(make_offer(*kept, *motion_));
+        set_offer(make_offer(*kept, *motion_, range));
     }
-    set_state(RunState::Idle);
+    set_state(RunState::Idle, idle_phase());
 }
 
 void JobController::acknowledge_rejection(const QString& message) {
@@ -593,7 +727,8 @@ void JobController::motion_settings_loaded(const MotionSettings& settings) {
 
 void JobController::motion_settings_saved(const MotionSettings& settings) {
     // A job kept for other motion settings is judged anew: set back, it can go on.
-    if (stored_ && offer_ && kind_ == RunKind::None) set_offer(make_offer(*stored_, settings));
+    if (stored_ && offer_ && kind_ == RunKind::None)
+        set_offer(make_offer(*stored_, settings, offer_->carriage, offer_->unfinished));
     if (saved_motion_ && cache_key(0, *saved_motion_) == cache_key(0, settings)) return;
     saved_motion_ = settings;
     player_.clear();
@@ -617,6 +752,9 @@ void JobController::shutdown() {
         if (const auto kept = job_progress()) Q_EMIT jobKept(*kept);
     shut_down_ = true;
     worker_.shutdown();
+    // What was recorded last is on disk before the program goes.
+    job_record_->shutdown();
+    manual_record_->shutdown();
 }
 
 // ---- A job that goes on after an interruption -------------------------------------------
@@ -640,22 +778,46 @@ void JobController::set_offer(std::optional<ResumeOffer> offer) {
     if (!offer && !offer_) return;
     offer_ = std::move(offer);
     Q_EMIT resumeOfferChanged();
+    if (state_ == RunState::Idle && kind_ == RunKind::None) set_state(RunState::Idle, idle_phase());
 }
 
 JobController::ResumeOffer JobController::make_offer(const JobProgress& progress,
-                                                     const MotionSettings& motion) const {
+                                                     const MotionSettings& motion,
+                                                     std::optional<CarriageRange> range,
+                                                     std::optional<MoveRecord> unfinished) const {
     ResumeOffer offer;
     offer.progress = progress;
-    auto made = plan_of(progress, std::int32_t(std::llround(motion.steps_rev)), motion.mm_rev);
+    offer.carriage = range.value_or(CarriageRange::at(progress.carriage_steps));
+    offer.progress.carriage_steps = offer.carriage.lowest;
+    offer.unfinished = std::move(unfinished);
+    auto made = plan_of(offer.progress, std::int32_t(std::llround(motion.steps_rev)), motion.mm_rev);
     if (const Text* why = std::get_if<Text>(&made)) {
         offer.problem = translated(*why);
         return offer;
     }
     offer.plan = std::get<JobPlan>(std::move(made));
-    offer.choices = resume_choices(*offer.plan, progress);
+    const std::int64_t stage = offer.plan->first_stage(progress.slot) + progress.pass;
+    if (!offer.position_known()) {
+        // No way on until the operator says where the carriage stands.
+        const QString low = offered_length_in(*offer.plan, offer.carriage.lowest);
+        const QString high = offered_length_in(*offer.plan, offer.carriage.highest);
+        if (offer.unfinished)
+            offer.summary =
+                tr("A move from %1 to %2 was under way when Kerfplanner ended. The carriage "
+                   "stands somewhere between. Measure where it stands from the job's origin and "
+                   "enter it, or say where it stands.")
+                    .arg(offered_length_in(*offer.plan, offer.unfinished->from_steps),
+                         offered_length_in(*offer.plan, offer.unfinished->to_steps));
+        else
+            offer.summary = tr("The sound output could not say how far the last move came: the "
+                               "carriage stands somewhere between %1 and %2 from the job's "
+                               "origin. Measure where it stands and enter it.")
+                                .arg(low, high);
+        return offer;
+    }
+    offer.choices = resume_choices(*offer.plan, offer.progress);
     const double mm = double(progress.carriage_steps) / offer.plan->steps_per_mm();
     const QString at = qs(message_length(mm, progress.inputs.unit));
-    const std::int64_t stage = offer.plan->first_stage(progress.slot) + progress.pass;
     if (offer.choices.repeat)
         offer.summary = tr("An interrupted job: the carriage stands %1 from the job's origin, "
                            "at %2.")
@@ -667,9 +829,44 @@ JobController::ResumeOffer JobController::make_offer(const JobProgress& progress
     return offer;
 }
 
+std::optional<MoveRecord> JobController::read_records() {
+    // A manual move the program ended during is said once; its record has done its work.
+    const MoveRecordRead manual = read_move_record(manual_record_path());
+    if (manual.problem) log(translated(*manual.problem), true);
+    if (manual.record && manual.record->phase == MoveRecord::Phase::begun &&
+        manual.record->steps_rev > 0) {
+        const double mm = double(manual.record->to_steps - manual.record->from_steps) *
+                          manual.record->mm_rev / manual.record->steps_rev;
+        const QString text =
+            tr("A move of %1 on the Move tab was under way when Kerfplanner ended. The carriage "
+               "stands somewhere between where that move started and its end: check where it "
+               "stands before you go on.")
+                .arg(qs(message_length(std::fabs(mm), unit_)));
+        log(text, true);
+        banner(text, BannerTone::Error);
+    }
+    if (manual.record) remove_move_record(manual_record_path());
+    const MoveRecordRead job = read_move_record(job_record_path());
+    if (job.problem) {
+        const QString text = tr("%1 Check where the carriage stands before a kept job goes on.")
+                                 .arg(translated(*job.problem));
+        log(text, true);
+        banner(text, BannerTone::Error);
+    }
+    return job.record;
+}
+
 void JobController::offer_stored_job(const StoredJob& stored,
                                      const std::optional<MotionSettings>& motion) {
-    if (!stored.open()) return;
+    const std::optional<MoveRecord> record = read_records();
+    if (!stored.open()) {
+        if (record && record->kind == MoveRecord::Kind::job &&
+            record->phase == MoveRecord::Phase::begun)
+            log(tr("A move of a job was under way when Kerfplanner ended, and the job was not "
+                   "kept: check where the carriage stands."),
+                true);
+        return;
+    }
     if (!stored.progress) {
         // Nothing of a damaged entry is loaded: what is wrong is said, and it may be given up.
         ResumeOffer offer;
@@ -679,17 +876,23 @@ void JobController::offer_stored_job(const StoredJob& stored,
         set_offer(std::move(offer));
         return;
     }
-    stored_ = stored.progress;
+    // The record of the job's last move is the later word where the program ended during the
+    // move or before its progress was written.
+    const RecoveredJob recovered = recover_job(*stored.progress, record);
+    stored_ = recovered.progress;
     if (!motion) {
         ResumeOffer offer;
-        offer.progress = *stored.progress;
+        offer.progress = recovered.progress;
+        offer.carriage = recovered.carriage;
+        offer.unfinished = recovered.unfinished;
         offer.problem = tr("The open job cannot be resumed until the motion settings on the "
                            "Settings tab can be used.");
         log(offer.problem, true);
         set_offer(std::move(offer));
         return;
     }
-    ResumeOffer offer = make_offer(*stored.progress, *motion);
+    ResumeOffer offer = make_offer(recovered.progress, *motion, recovered.carriage,
+                                   recovered.unfinished);
     if (!offer.problem.isEmpty()) {
         log(offer.problem, true);
         banner(offer.problem, BannerTone::Error);
@@ -728,17 +931,23 @@ JobController::ResumeQuestion JobController::resume_question(std::int64_t stage)
 }
 
 std::optional<QString> JobController::resume_job(std::int64_t stage, const MotionSettings& motion) {
-    if (state_ != RunState::Idle || kind_ != RunKind::None) return QString();
+    // After a failure the job goes on from the counted position as after a stop.
+    const bool failed = state_ == RunState::Failed && kind_ == RunKind::Job;
+    if (!failed && (state_ != RunState::Idle || kind_ != RunKind::None)) return QString();
     if (!offer_) return tr("There is no interrupted job to go on with.");
+    if (!offer_->position_known())
+        return tr("Say first where the carriage stands: the job goes on only from a place the "
+                  "program knows.");
     if (const auto problem = check_motion_settings(motion)) return translated(*problem);
     // Judged anew with the motion settings the job would move with now.
     const JobProgress kept = offer_->progress;
-    ResumeOffer offer = make_offer(kept, motion);
+    ResumeOffer offer = make_offer(kept, motion, offer_->carriage);
     if (!offer.plan) return offer.problem;
     const auto made = resume_move(*offer.plan, kept, stage);
     if (const Text* why = std::get_if<Text>(&made)) return translated(*why);
     const ResumeMove move = std::get<ResumeMove>(made);
     if (move.steps > 0 && !output_ready(motion)) return last_output_fault_;
+    if (failed) end_failed_run();
 
     motion_ = motion;
     player_.clear();
@@ -747,6 +956,8 @@ std::optional<QString> JobController::resume_job(std::int64_t stage, const Motio
     plan_ = std::move(offer.plan);
     carriage_steps_ = kept.carriage_steps;
     carriage_mm_ = double(carriage_steps_) / plan_->steps_per_mm();
+    carriage_spread_ = 0;
+    resumed_ = true;
     failure_.clear();
     Q_EMIT carriageChanged(carriage_mm_);
     set_offer(std::nullopt);
@@ -787,10 +998,86 @@ void JobController::replay_chart(std::int64_t stage) {
 
 void JobController::give_up_job() {
     if (!offer_) return;
+    if (state_ == RunState::Failed && kind_ == RunKind::Job) end_failed_run();
+    if (state_ != RunState::Idle || kind_ != RunKind::None) return;
+    const QString stands = offer_stands();
     stored_.reset();
     set_offer(std::nullopt);
-    log(tr("The interrupted job was given up."));
+    job_record_->remove();
+    const QString text = (tr("The job was given up.") + QLatin1Char(' ') + stands).trimmed();
+    log(text);
+    banner(text, BannerTone::Idle);
     Q_EMIT jobForgotten();
+    set_state(RunState::Idle, JobPhase::GivenUp);
+}
+
+QString JobController::offer_stands() const {
+    if (!offer_ || !offer_->plan) return {};
+    if (offer_->position_known())
+        return tr("The carriage stands %1 from the job's origin.")
+            .arg(offered_length(offer_->carriage.lowest));
+    return tr("The carriage stands somewhere between %1 and %2 from the job's origin.")
+        .arg(offered_length(offer_->carriage.lowest), offered_length(offer_->carriage.highest));
+}
+
+QString JobController::give_up_question() const {
+    return (tr("Give up the job? It cannot be gone on with afterwards.") + QLatin1Char(' ') +
+            offer_stands())
+        .trimmed();
+}
+
+QString JobController::offered_length(std::int64_t steps) const {
+    if (!offer_ || !offer_->plan) return {};
+    return offered_length_in(*offer_->plan, steps);
+}
+
+std::optional<MotionSettings> JobController::offer_motion() const {
+    return saved_motion_ ? saved_motion_ : motion_;
+}
+
+std::optional<QString> JobController::confirm_position_mm(double mm) {
+    if (!offer_ || !offer_->plan) return tr("There is no interrupted job to go on with.");
+    if (!std::isfinite(mm)) return tr("Enter where the carriage stands.");
+    return confirm_position(std::llround(mm * offer_->plan->steps_per_mm()));
+}
+
+std::optional<QString> JobController::confirm_position(std::int64_t steps) {
+    const std::optional<MotionSettings> motion = offer_motion();
+    if (!offer_ || !offer_->plan || !motion) return tr("There is no interrupted job to go on with.");
+    const bool failed = state_ == RunState::Failed && kind_ == RunKind::Job;
+    if (!failed && (state_ != RunState::Idle || kind_ != RunKind::None)) return QString();
+    // The last move went no further than its count or its end: the carriage cannot stand
+    // outside what it could have done.
+    if (!offer_->carriage.holds(steps))
+        return tr("The carriage cannot stand %1 from the job's origin: the last move left it "
+                  "between %2 and %3. Measure again from the job's origin; if it stands "
+                  "elsewhere, give the job up and set it up anew.")
+            .arg(offered_length(steps), offered_length(offer_->carriage.lowest),
+                 offered_length(offer_->carriage.highest));
+    if (failed) end_failed_run();
+    const JobPlan plan = *offer_->plan;
+    JobProgress progress = offer_->progress;
+    progress.carriage_steps = steps;
+    stored_ = progress;
+    Q_EMIT jobKept(progress);
+    // The operator's word is recorded as a move that ended where the carriage stands, so a
+    // restart knows it too.
+    MoveRecord r;
+    r.sequence = ++record_sequence_;
+    r.kind = MoveRecord::Kind::job;
+    r.phase = MoveRecord::Phase::ended;
+    r.from_steps = r.to_steps = steps;
+    r.stage = plan.first_stage(progress.slot) + progress.pass;
+    r.slot = progress.slot;
+    r.pass = progress.pass;
+    r.steps_rev = progress.steps_rev;
+    r.mm_rev = progress.mm_rev;
+    job_record_->write(r, [](std::optional<Text>, const MoveRecord&) {});
+    log(tr("Where the carriage stands, as the operator says: %1 from the job's origin.")
+            .arg(offered_length_in(plan, steps)));
+    set_offer(make_offer(progress, *motion));
+    if (offer_) log(offer_->problem.isEmpty() ? offer_->summary : offer_->problem);
+    return std::nullopt;
 }
 
 // ---- The worker's reports -------------------------------------------------------------
@@ -805,7 +1092,7 @@ void JobController::worker_no_movement(std::uint64_t id) {
         progress(0, progress_maximum_);
         reset_run();
         banner(text, BannerTone::Idle);
-        set_state(RunState::Idle);
+        set_state(RunState::Idle, idle_phase());
         return;
     }
     log(tr("Distance less than half a step. no movement."));

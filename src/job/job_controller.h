@@ -21,8 +21,10 @@
 
 #include "job_plan.h"
 #include "job_progress.h"
+#include "job_recovery.h"
 #include "media_player.h"
 #include "move_cache.h"
+#include "move_record.h"
 #include "move_worker.h"
 #include "sound_devices.h"
 
@@ -53,6 +55,14 @@ enum class RunState {
 
 enum class RunKind { None, Job, Manual };
 
+// Where a job stands in its life. Designed: no job runs or waits (also before the first
+// one). Planned: a job's move is being planned and written; Moving: it plays; CutDue: the
+// carriage arrived and the operator cuts. Failed: a move did not arrive; the job waits for
+// the operator's choice of how it goes on. Interrupted: the job stopped (Stop, closing, a
+// crash) and is kept, offered to go on. Resumed: it goes on, its move to the chosen pass
+// under way. Finished: its last pass is done. GivenUp: the operator gave it up.
+enum class JobPhase { Designed, Planned, Moving, CutDue, Failed, Interrupted, Resumed, Finished, GivenUp };
+
 
 class JobController : public QObject {
     Q_OBJECT
@@ -68,6 +78,18 @@ class JobController : public QObject {
 
     RunState state() const { return state_; }
     RunKind kind() const { return kind_; }
+    JobPhase phase() const { return phase_; }
+    // What the state was before its last change, so that a view can tell what just ended.
+    struct Transition {
+        RunState from = RunState::Idle;
+        RunKind from_kind = RunKind::None;
+        bool from_calibration = false;  // the run that ended was a calibration move
+    };
+    const Transition& transition() const { return transition_; }
+    // The manual move in progress is the calibration's (the Settings tab's panel).
+    bool calibration_move() const { return calibration_; }
+    // The program is ending: shutdown() was called.
+    bool shut_down() const { return shut_down_; }
     // The job's fields may not change: a job runs with the values it started with.
     bool job_fields_locked() const { return fields_locked_; }
     // Stop asks the operator first: the job waits for a cut.
@@ -115,7 +137,7 @@ class JobController : public QObject {
     void continue_job();
     // Moves the carriage by distance_mm (the Move tab). False when a run is in progress, or
     // when the output check did not let it start.
-    bool move_by(double distance_mm, const MotionSettings& motion);
+    bool move_by(double distance_mm, const MotionSettings& motion, bool calibration = false);
 
     // Stop: ends the run at once (the sound stops now). The log and banner say "Job
     // cancelled by user" or "Movement stopped by user" and how far a move cut short came;
@@ -147,6 +169,13 @@ class JobController : public QObject {
         QString problem;
         // Where the job stands, in the operator's words.
         QString summary;
+        // Where the carriage stands: one place, or somewhere between two (a move the
+        // program ended during, or a count the output could not confirm). Until the
+        // operator says where, the job cannot go on.
+        CarriageRange carriage;
+        // The move that began and never ended: its two ends, in steps from the origin.
+        std::optional<MoveRecord> unfinished;
+        bool position_known() const { return carriage.exact(); }
     };
     const std::optional<ResumeOffer>& resume_offer() const { return offer_; }
     // The open job the settings file held at start (nothing when it held none): offered
@@ -167,8 +196,24 @@ class JobController : public QObject {
     // the carriage stands there), its position counted from where the job left it.
     // Returns the refusal, changing nothing, like start_job.
     std::optional<QString> resume_job(std::int64_t stage, const MotionSettings& motion);
-    // The operator gives the offered job up: it is forgotten.
+    // The operator gives the offered (or failed) job up: it is forgotten.
     void give_up_job();
+    // What the operator confirms before giving the job up: where the carriage stands.
+    QString give_up_question() const;
+    // The operator says where the carriage of the offered job stands, in steps from the
+    // job's origin (measured, or one end of the move that never ended). Refused, changing
+    // nothing, when no move could have left it there.
+    std::optional<QString> confirm_position(std::int64_t steps);
+    // The same for a length the operator measured, mm from the job's origin.
+    std::optional<QString> confirm_position_mm(double mm);
+    // A length in the offered job's unit, as its texts show it.
+    QString offered_length(std::int64_t steps) const;
+    // The record of the last move of a job and of a manual move (in the cache's folder).
+    std::string job_record_path() const;
+    std::string manual_record_path() const;
+
+    // The unit the operator's messages speak where no job says one (a manual move).
+    void set_length_unit(LengthUnit unit) { unit_ = unit; }
 
     // The sound output every move plays into: id empty for the system default; name is
     // what messages call it.
@@ -212,11 +257,20 @@ class JobController : public QObject {
         CacheKey key;
         StopFlag stop;
         double mm_per_step = 0;
+        bool recorded = false; // its record was written before its sound began
         bool played = false;   // its sound began
         bool counted = false;  // its steps are in the carriage's position
     };
 
-    void set_state(RunState state);
+    void set_state(RunState state, JobPhase phase);
+    // The phase of a job that does not move: kept and offered, or none.
+    JobPhase idle_phase() const;
+    // Where the carriage stands from the counts: exact, or between two bounds.
+    CarriageRange carriage_range() const;
+    // Where the offered job's carriage stands, in the operator's words.
+    QString offer_stands() const;
+    // The motion settings an offered job is judged with: the saved ones, else the last run's.
+    std::optional<MotionSettings> offer_motion() const;
     void banner(const QString& text, BannerTone tone);
     void banner_text(const QString& text);
     void log(const QString& text, bool critical = false);
@@ -235,6 +289,14 @@ class JobController : public QObject {
     void build(bool log_reason, const std::string& why);
     void play_current();
     void fail(const QString& message);
+    // The operator picked a way on after a failure: the failed run ends quietly.
+    void end_failed_run();
+    // The record of the move about to play, then the sound (once the record is on disk).
+    void record_then_play();
+    void start_sound();
+    // The record of the current move completed with what played.
+    void record_end(std::int64_t played, std::int64_t at_most);
+    MoveRecordWriter& record_writer();
     void arrived();
     void end_job();
     void reset_run();
@@ -255,7 +317,12 @@ class JobController : public QObject {
     void keep_job();
     void set_offer(std::optional<ResumeOffer> offer);
     // The offer of a job kept by progress, judged with the motion settings now.
-    ResumeOffer make_offer(const JobProgress& progress, const MotionSettings& motion) const;
+    ResumeOffer make_offer(const JobProgress& progress, const MotionSettings& motion,
+                           std::optional<CarriageRange> range = std::nullopt,
+                           std::optional<MoveRecord> unfinished = std::nullopt) const;
+    // The records the program's last run left: a move it ended during is said, and a kept
+    // job's position corrected.
+    std::optional<MoveRecord> read_records();
     // Redraws the chart of a job gone on at stage: every pass before it as reached.
     void replay_chart(std::int64_t stage);
 
@@ -271,6 +338,12 @@ class JobController : public QObject {
 
     RunState state_ = RunState::Idle;
     RunKind kind_ = RunKind::None;
+    JobPhase phase_ = JobPhase::Designed;
+    Transition transition_;
+    bool calibration_ = false;
+    RunKind state_kind_ = RunKind::None;  // the kind of run when the state last changed
+    bool state_calibration_ = false;
+    bool resumed_ = false;  // the job's move under way is the one it went on with
     BannerTone banner_tone_ = BannerTone::Idle;
     int progress_value_ = 0;
     int progress_maximum_ = 100;
@@ -282,11 +355,15 @@ class JobController : public QObject {
     bool fields_locked_ = false;
     std::int64_t carriage_steps_ = 0;
     double carriage_mm_ = 0;
+    // Steps more the carriage may have gone than carriage_steps_ (a count the output could
+    // not confirm): the carriage stands somewhere in carriage_steps_ .. + carriage_spread_.
+    std::int64_t carriage_spread_ = 0;
     QString failure_;  // the banner of the failure the run waits in
     QString close_report_;
     std::optional<ResumeOffer> offer_;
     std::optional<JobProgress> stored_;  // the file's job, waiting for its motion settings
     bool shut_down_ = false;
+    LengthUnit unit_ = LengthUnit::mm;
 
     std::optional<MotionSettings> motion_;  // the run's motion settings
     std::function<OutputVolume()> output_check_;
@@ -298,8 +375,12 @@ class JobController : public QObject {
     std::uint64_t next_id_ = 1;
     QString play_file_;
 
+    MoveRecord record_;  // the move in progress, as recorded before it began
+    std::uint64_t record_sequence_ = 0;
     MoveCache cache_;
     MediaPlayer player_;
+    std::unique_ptr<MoveRecordWriter> job_record_;
+    std::unique_ptr<MoveRecordWriter> manual_record_;
     QTimer progress_timer_;
     MoveWorker worker_;  // last: joined first
 };

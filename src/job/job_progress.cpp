@@ -235,10 +235,11 @@ std::variant<JobPlan, Text> plan_of(const JobProgress& p, std::int32_t steps_rev
         return Text{outside.pattern, {key("slot")}};
     if (p.pass < 0 || p.pass >= plan.slot(p.slot).passes())
         return Text{outside.pattern, {key("pass")}};
-    // The carriage stands at the pass, or on the way there from the pass before.
+    // The carriage stands at the pass, or on the way there: from the pass before, or from
+    // further back when the job went on at a later pass than the next.
     const std::int64_t stage = plan.first_stage(p.slot) + p.pass;
     const std::int64_t to = plan.stage(stage).at_steps;
-    const std::int64_t from = stage > 1 ? plan.stage(stage - 1).at_steps : 0;
+    const std::int64_t from = 0;
     if (p.carriage_steps < std::min(from, to) || p.carriage_steps > std::max(from, to))
         return Text{outside.pattern, {key("carriage_steps")}};
     return plan;

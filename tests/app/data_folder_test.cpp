@@ -57,16 +57,22 @@ TEST_F(DataFolderTest, ARemovedDataFolderIsMadeAgainAndItsFilesAnew) {
     EXPECT_EQ(file_pulses(cache("Home.wav")), steps_for(2));
 }
 
-TEST_F(DataFolderTest, AReadOnlyDataFolderFailsNewMovesAndReplaysWhatItHolds) {
+TEST_F(DataFolderTest, AReadOnlyDataFolderFailsEveryMoveAndKeepsWhatItHolds) {
     if (!shim_loaded()) GTEST_SKIP() << "runs under the fault shim (ctest sets LD_PRELOAD)";
     kerf::MainWindow& w = open_on_move_tab();
     ASSERT_TRUE(move(w, QStringLiteral("2")));
     ASSERT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     make_read_only();
 
-    // The same distance: the file is there and read, not written.
+    // The same distance: the file is there, but no move starts that cannot be recorded
+    // first (a crash during it would leave no word of where the carriage stands).
     ASSERT_TRUE(move(w, QStringLiteral("2")));
-    EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
+    EXPECT_EQ(w.job().state(), kerf::RunState::Failed);
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("cannot be recorded")))
+        << control<QLabel>(w, "cutlabel")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().endsWith(QStringLiteral("The carriage has not moved.")));
+    EXPECT_EQ(w.job().carriage_steps(), 0);
+    click(control<kerf::ImageButton>(w, "Homequit"));
 
     // Another distance cannot be written: the move waits for Stop, saying why; nothing
     // half-written is left, and the earlier move's file stays its own.

@@ -79,6 +79,14 @@ void MovesTest::clear_banners() {
 
 void MovesTest::click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+void MovesTest::click_anew(QWidget* run) {
+    click(run);
+    // A job kept from before is given up only when the operator says Yes.
+    const QList<QMessageBox*> open = dialogs();
+    if (open.size() == 1 && open.front()->text().contains(QStringLiteral("give this one up?")))
+        press(open.front(), QMessageBox::Yes);
+}
+
 void MovesTest::set_field(TFrame1* field, const QString& text) { field->setText(text); }
 
 bool MovesTest::wait_for_cut() {

@@ -32,6 +32,8 @@ class MovesTest : public WindowTest {
 
     // Clicks a button as the operator does.
     static void click(QWidget* button);
+    // Clicks a run button and says Yes to giving up a job kept from before, where asked.
+    void click_anew(QWidget* run);
     // Types a value into a field (on its tab).
     void set_field(TFrame1* field, const QString& text);
 

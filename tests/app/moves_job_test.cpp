@@ -62,7 +62,11 @@ TEST_P(JobStages, RunThroughEveryStage) {
         EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem2")));
         EXPECT_FALSE(control<kerf::TabControl>(w, "TabControl1")->isTabEnabled(control<QWidget>(w, "TabItem3")));
         // A cached file starts at once; a new one is prepared first.
-        EXPECT_EQ(w.job().player().state() == State::Playing, !k.built);
+        if (k.built) {
+            EXPECT_NE(w.job().player().state(), State::Playing);
+        } else {
+            EXPECT_TRUE(wait_for_playing()) << "a cached file plays once its record is written";
+        }
 
         ASSERT_TRUE(wait_for_cut()) << control<QLabel>(w, "cutlabel")->text().toStdString();
         EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Make the cut now"));

@@ -178,7 +178,7 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
         ASSERT_EQ(dialogs().size(), 1);
         QMessageBox* question = dialogs().front();
         EXPECT_EQ(question->text(),
-                  QStringLiteral("This will cancel the current job, are you sure ?"));
+                  QStringLiteral("This will pause the current job: it is kept, and the Program tab offers to go on with it or give it up. Pause the job?"));
         EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
         QTest::keyClick(question, answer);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -195,7 +195,7 @@ TEST_F(MovesTest, KeysWhileTheCutIsDue) {
     EXPECT_EQ(w.job().state(), kerf::RunState::Idle);
     EXPECT_TRUE(control<QLabel>(w, "cutlabel")
                     ->text()
-                    .startsWith(QStringLiteral("Job cancelled by user. The carriage stands ")));
+                    .startsWith(QStringLiteral("Job paused by user. The carriage stands ")));
 }
 
 // A run key while the carriage moves (a foot switch pressed early) does nothing: it

@@ -89,7 +89,10 @@ TEST_P(ManualAgain, ReplayOrRebuild) {
     }
     clear_banners();
     click(control<kerf::ImageButton>(w, "homebutton"));
-    EXPECT_EQ(w.job().player().state() == State::Playing, c.replayed);
+    // A cached file plays as soon as its record is written, without the planner.
+    if (c.replayed) {
+        EXPECT_TRUE(wait_for_playing());
+    }
     ASSERT_TRUE(wait_for_idle());
     EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
     EXPECT_EQ(planner_banners().isEmpty(), c.replayed)
@@ -105,7 +108,7 @@ TEST_P(ManualAgain, ReplayOrRebuild) {
         control<TFrame1>(w, "distance")->setText(QStringLiteral("2"));
         clear_banners();
         click(control<kerf::ImageButton>(w, "homebutton"));
-        EXPECT_EQ(w.job().player().state(), State::Playing);
+        EXPECT_TRUE(wait_for_playing());
         ASSERT_TRUE(wait_for_idle());
         EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
         EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
@@ -197,7 +200,11 @@ TEST_P(StopIn, State) {
         case When::failed:
             ASSERT_TRUE(wait_for_banner(QStringLiteral("Error: ")));
             EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("kerf-no-such-output")));
-            EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().endsWith(QStringLiteral(" The carriage has not moved.")));
+            EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral(" The carriage has not moved.")));
+            // A job's failure names the ways on.
+            EXPECT_EQ(control<QLabel>(w, "cutlabel")->text().endsWith(QStringLiteral(
+                          "The job is kept: choose below the job's fields how it goes on, or give it up.")),
+                      !c.manual);
             EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
             EXPECT_FALSE(control<QLabel>(w, "Calloutlabel")->text().isEmpty());  // critical
             // The window waits in the moving state for Stop.
@@ -213,7 +220,7 @@ TEST_P(StopIn, State) {
     if (c.when == When::waiting_no || c.when == When::waiting_yes) {
         ASSERT_EQ(dialogs().size(), 1);
         EXPECT_EQ(dialogs().front()->text(),
-                  QStringLiteral("This will cancel the current job, are you sure ?"));
+                  QStringLiteral("This will pause the current job: it is kept, and the Program tab offers to go on with it or give it up. Pause the job?"));
         EXPECT_EQ(dialogs().front()->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         if (c.when == When::waiting_no) {
             press(dialogs().front(), QMessageBox::No);
@@ -235,7 +242,7 @@ TEST_P(StopIn, State) {
     EXPECT_EQ(w.job().player().state(), State::Stopped);
 
     const QString text = c.manual ? QStringLiteral("Movement stopped by user")
-                                  : QStringLiteral("Job cancelled by user");
+                                  : QStringLiteral("Job paused by user");
     // Where the carriage is: the steps that played before the stop.
     const std::int64_t played = w.job().carriage_steps();
     const std::int64_t wanted = steps_for(40);

@@ -60,7 +60,10 @@ TEST_F(ResumeTest, ClosedWithAJobOpenItGoesOnAtTheNextStart) {
               QStringLiteral("Go on at Pass 1 of 1, slot 2 of 3"));
     EXPECT_EQ(control<kerf::PushButton>(again, "resume_repeat")->text(),
               QStringLiteral("Cut Pass 1 of 1, slot 1 of 3 again"));
-    EXPECT_EQ(control<QComboBox>(again, "resume_later_choice")->count(), 1);
+    // The picker starts at the pass that is due.
+    EXPECT_EQ(control<QComboBox>(again, "resume_later_choice")->count(), 2);
+    EXPECT_EQ(control<QComboBox>(again, "resume_later_choice")->currentText(),
+              QStringLiteral("Pass 1 of 1, slot 2 of 3"));
 
     // The operator confirms where the carriage stands; No is the default.
     click(control<kerf::PushButton>(again, "resume_next"));
@@ -113,6 +116,9 @@ TEST_F(ResumeTest, ADamagedStoredJobIsSaidAndCanBeGivenUp) {
     EXPECT_EQ(ini_value(QStringLiteral("job/pass")), QStringLiteral("second")) << "kept as it is";
 
     click(control<kerf::PushButton>(w, "resume_give_up"));
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().front()->defaultButton(), dialogs().front()->button(QMessageBox::No));
+    press(dialogs().front(), QMessageBox::Yes);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(ini_value(QStringLiteral("job/pass")), QStringLiteral("<missing>"));
     EXPECT_EQ(ini_value(QStringLiteral("job/saw_width")), QStringLiteral("<missing>"));

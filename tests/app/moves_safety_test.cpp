@@ -156,9 +156,9 @@ TEST_P(NotPlayed, IsNotReportedAsDone) {
     EXPECT_EQ(run->imageIndex(), 0);
     EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), error);  // until something new starts
 
-    // The next try plays.
+    // The next try plays (the job kept at the failure is given up first).
     clear_banners();
-    click(run);
+    click_anew(run);
     if (c.manual) {
         ASSERT_TRUE(wait_for_idle());
         EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), QStringLiteral("Finished movement"));
@@ -198,7 +198,7 @@ TEST_P(DamagedCache, IsBuiltAnewAndPlays) {
     damaged.close();
 
     clear_banners();
-    click(run);
+    click_anew(run);
     EXPECT_EQ(log_with(QStringLiteral(" is made anew: ")).size(), 1);
     if (manual) {
         ASSERT_TRUE(wait_for_idle());

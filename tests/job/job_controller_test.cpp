@@ -332,7 +332,7 @@ TEST_F(JobControllerTest, AStoppedJobGoesOnAtTheChosenPass) {
         c().stop();
         const QString at = QString::fromStdString(
             message_length(double(plan.stage(3).at_steps) / 40, LengthUnit::mm));
-        EXPECT_EQ(banners_.back(), QStringLiteral("Job cancelled by user. The carriage stands %1 "
+        EXPECT_EQ(banners_.back(), QStringLiteral("Job paused by user. The carriage stands %1 "
                                                   "from the job's origin.").arg(at));
         ASSERT_TRUE(c().resume_offer() && c().resume_offer()->plan);
         EXPECT_EQ(c().resume_offer()->choices.repeat, 3);

@@ -159,6 +159,11 @@ TEST(JobProgress, PlanOfRefusesWhatThePlanCannotHaveLeft) {
     const JobPlan plan = joint_plan();
     const JobProgress good = progress_at(plan, 6, target(plan, 5) + 10, kStepsRev, kMmRev);
     ASSERT_TRUE(std::holds_alternative<JobPlan>(plan_of(good, kStepsRev, kMmRev)));
+    // A job that went on at a later pass than the next and stopped on the way there: the
+    // carriage stands behind the pass before the one its move went to.
+    JobProgress skipped = good;
+    skipped.carriage_steps = target(plan, 3) + 1;
+    EXPECT_TRUE(std::holds_alternative<JobPlan>(plan_of(skipped, kStepsRev, kMmRev)));
 
     struct Case {
         const char* why;
@@ -167,10 +172,9 @@ TEST(JobProgress, PlanOfRefusesWhatThePlanCannotHaveLeft) {
         double mm_rev_now;
         const char* named;  // what the message names
     };
-    JobProgress far_slot = good, far_pass = good, behind = good, ahead = good, no_joint = good;
+    JobProgress far_slot = good, far_pass = good, ahead = good, no_joint = good;
     far_slot.slot = plan.slot_count();
     far_pass.pass = plan.slot(good.slot).passes();
-    behind.carriage_steps = target(plan, 5) - 1;
     ahead.carriage_steps = target(plan, 6) + 1;
     no_joint.inputs.saw_width = 20;
     const std::vector<Case> cases = {
@@ -178,7 +182,6 @@ TEST(JobProgress, PlanOfRefusesWhatThePlanCannotHaveLeft) {
         {"lead-screw advance changed", good, kStepsRev, 8.01, "8.01 mm"},
         {"slot outside the job", far_slot, kStepsRev, kMmRev, "job/slot"},
         {"pass outside the slot", far_pass, kStepsRev, kMmRev, "job/pass"},
-        {"carriage behind the pass before", behind, kStepsRev, kMmRev, "job/carriage_steps"},
         {"carriage past the pass", ahead, kStepsRev, kMmRev, "job/carriage_steps"},
         {"no joint", no_joint, kStepsRev, kMmRev, "narrower than the saw"},
     };
