@@ -50,7 +50,7 @@
 <context>
     <name>kerf::CalibrationPanel</name>
     <message>
-        <location filename="../src/app/calibration_panel.cpp" line="+64"/>
+        <location filename="../src/app/calibration_panel.cpp" line="+72"/>
         <source>Lead-screw advance per revolution</source>
         <translation>Spindelsteigung je Umdrehung</translation>
     </message>
@@ -426,7 +426,7 @@
 <context>
     <name>kerf::JobController</name>
     <message>
-        <location filename="../src/job/job_controller.cpp" line="+146"/>
+        <location filename="../src/job/job_controller.cpp" line="+167"/>
         <source>Saw width %1: %2 passes for each slot. Is the saw width right?</source>
         <translation>Schnittbreite %1: %2 Durchgänge für jeden Schlitz. Stimmt die Schnittbreite?</translation>
     </message>
@@ -436,13 +436,13 @@
         <translation>Eine Bewegung um %1 ginge über den Verfahrweg des Schlittens von %2 hinaus (Reiter Einstellungen). Geben Sie eine kürzere Strecke ein, oder prüfen Sie den Verfahrweg.</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>New program</source>
         <translation>Neues Programm</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+136"/>
+        <location line="+138"/>
         <location line="+2"/>
         <source>Moving do not cut</source>
         <translation>Fährt – nicht sägen</translation>
@@ -488,18 +488,32 @@
         <translation>Die WAV-Datei ist vorhanden, konnte aber nicht in den Mediaplayer geladen werden.</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+45"/>
+        <location line="+115"/>
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
     </message>
     <message>
-        <location line="-40"/>
+        <location line="-112"/>
         <source>Playing: %1</source>
         <translation>Wiedergabe: %1</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="-223"/>
+        <source>A job is kept to go on with. Give it up before you start a new job.</source>
+        <translation>Ein Auftrag ist zum Fortsetzen aufbewahrt. Geben Sie ihn auf, bevor Sie einen neuen Auftrag starten.</translation>
+    </message>
+    <message>
+        <location line="+258"/>
+        <source>The move cannot be recorded before it starts, so it was not started: %1</source>
+        <translation>Die Bewegung kann vor ihrem Beginn nicht aufgezeichnet werden und wurde darum nicht gestartet: %1</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The end of the move cannot be recorded: %1</source>
+        <translation>Das Ende der Bewegung kann nicht aufgezeichnet werden: %1</translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>The sound of the move ended before its end.</source>
         <translation>Der Ton der Bewegung endete vor ihrem Ende.</translation>
     </message>
@@ -519,12 +533,22 @@
         <translation> Der Schlitten hat sich nicht bewegt.</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+14"/>
+        <source>The job is kept: choose below the job&apos;s fields how it goes on, or give it up.</source>
+        <translation>Der Auftrag ist aufbewahrt: Wählen Sie unter den Feldern des Auftrags, wie er weitergeht, oder geben Sie ihn auf.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The job is kept: measure where the carriage stands and enter it below the job&apos;s fields, or give the job up.</source>
+        <translation>Der Auftrag ist aufbewahrt: Messen Sie, wo der Schlitten steht, und geben Sie es unter den Feldern des Auftrags ein, oder geben Sie den Auftrag auf.</translation>
+    </message>
+    <message>
+        <location line="+59"/>
         <source>The carriage is %1 mm (%2 steps) from the job&apos;s origin.</source>
         <translation>Der Schlitten steht %1 mm (%2 Schritte) vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+12"/>
         <source>Moved %1 mm (%2 steps)</source>
         <translation>%1 mm verfahren (%2 Schritte)</translation>
     </message>
@@ -544,9 +568,14 @@
         <translation>Auftrag fertig: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+44"/>
         <source>Movement stopped by user</source>
         <translation>Bewegung vom Benutzer gestoppt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Job paused by user</source>
+        <translation>Auftrag vom Benutzer angehalten</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -560,16 +589,27 @@
     </message>
     <message>
         <location line="+8"/>
+        <location line="+310"/>
         <source>The carriage stands %1 from the job&apos;s origin.</source>
         <translation>Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="-281"/>
         <source>File: %1 not deleted, might cause problems writing new file.</source>
         <translation>Datei: %1 nicht gelöscht, das Schreiben einer neuen Datei kann fehlschlagen.</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+70"/>
+        <source>A move from %1 to %2 was under way when Kerfplanner ended. The carriage stands somewhere between. Measure where it stands from the job&apos;s origin and enter it, or say where it stands.</source>
+        <translation>Eine Bewegung von %1 nach %2 lief, als Kerfplanner endete. Der Schlitten steht irgendwo dazwischen. Messen Sie, wo er vom Nullpunkt des Auftrags aus steht, und geben Sie es ein, oder sagen Sie, wo er steht.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The sound output could not say how far the last move came: the carriage stands somewhere between %1 and %2 from the job&apos;s origin. Measure where it stands and enter it.</source>
+        <translation>Die Tonausgabe konnte nicht sagen, wie weit die letzte Bewegung kam: Der Schlitten steht irgendwo zwischen %1 und %2 vom Nullpunkt des Auftrags. Messen Sie, wo er steht, und geben Sie es ein.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>An interrupted job: the carriage stands %1 from the job&apos;s origin, at %2.</source>
         <translation>Ein unterbrochener Auftrag: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt, bei %2.</translation>
     </message>
@@ -579,12 +619,27 @@
         <translation>Ein unterbrochener Auftrag: Der Schlitten steht %1 vom Nullpunkt des Auftrags entfernt, auf dem Weg zu %2.</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+15"/>
+        <source>A move of %1 on the Move tab was under way when Kerfplanner ended. The carriage stands somewhere between where that move started and its end: check where it stands before you go on.</source>
+        <translation>Eine Bewegung um %1 auf der Registerkarte Bewegen lief, als Kerfplanner endete. Der Schlitten steht irgendwo zwischen dem Anfang und dem Ende dieser Bewegung: Prüfen Sie, wo er steht, bevor Sie weitermachen.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1 Check where the carriage stands before a kept job goes on.</source>
+        <translation>%1 Prüfen Sie, wo der Schlitten steht, bevor ein aufbewahrter Auftrag weitergeht.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>A move of a job was under way when Kerfplanner ended, and the job was not kept: check where the carriage stands.</source>
+        <translation>Eine Bewegung eines Auftrags lief, als Kerfplanner endete, und der Auftrag wurde nicht aufbewahrt: Prüfen Sie, wo der Schlitten steht.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>The open job cannot be resumed until the motion settings on the Settings tab can be used.</source>
         <translation>Der offene Auftrag kann erst fortgesetzt werden, wenn die Bewegungseinstellungen auf der Registerkarte Einstellungen verwendbar sind.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <source>The carriage must stand %1 from the job&apos;s origin, where the job left it, with the direction switch set as for the job. The job goes on at %2 without a move: make the cut again. Does the carriage stand there?</source>
         <translation>Der Schlitten muss %1 vom Nullpunkt des Auftrags entfernt stehen, wo der Auftrag ihn verlassen hat, und der Richtungsschalter wie für den Auftrag stehen. Der Auftrag geht ohne Bewegung bei %2 weiter: Schneiden Sie noch einmal. Steht der Schlitten dort?</translation>
     </message>
@@ -594,22 +649,54 @@
         <translation>Der Schlitten muss %1 vom Nullpunkt des Auftrags entfernt stehen, wo der Auftrag ihn verlassen hat, und der Richtungsschalter wie für den Auftrag stehen. Danach fährt er %2 vorwärts zu %3. Steht der Schlitten dort?</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
+        <location line="+102"/>
+        <location line="+7"/>
         <source>There is no interrupted job to go on with.</source>
         <translation>Es gibt keinen unterbrochenen Auftrag, der fortgesetzt werden kann.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="-107"/>
+        <source>Say first where the carriage stands: the job goes on only from a place the program knows.</source>
+        <translation>Sagen Sie zuerst, wo der Schlitten steht: Der Auftrag geht nur von einer Stelle weiter, die das Programm kennt.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>The job goes on at %1: the carriage stands %2 from the job&apos;s origin.</source>
         <translation>Der Auftrag geht bei %1 weiter: Der Schlitten steht %2 vom Nullpunkt des Auftrags entfernt.</translation>
     </message>
     <message>
-        <location line="+39"/>
-        <source>The interrupted job was given up.</source>
-        <translation>Der unterbrochene Auftrag wurde aufgegeben.</translation>
+        <location line="+43"/>
+        <source>The job was given up.</source>
+        <translation>Der Auftrag wurde aufgegeben.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+12"/>
+        <source>The carriage stands somewhere between %1 and %2 from the job&apos;s origin.</source>
+        <translation>Der Schlitten steht irgendwo zwischen %1 und %2 vom Nullpunkt des Auftrags.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Give up the job? It cannot be gone on with afterwards.</source>
+        <translation>Den Auftrag aufgeben? Danach kann er nicht fortgesetzt werden.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Enter where the carriage stands.</source>
+        <translation>Geben Sie ein, wo der Schlitten steht.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The carriage cannot stand %1 from the job&apos;s origin: the last move left it between %2 and %3. Measure again from the job&apos;s origin; if it stands elsewhere, give the job up and set it up anew.</source>
+        <translation>Der Schlitten kann nicht %1 vom Nullpunkt des Auftrags stehen: Die letzte Bewegung ließ ihn zwischen %2 und %3. Messen Sie erneut vom Nullpunkt des Auftrags; steht er woanders, geben Sie den Auftrag auf und richten Sie ihn neu ein.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Where the carriage stands, as the operator says: %1 from the job&apos;s origin.</source>
+        <translation>Wo der Schlitten steht, nach Angabe des Bedieners: %1 vom Nullpunkt des Auftrags.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>Distance less than half a step. no movement.</source>
         <translation>Weg kürzer als ein halber Schritt. Keine Bewegung.</translation>
     </message>
@@ -1225,7 +1312,7 @@
     </message>
     <message>
         <location line="-6"/>
-        <location filename="../src/app/main_window_controls.cpp" line="+53"/>
+        <location filename="../src/app/main_window_controls.cpp" line="+54"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
@@ -1265,12 +1352,12 @@
         <translation>Zeigt im Protokoll auch die Zeilen, die sagen, wie Kerfplanner arbeitet: die abgespielten Tondateien und die Zähler des Auftrags</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+67"/>
         <source>The manual could not be opened: no program to show it was found. Open %1 in a web browser.</source>
         <translation>Das Handbuch ließ sich nicht öffnen: Es wurde kein Programm gefunden, das es anzeigt. Öffnen Sie %1 in einem Webbrowser.</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_joint.cpp" line="+134"/>
+        <location filename="../src/app/main_window_joint.cpp" line="+135"/>
         <source>Save cut list</source>
         <translation>Schnittliste speichern</translation>
     </message>
@@ -1305,11 +1392,6 @@
         <translation>Zuletzt protokollierte wichtige Meldung: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window_moves.cpp" line="+141"/>
-        <source>This will cancel the current job, are you sure ?</source>
-        <translation>Damit wird der laufende Auftrag abgebrochen. Sind Sie sicher?</translation>
-    </message>
-    <message>
         <location filename="../src/app/main_window_settings.cpp" line="+99"/>
         <source>Kerfplanner was closed during a move: %1</source>
         <translation>Kerfplanner wurde während einer Bewegung geschlossen: %1</translation>
@@ -1327,12 +1409,12 @@
     <message>
         <location line="+28"/>
         <location line="+88"/>
-        <location line="+53"/>
+        <location line="+73"/>
         <source>Cannot write the settings file %1: %2</source>
         <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-128"/>
+        <location line="-148"/>
         <source>Carriage travel: type a length above 0, or leave the field empty to move without this check (%1 is not above 0)</source>
         <translation>Verfahrweg des Schlittens: Geben Sie eine Länge über 0 ein, oder lassen Sie das Feld leer, um ohne diese Prüfung zu fahren (%1 ist nicht über 0)</translation>
     </message>
@@ -1460,12 +1542,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>The carriage did not move.</source>
         <translation>Der Schlitten ist nicht gefahren.</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+27"/>
         <source>Corrections are applied when nothing moves and no job is in progress: press Stop first.</source>
         <translation>Korrekturen werden übernommen, wenn nichts fährt und kein Auftrag läuft: Drücken Sie zuerst Stopp.</translation>
     </message>
@@ -1475,9 +1557,19 @@
         <translation>Ein Auftrag ist offen. Kerfplanner schließen? Der Auftrag endet hier und wird aufbewahrt: Der nächste Start bietet an, ihn fortzusetzen.</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+33"/>
+        <source>Enter where the carriage stands as a length from the job&apos;s origin, in %1.</source>
+        <translation>Geben Sie ein, wo der Schlitten steht, als Länge vom Nullpunkt des Auftrags, in %1.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>The job&apos;s progress cannot be kept in the settings file %1: %2</source>
         <translation>Der Stand des Auftrags kann nicht in der Einstellungsdatei %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Where the carriage stands from the job&apos;s origin (%1):</source>
+        <translation>Wo der Schlitten vom Nullpunkt des Auftrags steht (%1):</translation>
     </message>
     <message>
         <location line="+66"/>
@@ -1488,6 +1580,20 @@
         <location line="+2"/>
         <source>The Move tab holds the way back to the job&apos;s origin, %1: turn the direction switch before you move.</source>
         <translation>Die Registerkarte Verfahren enthält den Weg zurück zum Nullpunkt des Auftrags, %1: Drehen Sie den Richtungsschalter um, bevor Sie verfahren.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/main_window_moves.cpp" line="+65"/>
+        <source>%1
+
+Start a new job and give this one up? It cannot be gone on with afterwards.</source>
+        <translation>%1
+
+Einen neuen Auftrag starten und diesen aufgeben? Danach kann er nicht fortgesetzt werden.</translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>This will pause the current job: it is kept, and the Program tab offers to go on with it or give it up. Pause the job?</source>
+        <translation>Damit wird der laufende Auftrag angehalten: Er wird aufbewahrt, und die Registerkarte Programm bietet an, ihn fortzusetzen oder aufzugeben. Den Auftrag anhalten?</translation>
     </message>
 </context>
 <context>
@@ -1648,7 +1754,7 @@
 <context>
     <name>kerf::ResumePanel</name>
     <message>
-        <location filename="../src/app/resume_panel.cpp" line="+22"/>
+        <location filename="../src/app/resume_panel.cpp" line="+23"/>
         <source>Go on from this pass</source>
         <translation>Ab diesem Durchgang weiter</translation>
     </message>
@@ -1658,7 +1764,22 @@
         <translation>Auftrag aufgeben</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+4"/>
+        <source>It stands there</source>
+        <translation>Er steht dort</translation>
+    </message>
+    <message>
+        <location line="+74"/>
+        <source>It did not move: it stands at %1</source>
+        <translation>Er hat sich nicht bewegt: Er steht bei %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>It got there: it stands at %1</source>
+        <translation>Er ist angekommen: Er steht bei %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Go on at %1</source>
         <translation>Weiter bei %1</translation>
     </message>
@@ -2255,7 +2376,7 @@
         <translation>Der offene Auftrag in der Einstellungsdatei wurde nicht von diesem Programm geplant (%1): Er kann nicht fortgesetzt werden.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <source>The job has no pass %1: it has %2 passes in all.</source>
         <translation>Der Auftrag hat keinen Durchgang %1: Er hat insgesamt %2 Durchgänge.</translation>
     </message>
@@ -2381,6 +2502,106 @@
         <source>Board B&apos;s slot on the reference edge would be %1 wide, narrower than the saw (%2): start board A&apos;s first slot at 0 or at least %3 from the edge</source>
         <translation>Der Schlitz von Brett B an der Bezugskante wäre %1 breit, schmaler als das Sägeblatt (%2): beginnen Sie den ersten Schlitz von Brett A bei 0 oder mindestens %3 von der Kante</translation>
     </message>
+    <message>
+        <location filename="../src/job/move_record.cpp" line="+146"/>
+        <source>The record of the move could not be written: %1: %2</source>
+        <translation>Die Aufzeichnung der Bewegung konnte nicht geschrieben werden: %1: %2</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>The move record is empty.</source>
+        <translation>Die Aufzeichnung der Bewegung ist leer.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The file does not begin as a move record does (&quot;kerfplanner-move-record&quot;): it is some other file.</source>
+        <translation>Die Datei beginnt nicht wie eine Aufzeichnung einer Bewegung („kerfplanner-move-record“): Es ist eine andere Datei.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The move record is of version %1, which this program does not know.</source>
+        <translation>Die Aufzeichnung der Bewegung hat die Version %1, die dieses Programm nicht kennt.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The move record has no check line at its end: it is incomplete.</source>
+        <translation>Die Aufzeichnung der Bewegung hat am Ende keine Prüfzeile: Sie ist unvollständig.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The move record&apos;s check line holds &quot;%1&quot;, not a check.</source>
+        <translation>Die Prüfzeile der Aufzeichnung enthält „%1“, keine Prüfsumme.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The move record&apos;s check does not match its content: it was changed or damaged.</source>
+        <translation>Die Prüfsumme der Aufzeichnung passt nicht zu ihrem Inhalt: Sie wurde verändert oder beschädigt.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Line %1 of the move record is not of the form key=value.</source>
+        <translation>Zeile %1 der Aufzeichnung hat nicht die Form Schlüssel=Wert.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The move record holds the key %1 twice.</source>
+        <translation>Die Aufzeichnung enthält den Schlüssel %1 zweimal.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The move record lacks the key %1.</source>
+        <translation>Der Aufzeichnung fehlt der Schlüssel %1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The move record&apos;s %1 holds &quot;%2&quot;, which is not a value of it.</source>
+        <translation>Der Eintrag %1 der Aufzeichnung enthält „%2“, keinen gültigen Wert.</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>The record of the move could not be written: its spindle advancement (%1) is not a number.</source>
+        <translation>Die Aufzeichnung der Bewegung konnte nicht geschrieben werden: Ihr Spindelvorschub (%1) ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The record of the move could not be written. %1</source>
+        <translation>Die Aufzeichnung der Bewegung konnte nicht geschrieben werden. %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The record of the move could not be written: %1 is not a plain file.</source>
+        <translation>Die Aufzeichnung der Bewegung konnte nicht geschrieben werden: %1 ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The record of the last move cannot be read: %1. It was left where it is.</source>
+        <translation>Die Aufzeichnung der letzten Bewegung kann nicht gelesen werden: %1. Sie wurde gelassen, wo sie ist.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The file is larger than a move record can be.</source>
+        <translation>Die Datei ist größer, als eine Aufzeichnung einer Bewegung sein kann.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The record of the last move, %1, cannot be read. %2 It was kept as %3.</source>
+        <translation>Die Aufzeichnung der letzten Bewegung, %1, kann nicht gelesen werden. %2 Sie wurde als %3 aufbewahrt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The record of the last move, %1, cannot be read. %2 It could not be put aside (%3): the next record will replace it.</source>
+        <translation>Die Aufzeichnung der letzten Bewegung, %1, kann nicht gelesen werden. %2 Sie konnte nicht beiseitegelegt werden (%3): Die nächste Aufzeichnung ersetzt sie.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The record of the move was not written: the program is closing.</source>
+        <translation>Die Aufzeichnung der Bewegung wurde nicht geschrieben: Das Programm wird beendet.</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The record of the move could not be written: %1</source>
+        <translation>Die Aufzeichnung der Bewegung konnte nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>kerf::player::PulseConnection</name>
@@ -2404,34 +2625,34 @@
 <context>
     <name>kerf::player::PulseOutput</name>
     <message>
-        <location filename="../src/player/pulse_output.cpp" line="+105"/>
+        <location filename="../src/player/pulse_output.cpp" line="+116"/>
         <source>The sound output could not be opened: %1</source>
         <translation>Der Audioausgang konnte nicht geöffnet werden: %1</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+26"/>
         <source>The sound output %1 chosen in Settings is not there (unplugged, or renamed?). Connect it, or choose another output in Settings.</source>
         <translation>Der in den Einstellungen gewählte Audioausgang %1 ist nicht vorhanden (abgesteckt oder umbenannt?). Schließen Sie ihn an oder wählen Sie in den Einstellungen einen anderen Ausgang.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>The sound output %1 could not be opened: %2</source>
         <translation>Der Audioausgang %1 konnte nicht geöffnet werden: %2</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+195"/>
-        <location line="+351"/>
+        <location line="+199"/>
+        <location line="+397"/>
         <source>System default</source>
         <translation>Systemstandard</translation>
     </message>
     <message>
-        <location line="-479"/>
+        <location line="-528"/>
         <source>The sound output was closed before the end of the move.</source>
         <translation>Der Audioausgang wurde vor dem Ende der Bewegung geschlossen.</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+123"/>
         <source>The system&apos;s default sound output changed in the middle of the move; the motor may have stopped short.</source>
         <translation>Der Standard-Audioausgang des Systems hat sich mitten in der Bewegung geändert; der Motor hat möglicherweise vorzeitig angehalten.</translation>
     </message>
@@ -2451,18 +2672,18 @@
         <translation>Die Lautstärke des Audioausgangs %1 hat sich mitten in der Bewegung geändert (von %2 % auf %3 %); der Motor hat möglicherweise Schritte verloren.</translation>
     </message>
     <message>
-        <location line="+180"/>
+        <location line="+212"/>
         <source>The sound output stopped playing for about %1 ms in the middle of the move (the sound server was held up); the motor stopped in the middle of the move and may have lost steps.</source>
         <translation>Der Audioausgang hat mitten in der Bewegung etwa %1 ms lang nichts abgespielt (der Soundserver wurde aufgehalten); der Motor blieb mitten in der Bewegung stehen und kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="+138"/>
+        <location line="+152"/>
         <source>The sound output ran out of samples in the middle of the move (underrun); the motor may have lost steps.</source>
         <translation>Dem Audioausgang gingen mitten in der Bewegung die Samples aus (Pufferunterlauf); der Motor kann Schritte verloren haben.</translation>
     </message>
     <message>
-        <location line="-333"/>
-        <location line="+345"/>
+        <location line="-379"/>
+        <location line="+391"/>
         <source>The sound output %1 went away in the middle of the move (unplugged?); the motor may have stopped short.</source>
         <translation>Der Audioausgang %1 ist mitten in der Bewegung verschwunden (abgesteckt?); der Motor kann zu früh angehalten haben.</translation>
     </message>
