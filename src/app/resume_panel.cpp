@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "push_button.h"
@@ -64,14 +65,26 @@ kerf::ResumePanel::ResumePanel(QWidget* parent) : QFrame(parent) {
     connect(give_up_, &QPushButton::clicked, this, [this] { Q_EMIT give_up_requested(); });
     connect(use_measured_, &QPushButton::clicked, this,
             [this] { Q_EMIT position_entered(measured_->text()); });
-    connect(measured_, &QLineEdit::returnPressed, this,
-            [this] { Q_EMIT position_entered(measured_->text()); });
+    // Return in the field takes the length typed, and goes no further: the window's own use
+    // of Return would press the choice that takes the field's place.
+    measured_->installEventFilter(this);
     connect(did_not_move_, &QPushButton::clicked, this, [this] {
         if (view_ && view_->did_not_move) Q_EMIT position_chosen(view_->did_not_move->first);
     });
     connect(got_there_, &QPushButton::clicked, this, [this] {
         if (view_ && view_->got_there) Q_EMIT position_chosen(view_->got_there->first);
     });
+}
+
+bool kerf::ResumePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == measured_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) Q_EMIT position_entered(measured_->text());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void kerf::ResumePanel::press_default() {

@@ -58,6 +58,9 @@ class ResumePanel : public QFrame {
     // The measured length as typed.
     QString measured_text() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   Q_SIGNALS:
     void resume_requested(qint64 stage);
     void give_up_requested();

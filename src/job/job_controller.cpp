@@ -896,6 +896,10 @@ void JobController::offer_stored_job(const StoredJob& stored,
     if (!offer.problem.isEmpty()) {
         log(offer.problem, true);
         banner(offer.problem, BannerTone::Error);
+    } else if (!offer.position_known()) {
+        // Said where the operator looks first: nothing goes on until they say where it stands.
+        log(offer.summary, true);
+        banner(offer.summary, BannerTone::Error);
     } else {
         log(offer.summary);
     }
@@ -1073,8 +1077,10 @@ std::optional<QString> JobController::confirm_position(std::int64_t steps) {
     r.steps_rev = progress.steps_rev;
     r.mm_rev = progress.mm_rev;
     job_record_->write(r, [](std::optional<Text>, const MoveRecord&) {});
-    log(tr("Where the carriage stands, as the operator says: %1 from the job's origin.")
-            .arg(offered_length_in(plan, steps)));
+    const QString said = tr("Where the carriage stands, as the operator says: %1 from the job's origin.")
+                             .arg(offered_length_in(plan, steps));
+    log(said);
+    banner(said, BannerTone::Idle);
     set_offer(make_offer(progress, *motion));
     if (offer_) log(offer_->problem.isEmpty() ? offer_->summary : offer_->problem);
     return std::nullopt;

@@ -198,6 +198,8 @@ class JobController : public QObject {
     std::optional<QString> resume_job(std::int64_t stage, const MotionSettings& motion);
     // The operator gives the offered (or failed) job up: it is forgotten.
     void give_up_job();
+    // The motion settings an offered job is judged with: the saved ones, else the last run's.
+    std::optional<MotionSettings> offer_motion() const;
     // What the operator confirms before giving the job up: where the carriage stands.
     QString give_up_question() const;
     // The operator says where the carriage of the offered job stands, in steps from the
@@ -269,8 +271,6 @@ class JobController : public QObject {
     CarriageRange carriage_range() const;
     // Where the offered job's carriage stands, in the operator's words.
     QString offer_stands() const;
-    // The motion settings an offered job is judged with: the saved ones, else the last run's.
-    std::optional<MotionSettings> offer_motion() const;
     void banner(const QString& text, BannerTone tone);
     void banner_text(const QString& text);
     void log(const QString& text, bool critical = false);
