@@ -3,6 +3,7 @@
 // The settings file Kerfplanner.ini and the cache of step-signal files.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -420,6 +421,22 @@ TEST_F(WindowTest, RunKeySettleTimeFromTheFile) {
         }
         EXPECT_TRUE(w.settings_problem().isEmpty());
         EXPECT_TRUE(control<QCheckBox>(w, "Safety_check")->isChecked());
+        close_window();
+    }
+}
+
+// The board and the viewing scale come back as the operator left them, without "Save
+// settings": a board A chosen after a job of board B is board A at the next start.
+TEST_F(WindowTest, TheBoardAndTheScaleComeBackAsLeft) {
+    write_ini(full_ini("board=b\nscale=1\n"));
+    for (const auto& [board, scale] : {std::pair{0, 2.0}, std::pair{1, 1.5}, std::pair{0, 1.0}}) {
+        kerf::MainWindow& w = open();
+        control<QComboBox>(w, "board")->setCurrentIndex(board);
+        control<kerf::TrackBar>(w, "TrackBar1")->setValue(scale);
+        close_window();
+        kerf::MainWindow& again = open();
+        EXPECT_EQ(control<QComboBox>(again, "board")->currentIndex(), board);
+        EXPECT_DOUBLE_EQ(control<kerf::TrackBar>(again, "TrackBar1")->value(), scale);
         close_window();
     }
 }
