@@ -58,26 +58,6 @@ void kerf::MainWindow::run_clicked() {
     // same must not start a second run.
     if (state != RunState::Idle) return;
 
-    // A job kept to go on with is lost only when the operator says so: No is the default,
-    // and the question names the job.
-    if (const auto& offer = job_->resume_offer()) {
-        const QString question =
-            tr("%1\n\nStart a new job and give this one up? It cannot be gone on with "
-               "afterwards.")
-                .arg(offer->plan ? offer->summary : offer->problem);
-        if (message_open(question)) return;
-        QMessageBox* box = kerf::show_message(
-            this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
-            [this](QMessageBox::StandardButton button) {
-                if (button != QMessageBox::Yes || !job_->resume_offer()) return;
-                job_->give_up_job();
-                if (!job_->resume_offer()) run_clicked();
-            });
-        box->setDefaultButton(QMessageBox::No);
-        box->setEscapeButton(QMessageBox::No);
-        return;
-    }
-
     const kerf::JobRead read = kerf::read_job(*this);
     if (!read.inputs) {
         report_error(read.faults.front().message, read.faults.front().field);
@@ -101,6 +81,25 @@ void kerf::MainWindow::run_clicked() {
         kerf::JobController::check_job(inputs, motion_settings().settings, carriage_travel());
     if (check.verdict == Verdict::Refused) {
         refuse(check.message);
+        return;
+    }
+    // A job kept to go on with is lost only when the operator says so: No is the default,
+    // and the question names the job.
+    if (const auto& offer = job_->resume_offer()) {
+        const QString question =
+            tr("%1\n\nStart a new job and give this one up? It cannot be gone on with "
+               "afterwards.")
+                .arg(offer->plan ? offer->summary : offer->problem);
+        if (message_open(question)) return;
+        QMessageBox* box = kerf::show_message(
+            this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
+            [this](QMessageBox::StandardButton button) {
+                if (button != QMessageBox::Yes || !job_->resume_offer()) return;
+                job_->give_up_job();
+                if (!job_->resume_offer()) run_clicked();
+            });
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
         return;
     }
     if (check.verdict == Verdict::Ask) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <cctype>
 #include <QFrame>
 #include <QMessageBox>
 #include <filesystem>
@@ -361,10 +362,15 @@ void kerf::MainWindow::keep_choices() {
     const std::string board = program_page_->mate_board() ? "b" : "a";
     const double scale = settings_page_->scale_position();
     keep_in_file([&](kerf::IniStore& store) {
-        if (store.text("board") == board && store.decimal("scale") == scale) return false;
-        store.set_text("board", board);
-        store.set_decimal("scale", scale);
-        return true;
+        // Each only where it differs from what the next start would read (a missing key
+        // reads as its default).
+        std::string kept_board = store.text("board").value_or("a");
+        for (char& c : kept_board) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool board_changed = kept_board != board;
+        const bool scale_changed = store.decimal("scale").value_or(0.0) != scale;
+        if (board_changed) store.set_text("board", board);
+        if (scale_changed) store.set_decimal("scale", scale);
+        return board_changed || scale_changed;
     });
 }
 

@@ -433,6 +433,9 @@ void JobController::record_then_play() {
     r.mm_rev = motion_->mm_rev;
     r.file = play_file_.toStdString();
     record_ = r;
+    // Its end is recorded however the move ends, also before its sound began (a Stop while
+    // the record is written): the writer keeps the order.
+    move_.recorded = true;
     const std::uint64_t id = move_.id;
     // The writer joins before the controller goes, and a call still queued then is dropped
     // with it.
@@ -442,12 +445,12 @@ void JobController::record_then_play() {
             [this, id, failure = std::move(failure)] {
                 if (!current(id)) return;
                 if (failure) {
+                    move_.recorded = false;  // nothing of it is on disk to complete
                     fail(tr("The move cannot be recorded before it starts, so it was not "
                             "started: %1")
                              .arg(translated(*failure)));
                     return;
                 }
-                move_.recorded = true;
                 start_sound();
             },
             Qt::QueuedConnection);
@@ -604,7 +607,7 @@ QString JobController::count_cut_short_move() {
     // The carriage counts only what surely played; how much more it may have gone is kept.
     add_to_carriage(played);
     carriage_spread_ = at_most - played;
-    if (move_.played) record_end(played, at_most);
+    record_end(played, at_most);
     if (at_most > played) return between_text(played, at_most, wanted, move_.mm_per_step);
     return stopped_after_text(played, wanted, move_.mm_per_step);
 }

@@ -259,7 +259,7 @@ class JobController : public QObject {
         CacheKey key;
         StopFlag stop;
         double mm_per_step = 0;
-        bool recorded = false; // its record was written before its sound began
+        bool recorded = false; // its record is written (or queued) and waits for its end
         bool played = false;   // its sound began
         bool counted = false;  // its steps are in the carriage's position
     };

@@ -21,6 +21,16 @@ RecoveredJob recover_job(const JobProgress& kept, const std::optional<MoveRecord
         // The progress was written when the move arrived, and the program ended before its
         // record was completed: the progress is the later word.
         if (same_pass && kept.carriage_steps == r.to_steps) return known;
+        // The move was cut short and its count kept (the lowest, where the output could not
+        // confirm it) but its end never recorded: the carriage stands from there on, at
+        // most at the move's end.
+        if (same_pass && kept.carriage_steps != r.from_steps && range.holds(kept.carriage_steps)) {
+            recovered.carriage = r.to_steps >= r.from_steps
+                                     ? CarriageRange{kept.carriage_steps, range.highest}
+                                     : CarriageRange{range.lowest, kept.carriage_steps};
+            recovered.progress.carriage_steps = recovered.carriage.lowest;
+            return recovered;
+        }
         // The move began where the progress left the carriage and never ended.
         if (kept.carriage_steps != r.from_steps) return known;
         recovered.unfinished = r;

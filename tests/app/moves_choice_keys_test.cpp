@@ -12,6 +12,7 @@
 
 #include "image_button.h"
 #include "moves_fixture.h"
+#include "own_sound_server.h"
 #include "push_button.h"
 #include "resume_panel.h"
 
@@ -40,7 +41,27 @@ std::string name(Where where, const Keys& keys) {
     return text;
 }
 
-class ChoiceKeys : public MovesTest, public testing::WithParamInterface<std::tuple<Where, Keys>> {
+// A sound server and card of the table's own, so that it runs beside the other tests.
+class OwnServerTest : public MovesTest {
+  protected:
+    static void SetUpTestSuite() {
+        server_ = new kerf::test::OwnSoundServer;
+        (void)QTest::qWaitFor([] { return server_->answers(); }, 10000);
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        MovesTest::SetUp();
+        ASSERT_TRUE(server_->answers());
+        qputenv("PULSE_SERVER", server_->server().toUtf8());
+    }
+    static kerf::test::OwnSoundServer* server_;
+};
+kerf::test::OwnSoundServer* OwnServerTest::server_ = nullptr;
+
+class ChoiceKeys : public OwnServerTest, public testing::WithParamInterface<std::tuple<Where, Keys>> {
   protected:
     // The window with a kept job waiting for the operator's choice.
     kerf::MainWindow& kept_job(Where where) {
@@ -123,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The default of the panel is the due pass, and it asks before the carriage moves; Start
 // with a kept job asks too, names the job, and No keeps it.
-TEST_F(MovesTest, StartAndGiveUpAskBeforeAKeptJobIsLost) {
+using KeptJob = OwnServerTest;
+
+TEST_F(KeptJob, StartAndGiveUpAskBeforeAKeptJobIsLost) {
     kerf::MainWindow& w = open_moves(kThreeCuts + kKeptJob);
     ASSERT_TRUE(w.job().resume_offer().has_value());
 

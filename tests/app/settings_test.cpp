@@ -246,7 +246,15 @@ TEST_F(WindowTest, FailedCheckWritesNothing) {
     control<kerf::TabControl>(w, "TabControl1")->setCurrentWidget(control<QWidget>(w, "TabItem2"));
     QTest::mouseClick(control<kerf::PushButton>(w, "Saveset"), Qt::LeftButton);
 
-    EXPECT_EQ(read_ini(), kFullFile);  // every field is checked before anything is written
+    // Every field is checked before anything is written; the viewing scale alone is kept
+    // as soon as it changes.
+    const auto without_scale = [](QByteArray file) {
+        const qsizetype at = file.indexOf("scale=");
+        return at < 0 ? file : file.remove(at, file.indexOf('\n', at) - at + 1);
+    };
+    EXPECT_EQ(QString::fromUtf8(without_scale(read_ini())), QString::fromUtf8(without_scale(kFullFile)));
+    EXPECT_DOUBLE_EQ(ini_value(QStringLiteral("scale")).toDouble(),
+                     control<kerf::TrackBar>(w, "TrackBar1")->value());
 
     // The error is reported, "Settings saved" is not; the cache is as it was.
     const QString message =

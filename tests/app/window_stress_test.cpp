@@ -140,6 +140,10 @@ void WindowWalk::press_run() {
     const bool enabled = control<kerf::ImageButton>(w_, "startstopbutton")->isEnabled();
     note(QStringLiteral("press %1%2").arg(control<kerf::ImageButton>(w_, "startstopbutton")->text(), enabled ? QString() : QStringLiteral(" (disabled)")));
     const RunState s = w_.job().state();
+    // A job kept from before (stopped) is given up only on Yes to the question Start asks.
+    // (The question comes once the new job's fields are found good.)
+    bool kept = enabled && s == RunState::Idle && w_.job().resume_offer().has_value();
+    const bool give_up = kept && dice_.below(2) == 0;
     if (enabled && s == RunState::AwaitingCut) {
         ++stage_;
         const kerf::PlannedStage stage = plan_->stage(stage_);
@@ -158,7 +162,8 @@ void WindowWalk::press_run() {
                            std::int32_t(*control<TFrame1>(w_, "no_cuts")->integer_value()), number(control<TFrame1>(w_, "Pin_width")),
                            number(control<TFrame1>(w_, "cut_width"))};
         auto made = kerf::JobPlan::make(in, steps_per_mm_);
-        if (auto* plan = std::get_if<kerf::JobPlan>(&made)) {
+        if (!std::holds_alternative<kerf::JobPlan>(made)) kept = false;
+        if (auto* plan = std::get_if<kerf::JobPlan>(&made); plan && (!kept || give_up)) {
             kind_ = RunKind::Job;
             plan_ = std::move(*plan);
             stage_ = 1;
@@ -166,6 +171,15 @@ void WindowWalk::press_run() {
         }
     }
     click(control<kerf::ImageButton>(w_, "startstopbutton"));
+    if (kept) {
+        note(give_up ? QStringLiteral("give the kept job up: Yes") : QStringLiteral("give the kept job up: No"));
+        if (answer(give_up ? QMessageBox::Yes : QMessageBox::No).isEmpty())
+            violation(QStringLiteral("Start with a kept job asked nothing"));
+        if (!give_up) {
+            if (!w_.job().resume_offer()) violation(QStringLiteral("No gave the kept job up"));
+            return;
+        }
+    }
     if (kind_ == RunKind::None && s == RunState::Idle) {
         // A rejection or a field's fault: one dialog, nothing runs.
         const QString said = answer(QMessageBox::Ok);
@@ -214,8 +228,8 @@ void WindowWalk::change_settings() {
     note(QStringLiteral("save settings: %1 steps/mm").arg(steps_per_mm_));
     control<TFrame1>(w_, "steps_rev")->setText(QString::number(steps_per_mm_ * 5));
     click(control<kerf::PushButton>(w_, "Saveset"));
-    if (answer(QMessageBox::Ok) != QStringLiteral("Settings saved"))
-        violation(QStringLiteral("saving the settings did not say so"));
+    if (const QString said = answer(QMessageBox::Ok); said != QStringLiteral("Settings saved"))
+        violation(QStringLiteral("saving the settings did not say so, but \"%1\"").arg(said));
 }
 
 void WindowWalk::type_wrong() {

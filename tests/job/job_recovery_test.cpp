@@ -73,6 +73,8 @@ TEST(JobRecovery, EveryMomentAroundAMoveGivesTheTruth) {
          {450, 490}, 1, 1, false},
         {"bounds recorded, the progress not yet", kept(1, 0, 400), move(ended, 1, 1, 400, 520, 50, 90),
          {450, 490}, 1, 1, false},
+        {"a stop counted, its end not yet recorded", kept(1, 1, 450), move(begun, 1, 1, 400, 520),
+         {450, 520}, 1, 1, false},
         {"a record of a manual move", kept(1, 0, 400), manual, {400, 400}, 1, 0, false},
         {"a record of other motion settings", kept(1, 0, 400), other_machine, {400, 400}, 1, 0, false},
         {"a record that began elsewhere (another job)", kept(0, 0, 100), move(begun, 3, 0, 900, 1000),
