@@ -36,14 +36,6 @@ void kerf::MainWindow::setup_calibration() {
     calibration_ = new kerf::CalibrationPanel(std::move(host));
     settings_page_->add_calibration(calibration_);
 
-    connect(job_, &kerf::JobController::stateChanged, this, [this] {
-        const bool idle = job_->state() == kerf::RunState::Idle;
-        // The calibration's move has just ended: how far it went.
-        if (idle && job_->transition().from != kerf::RunState::Idle &&
-            job_->transition().from_calibration)
-            calibration_->move_ended(job_->carriage_steps());
-        calibration_->show_run(!idle && job_->kind() == kerf::RunKind::Manual && job_->calibration_move(), idle);
-    });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (tabs_->currentWidget() == settings_page_) calibration_->refresh_test_cut();
     });

@@ -21,6 +21,7 @@
 #include "move_page.h"
 #include "program_page.h"
 #include "resume_panel.h"
+#include "calibration_panel.h"
 #include "progress_chart.h"
 #include "run_keys.h"
 #include "settings_page.h"
@@ -199,7 +200,12 @@ void kerf::MainWindow::follow_cut_wait() {
 
 void kerf::MainWindow::connect_job() {
     kerf::JobController* c = job_;
+    // The one handler of the run's state: what just ended, then everything rendered anew.
     connect(c, &kerf::JobController::stateChanged, this, [this] {
+        // The calibration's move has just ended: how far it went.
+        const kerf::JobController::Transition& was = job_->transition();
+        if (job_->state() == kerf::RunState::Idle && was.from != kerf::RunState::Idle && was.from_calibration)
+            calibration_->move_ended(job_->carriage_steps());
         follow_cut_wait();
         update_preview();
         render_run_state();

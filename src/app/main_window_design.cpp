@@ -91,13 +91,6 @@ void kerf::MainWindow::setup_design() {
         // that cannot be kept say so when the operator saves them or starts a job.
         (void)save_settings();
     });
-    // The design stays as it is while a job runs: the job cuts what was designed at its start.
-    connect(job_, &kerf::JobController::stateChanged, this,
-            [this] {
-                const bool idle = job_->state() == kerf::RunState::Idle;
-                design_panel_->setEnabled(idle);
-                design_button_->setEnabled(idle);
-            });
     TFrame1* saw = kerf::field_in(*this, kerf::form_field("saw_width"));
     connect(saw->Ed, &QLineEdit::textChanged, this, [this, saw] {
         const auto value = kerf::parse_length(kerf::decimal_point_text(saw->text().toStdString()), length_unit());

@@ -10,7 +10,11 @@
 #include <cmath>
 
 #include "about_page.h"
+#include "calibration_panel.h"
+#include "joint_design_panel.h"
 #include "main_window.h"
+#include "push_button.h"
+#include "resume_panel.h"
 #include "settings_page.h"
 #include "move_page.h"
 #include "program_page.h"
@@ -210,6 +214,15 @@ void kerf::MainWindow::render_run_state() {
     const kerf::RunKind kind = job_->kind();
     const bool job_run = kind == kerf::RunKind::Job;
     const bool manual_run = kind == kerf::RunKind::Manual;
+    const bool idle = state == RunState::Idle;
+
+    calibration_->show_run(!idle && manual_run && job_->calibration_move(), idle);
+    // The design stays as it is while a job runs: the job cuts what was designed at its start.
+    design_panel_->setEnabled(idle);
+    design_button_->setEnabled(idle);
+    settings_page_->set_sound_check_enabled(idle && !sound_check_running());
+    program_page_->resume_panel()->set_choices_enabled(choices_open());
+    if (manual_run) move_page_->clear_note();
 
     program_page_->show_run(job_run, state == RunState::AwaitingCut, job_->job_fields_locked());
     move_page_->show_run(manual_run);

@@ -36,10 +36,6 @@ void kerf::MainWindow::connect_resume() {
     connect(c, &kerf::JobController::jobForgotten, this, [this] { keep_job_progress(nullptr); });
     connect(c, &kerf::JobController::resumeOfferChanged, this, [this] { show_resume_offer(); });
     connect(c, &kerf::JobController::jobFinished, this, [this](double mm) { job_finished(mm); });
-    connect(c, &kerf::JobController::stateChanged, this, [this] {
-        program_page_->resume_panel()->set_choices_enabled(choices_open());
-        if (job_->kind() == kerf::RunKind::Manual) move_page_->clear_note();
-    });
     kerf::ResumePanel* panel = program_page_->resume_panel();
     connect(panel, &kerf::ResumePanel::resume_requested, this,
             [this](qint64 stage) { resume_clicked(stage); });

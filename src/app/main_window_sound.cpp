@@ -34,10 +34,6 @@ void kerf::MainWindow::connect_sound() {
     });
     connect(job_, &kerf::JobController::outputChecked, this,
             [this](const kerf::OutputVolume& result) { settings_page_->show_volume_note(result.message); });
-    connect(job_, &kerf::JobController::stateChanged, this, [this] {
-        settings_page_->set_sound_check_enabled(job_->state() == kerf::RunState::Idle &&
-                                                !sound_check_running());
-    });
     job_->set_output(sound_output_id(), sound_output_name());
 }
 

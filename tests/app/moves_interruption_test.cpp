@@ -176,12 +176,7 @@ class InterruptionTest : public MovesTest {
     void fresh_home() {
         close_window();
         window_carriage_.reset();
-        home_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(home_->isValid());
-        qputenv("HOME", home_->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", config_dir().toUtf8());
-        qputenv("XDG_DATA_HOME", data_home().toUtf8());
-        ASSERT_TRUE(QDir().mkpath(config_dir()));
+        make_home();
         write_settings(kJob);
     }
 

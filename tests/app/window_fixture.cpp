@@ -14,7 +14,9 @@
 #include "frameUnit.h"
 #include "window_geometry.h"
 
-void WindowTest::SetUp() {
+void WindowTest::SetUp() { make_home(); }
+
+void WindowTest::make_home() {
     home_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(home_->isValid());
     qputenv("HOME", home_->path().toUtf8());

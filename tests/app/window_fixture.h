@@ -38,6 +38,8 @@ class WindowTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // A new temporary home (HOME and the XDG folders in it), as every test starts with.
+    void make_home();
     // Makes and shows the window; with activate, the first activation loads the settings.
     kerf::MainWindow& open(bool activate = true);
     kerf::MainWindow& window() { return *window_; }
