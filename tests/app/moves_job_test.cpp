@@ -53,7 +53,7 @@ TEST_P(JobStages, RunThroughEveryStage) {
         const Click& k = c.clicks[i];
         clear_banners();
         const int lines_before = int(log_lines().size());
-        click(control<kerf::ImageButton>(w, "startstopbutton"));
+        click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
 
         EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QString::fromUtf8(k.moving_title));
         EXPECT_FALSE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
@@ -116,7 +116,7 @@ TEST_P(JobStages, RunThroughEveryStage) {
 
     // The last click ends the job: no move.
     const int lines_before = int(log_lines().size());
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
     EXPECT_TRUE(control<kerf::ImageButton>(w, "startstopbutton")->isEnabled());
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->text(), QStringLiteral("Start"));
@@ -246,7 +246,7 @@ TEST_F(MovesTest, CountersOfEachMoveAreLoggedAsDetails) {
     kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\nlog_details=1\n");
     for (int i = 0; i < 5; ++i) {
-        click(control<kerf::ImageButton>(w, "startstopbutton"));
+        click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
         ASSERT_TRUE(wait_for_cut());
     }
     const QStringList counters = log_with(QStringLiteral("Fastcounter: "));
@@ -270,7 +270,7 @@ TEST_F(MovesTest, CountersOfEachMoveAreLoggedAsDetails) {
 TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
     kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=0\nlog_details=1\n");
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(w.job().play_file().isEmpty());  // nothing to play
     EXPECT_EQ(log_with(QStringLiteral("Distance less than half a step. no movement.")).size(), 1);
@@ -285,7 +285,7 @@ TEST_F(MovesTest, StartPositionThatNeedsNoMovement) {
     EXPECT_EQ(points[3], QPointF(0, 50));
     EXPECT_EQ(points[4], QPointF(3.2, 50));
     // The job goes on as if the carriage had arrived.
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_EQ(control<kerf::ProgressChart>(w, "ProgressChart")->title(), QStringLiteral("In position"));
     EXPECT_EQ(control<kerf::JointPreview>(w, "preview")->counter_text(),
@@ -296,7 +296,7 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
     kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
     for (int i = 0; i < 5; ++i) {
-        click(control<kerf::ImageButton>(w, "startstopbutton"));
+        click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
         ASSERT_TRUE(wait_for_cut());
     }
     const auto start_id = file_id(cache("Start.wav"));
@@ -311,8 +311,8 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
 
     clear_banners();
     for (int i = 0; i < 5; ++i) {
-        click(control<kerf::ImageButton>(w, "startstopbutton"));
-        EXPECT_EQ(w.job().player().state(), State::Playing) << "click " << i + 1;
+        click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
+        EXPECT_TRUE(wait_for_playing()) << "click " << i + 1;
         ASSERT_TRUE(wait_for_cut());
     }
     EXPECT_TRUE(planner_banners().isEmpty()) << banners().join(QLatin1Char('|')).toStdString();
@@ -325,9 +325,9 @@ TEST_F(MovesTest, SecondJobReplaysTheFilesOfTheFirst) {
 TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\n");
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
@@ -337,7 +337,7 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     // "5.0" is another text for the same number: the start file is replayed.
     control<TFrame1>(w, "start_x")->setText(QStringLiteral("5.0"));
     clear_banners();
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(planner_banners().isEmpty());
     EXPECT_EQ(w.job().play_file(), cache("Start.wav"));
@@ -348,7 +348,7 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     press(dialogs().front(), QMessageBox::Yes);
     control<TFrame1>(w, "start_x")->setText(QStringLiteral("6"));
     clear_banners();
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(planner_banners().isEmpty());
@@ -357,7 +357,7 @@ TEST_F(MovesTest, ChangedStartPositionRebuildsOnlyTheStartFile) {
     EXPECT_EQ(file_id(cache("Start.wav")), start_id);
     // The fill move (6 mm + 6.8 / 3 mm, 240 to 331 steps) has the count of the first job's.
     clear_banners();
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     EXPECT_TRUE(planner_banners().isEmpty());
     EXPECT_EQ(w.job().play_file(), cache("Fillcut.wav"));
@@ -381,7 +381,7 @@ TEST_P(Rejection, DialogThenBannerOnlyWithOk) {
     const auto& [c, ok] = GetParam();
     kerf::MainWindow& w = open_moves(c.values);
     const QByteArray ini_before = read_ini();
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), QString::fromUtf8(c.message));
     EXPECT_EQ(dialogs().front()->icon(), QMessageBox::Information);
@@ -446,7 +446,7 @@ TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
     const QByteArray ini_before = read_ini();
     const QString question =
         QStringLiteral("Saw width 0.32 mm: 67 passes for each slot. Is the saw width right?");
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->text(), question);
     EXPECT_EQ(dialogs().front()->defaultButton(), dialogs().front()->button(QMessageBox::No));
@@ -455,7 +455,7 @@ TEST_F(MovesTest, ManyPassesAreAskedAboutFirst) {
     EXPECT_EQ(read_ini(), ini_before);
     EXPECT_FALSE(QFile::exists(cache("Start.wav")));
 
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_EQ(dialogs().size(), 1);
     press(dialogs().front(), QMessageBox::Yes);
     EXPECT_TRUE(control<kerf::ImageButton>(w, "jobquit")->isVisible());
@@ -484,7 +484,7 @@ TEST_F(MovesTest, ManualMovePastTheTravelIsRefused) {
 TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
     kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=2\nstart_x=5\n");
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     for (TFrame1* field : {control<TFrame1>(w, "saw_width"), control<TFrame1>(w, "cut_width"), control<TFrame1>(w, "Pin_width"), control<TFrame1>(w, "no_cuts"), control<TFrame1>(w, "start_x")})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     ASSERT_TRUE(wait_for_cut());
@@ -499,7 +499,7 @@ TEST_F(MovesTest, JobFieldsAreClosedFromTheFirstMove) {
 // focus would be held without a frame (seen after Escape and No, then Tab).
 TEST_F(MovesTest, DuringAJobTabNeverStopsOnTheChart) {
     kerf::MainWindow& w = open_moves();
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     control<kerf::ImageButton>(w, "startstopbutton")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 6; ++i) {

@@ -68,14 +68,14 @@ TEST_F(MovesTest, AFileIsNeverReplayedForADistanceItWasNotBuiltFor) {
 TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     kerf::MainWindow& w =
         open_moves("saw_width=3.2\ncut_width=10\npin_width=10\nno_cuts=1\nstart_x=5\nlog_details=1\n");
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     ASSERT_TRUE(wait_for_cut());
     click(control<kerf::ImageButton>(w, "jobquit"));
     press(dialogs().front(), QMessageBox::Yes);
     const auto first_id = file_id(cache("Start.wav"));
 
     control<TFrame1>(w, "start_x")->setText(QStringLiteral("30"));
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     click(control<kerf::ImageButton>(w, "jobquit"));  // no question while the move is prepared
     ASSERT_TRUE(wait_for_workers());
     EXPECT_EQ(file_id(cache("Start.wav")), first_id);
@@ -85,7 +85,7 @@ TEST_F(MovesTest, AJobFileIsNeverReplayedForAStartItWasNotBuiltFor) {
     }
 
     clear_banners();
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_NE(w.job().player().state(), State::Playing);
     ASSERT_TRUE(wait_for_cut());
     EXPECT_FALSE(planner_banners().isEmpty());
@@ -221,7 +221,7 @@ TEST_F(MovesTest, AMoveThatCannotBeWrittenWaitsForStop) {
     blocker.close();
     qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
     kerf::MainWindow& w = open_moves("start_x=5\n");
-    click(control<kerf::ImageButton>(w, "startstopbutton"));
+    click_anew(control<kerf::ImageButton>(w, "startstopbutton"));
     EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().startsWith(QStringLiteral("Error: ")));
     EXPECT_TRUE(control<QLabel>(w, "cutlabel")->text().contains(QStringLiteral("blocked")));
     EXPECT_TRUE(log_lines().back().contains(QStringLiteral(" : Error: ")));
@@ -233,8 +233,9 @@ TEST_F(MovesTest, AMoveThatCannotBeWrittenWaitsForStop) {
     EXPECT_EQ(control<kerf::ImageButton>(w, "startstopbutton")->imageIndex(), 0);
     // The error stays in view; the log says what failed and that the operator stopped.
     EXPECT_EQ(control<QLabel>(w, "cutlabel")->text(), error);
-    EXPECT_TRUE(error.endsWith(QStringLiteral("The carriage has not moved."))) << error.toStdString();
-    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : Job cancelled by user after the error: ") +
+    EXPECT_TRUE(error.contains(QStringLiteral("The carriage has not moved. The job is kept: choose below")))
+        << error.toStdString();
+    EXPECT_TRUE(log_lines().back().endsWith(QStringLiteral(" : Job paused by user after the error: ") +
                                             error));
 }
 
