@@ -156,7 +156,12 @@ void kerf::MainWindow::connect_pages() {
         apply_viewing_scale();
         keep_choices();
     });
-    connect(settings_page_, &kerf::SettingsPage::unit_changed, this, [this] { unit_changed(); });
+    connect(settings_page_, &kerf::SettingsPage::unit_changed, this, [this] {
+        unit_changed();
+        // The unit comes back as it was left: kept with the fields it converted, when every
+        // field holds its number (else the operator's Save says what to mend).
+        if (!loading_settings_) (void)save_settings();
+    });
     // The drawing follows every job field and the motion settings (its steps per mm).
     for (const kerf::FormField& field : kerf::form_fields())
         if (field.role != kerf::FieldRole::Move)

@@ -433,8 +433,8 @@ TEST_F(WindowTest, RunKeySettleTimeFromTheFile) {
     }
 }
 
-// The board and the viewing scale come back as the operator left them, without "Save
-// settings": a board A chosen after a job of board B is board A at the next start.
+// The board, the unit and the viewing scale come back as the operator left them, without
+// "Save settings": a board A chosen after a job of board B is board A at the next start.
 TEST_F(WindowTest, TheBoardAndTheScaleComeBackAsLeft) {
     write_ini(full_ini("board=b\nscale=1\n"));
     for (const auto& [board, scale] : {std::pair{0, 2.0}, std::pair{1, 1.5}, std::pair{0, 1.0}}) {
@@ -445,6 +445,16 @@ TEST_F(WindowTest, TheBoardAndTheScaleComeBackAsLeft) {
         kerf::MainWindow& again = open();
         EXPECT_EQ(control<QComboBox>(again, "board")->currentIndex(), board);
         EXPECT_DOUBLE_EQ(control<kerf::TrackBar>(again, "TrackBar1")->value(), scale);
+        close_window();
+    }
+    for (const int unit : {1, 0}) {
+        kerf::MainWindow& w = open();
+        control<QComboBox>(w, "units")->setCurrentIndex(unit);
+        const QString saw = control<TFrame1>(w, "saw_width")->text();
+        close_window();
+        kerf::MainWindow& again = open();
+        EXPECT_EQ(control<QComboBox>(again, "units")->currentIndex(), unit);
+        EXPECT_EQ(control<TFrame1>(again, "saw_width")->text(), saw) << "kept as converted";
         close_window();
     }
 }
