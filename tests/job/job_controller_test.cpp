@@ -64,6 +64,10 @@ class JobControllerTest : public testing::Test {
                          [this] { ++forgotten_; });
     }
 
+    // The controller goes first: closing keeps an open job once more, and the recorders of
+    // its signals below must still exist to hear it.
+    void TearDown() override { controller_.reset(); }
+
     JobController& c() { return *controller_; }
     std::string file(const char* name) const { return dir_.filePath(QLatin1String(name)).toStdString(); }
 
@@ -382,10 +386,18 @@ TEST_F(JobControllerTest, AMoveCutShortGoesOnWithItsRest) {
     ASSERT_FALSE(c().start_job(job, motion_).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return c().player().currentTime() > 4410; }, kMoveTimeoutMs));
     c().stop();
+    ASSERT_TRUE(c().resume_offer() && c().resume_offer()->plan);
+    if (!c().resume_offer()->position_known()) {
+        // The output could say only between which counts the move stopped (PipeWire): nothing
+        // goes on until the operator says where the carriage stands, here the lower count.
+        EXPECT_TRUE(c().resume_job(1, motion_).value_or(QString()).contains(QStringLiteral("Say first")));
+        ASSERT_FALSE(c().confirm_position(c().resume_offer()->carriage.lowest).has_value());
+    }
     const std::int64_t at = c().carriage_steps();
     ASSERT_GT(at, 0);
     ASSERT_LT(at, plan.stage(1).at_steps);
-    ASSERT_TRUE(c().resume_offer() && c().resume_offer()->plan);
+    ASSERT_TRUE(c().resume_offer()->position_known());
+    EXPECT_EQ(c().resume_offer()->carriage.lowest, at);
     EXPECT_FALSE(c().resume_offer()->choices.repeat) << "the carriage stands at no pass";
     EXPECT_EQ(c().resume_offer()->choices.next, 1);
     ASSERT_FALSE(c().resume_job(1, motion_).has_value());
