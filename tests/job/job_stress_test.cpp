@@ -281,6 +281,16 @@ void Walk::start_job() {
     note(QStringLiteral("start job saw %1 cut %2 pin %3 cuts %4 start %5")
              .arg(in.saw_width).arg(in.cut_width).arg(in.pin_width).arg(in.cuts).arg(in.start_x));
     const bool idle = c_->state() == RunState::Idle;
+    // A job kept from before (stopped, failed) is given up first, as the window does on the
+    // operator's Yes; start_job alone refuses to replace it.
+    if (idle && c_->resume_offer()) {
+        note(QStringLiteral("give the kept job up"));
+        if (c_->start_job(in, motion_now()) != std::optional<QString>(QStringLiteral(
+                "A job is kept to go on with. Give it up before you start a new job.")))
+            violation(QStringLiteral("start_job did not refuse to replace a kept job"));
+        c_->give_up_job();
+        if (c_->resume_offer()) violation(QStringLiteral("the kept job was not given up"));
+    }
     // The plan is counted in the machine's steps (any, when the settings cannot move it: the
     // job then fails at once).
     const double steps_per_mm =
